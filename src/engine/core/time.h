@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+namespace engine {
+
+/// Frame time and the time scale. The scale is applied in one place, World::frame, so every
+/// countdown, wait and physics step sees the same game time.
+class Time {
+public:
+    /// Game time since launch (scaled), in seconds.
+    double time() const { return time_; }
+    /// Real time since launch, in seconds, as the frames reported it.
+    double unscaled_time() const { return unscaled_time_; }
+    /// Scaled length of this frame.
+    double delta_time() const { return delta_; }
+    /// Unscaled length of this frame (after the stall clamp).
+    double unscaled_delta_time() const { return unscaled_delta_; }
+    /// Game time of one physics step.
+    double fixed_delta_time() const { return fixed_delta_; }
+    void set_fixed_delta_time(double dt) { fixed_delta_ = dt > 0 ? dt : fixed_delta_; }
+    /// 1 runs in real time, 0 freezes waits, physics and countdowns.
+    double time_scale() const { return scale_; }
+    /// Negative scales make no sense for a game clock; they are taken as 0.
+    void set_time_scale(double scale) { scale_ = scale < 0 ? 0 : scale; }
+    /// Frames run since launch.
+    uint64_t frame_count() const { return frames_; }
+    /// The longest real frame the game accepts; a longer stall slows the game down instead.
+    double max_delta() const { return max_delta_; }
+    void set_max_delta(double d) { max_delta_ = d; }
+
+    /// Starts a frame of `unscaled_dt` real seconds; returns the scaled delta.
+    double begin_frame(double unscaled_dt) {
+        if (unscaled_dt < 0) unscaled_dt = 0;
+        unscaled_time_ += unscaled_dt;
+        unscaled_delta_ = unscaled_dt < max_delta_ ? unscaled_dt : max_delta_;
+        delta_ = unscaled_delta_ * scale_;
+        time_ += delta_;
+        ++frames_;
+        return delta_;
+    }
+
+private:
+    double time_ = 0, unscaled_time_ = 0, delta_ = 0, unscaled_delta_ = 0;
+    double fixed_delta_ = 1.0 / 60.0, scale_ = 1.0, max_delta_ = 0.25;
+    uint64_t frames_ = 0;
+};
+
+/// Tolerance for comparing accumulated frame times, so 60 steps of 1/60 s count as one second.
+inline constexpr double time_epsilon = 1e-6;
+
+} // namespace engine

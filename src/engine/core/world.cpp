@@ -1,0 +1,362 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/guard.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+World::World(Services services)
+    : services_(std::move(services)), scheduler_(time_), scenes_(*this), active_(std::make_unique<Scene>()) {
+    prefs_ = std::make_unique<Prefs>(*services_.prefs);
+    application_ = std::make_unique<Application>(*this, *services_.app);
+    keep_alive_.name = "DontDestroyOnLoad";
+}
+
+World::~World() {
+    // Objects go before the services their components may still hold handles into.
+    active_.reset();
+    keep_alive_.roots.clear();
+}
+
+void World::set_listener_volume(float volume) {
+    listener_volume_ = std::clamp(volume, 0.0f, 1.0f);
+    services_.audio->set_listener_volume(listener_volume_);
+}
+
+GameObject& World::create_object(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& object = *owned;
+    if (parent) {
+        object.parent_ = parent;
+        object.scene_ = parent->scene_;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        active_->adopt(std::move(owned));
+    }
+    if (!parent || parent->entered_) {
+        enter(object);
+        refresh_activation(object);
+    }
+    return object;
+}
+
+void World::register_object(GameObject&) {
+    // Objects join the frame only when their scene comes to life (enter); nothing to do before.
+}
+
+void World::register_component(Component& component) {
+    if (component.object_->entered_) components_.push_back(&component);
+}
+
+void World::enter(GameObject& object) {
+    if (object.entered_) return;
+    object.entered_ = true;
+    objects_.push_back(&object);
+    for (auto& c : object.components_) components_.push_back(c.get());
+    for (size_t i = 0; i < object.children_.size(); ++i) enter(*object.children_[i]);
+}
+
+void World::refresh_activation(GameObject& object) {
+    if (!object.entered_) return;
+    const bool parent_active = object.parent_ ? object.parent_->active_in_hierarchy_ : true;
+    const bool active = object.active_self_ && parent_active;
+    if (active != object.active_in_hierarchy_) {
+        object.active_in_hierarchy_ = active;
+        // Routines belong to an active object; deactivation ends them.
+        if (!active)
+            for (auto& c : object.components_) scheduler_.stop_all(*c);
+        for (size_t i = 0; i < object.components_.size(); ++i) refresh_live(*object.components_[i]);
+    }
+    // Callbacks above may have changed the tree; walk it by index and re-read the flags.
+    for (size_t i = 0; i < object.children_.size(); ++i) refresh_activation(*object.children_[i]);
+}
+
+void World::refresh_live(Component& c) {
+    GameObject& object = *c.object_;
+    if (!object.entered_) return;
+    if (object.active_in_hierarchy_ && !c.awoken_) {
+        c.awoken_ = true;
+        guarded(&c, "awake", [&] { c.awake(); });
+    }
+    const bool live = c.enabled_ && object.active_in_hierarchy_ && !c.destroying_;
+    if (live == c.live_) return;
+    c.live_ = live;
+    if (live)
+        guarded(&c, "on_enable", [&] { c.on_enable(); });
+    else
+        guarded(&c, "on_disable", [&] { c.on_disable(); });
+}
+
+void World::destroy(GameObject& object) {
+    if (object.destroying_) return;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroying_ = true;
+        for (auto& c : o->children_) stack.push_back(c.get());
+    }
+    pending_destroy_.push_back(Ref<GameObject>(object));
+}
+
+void World::destroy(Component& component) {
+    if (&component == &component.game_object().transform())
+        throw EngineError("a transform goes only with its object");
+    pending_component_destroy_.push_back(Ref<Component>(component));
+}
+
+void World::dont_destroy_on_load(GameObject& object) {
+    GameObject& root = object.root();
+    if (root.scene_ == &keep_alive_) return;
+    Scene* from = root.scene_;
+    if (!from) return;
+    for (auto it = from->roots.begin(); it != from->roots.end(); ++it) {
+        if (it->get() != &root) continue;
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        from->roots.erase(it);
+        keep_alive_.adopt(std::move(owned));
+        // Every object below now belongs to the keep-alive scene.
+        std::vector<GameObject*> stack{&root};
+        while (!stack.empty()) {
+            GameObject* o = stack.back();
+            stack.pop_back();
+            o->scene_ = &keep_alive_;
+            for (auto& c : o->children_) stack.push_back(c.get());
+        }
+        return;
+    }
+}
+
+void World::frame(double unscaled_dt) {
+    const double dt = time_.begin_frame(unscaled_dt);
+
+    // 1. Input and UI pointer events.
+    ui_.process(*this, input_);
+
+    // 2. Fixed steps from the accumulator; past the cap the backlog is dropped so a long frame
+    // slows the game rather than piling up steps.
+    fixed_accumulator_ += dt;
+    const double step = time_.fixed_delta_time();
+    int steps = 0;
+    while (fixed_accumulator_ + time_epsilon >= step) {
+        if (steps == max_fixed_steps) {
+            fixed_accumulator_ = 0;
+            break;
+        }
+        fixed_accumulator_ -= step;
+        ++steps;
+        fixed_step();
+    }
+
+    // 3. start for live components not yet started, then update, in load order.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && !c->started_) {
+            c->started_ = true;
+            guarded(c, "start", [&] { c->start(); });
+        }
+    }
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) guarded(c, "update", [&] { c->update(); });
+    }
+
+    // 4. Delayed calls, then routines.
+    scheduler_.run_due();
+
+    // 5. late_update.
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) guarded(c, "late_update", [&] { c->late_update(); });
+    }
+
+    // 6. Render.
+    services_.renderer->render(*this);
+
+    // 7. End of frame.
+    end_of_frame();
+}
+
+void World::fixed_step() {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_ && c->started_) guarded(c, "fixed_update", [&] { c->fixed_update(); });
+    }
+    contacts_.clear();
+    services_.physics->step(*this, time_.fixed_delta_time(), contacts_);
+    for (auto& injected : injected_contacts_) contacts_.push_back(std::move(injected));
+    injected_contacts_.clear();
+
+    // One enter per pair and kind, however many contact points the step produced.
+    std::vector<std::tuple<int, const void*, const void*>> seen;
+    for (const ContactEvent& contact : contacts_) {
+        const void* a = contact.a.get();
+        const void* b = contact.b.get();
+        if (!a || !b) continue;
+        if (b < a) std::swap(a, b);
+        auto key = std::make_tuple(static_cast<int>(contact.kind), a, b);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(key);
+        dispatch_contact(contact);
+    }
+}
+
+void World::dispatch_contact(const ContactEvent& contact) {
+    auto deliver = [&](const Ref<GameObject>& self, const Ref<GameObject>& other) {
+        GameObject* s = self.get();
+        GameObject* o = other.get();
+        if (!s || !o || !s->active_in_hierarchy_ || !o->active_in_hierarchy_) return;
+        for (size_t i = 0; i < s->components_.size(); ++i) {
+            Component* c = s->components_[i].get();
+            if (!c->live_ || !other.get()) continue;
+            if (contact.kind == ContactEvent::Kind::trigger) {
+                guarded(c, "on_trigger_enter", [&] { c->on_trigger_enter(*other); });
+            } else {
+                Collision collision;
+                collision.other = other;
+                for (int k = 0; k < 3; ++k) {
+                    collision.point[k] = contact.point[k];
+                    collision.relative_velocity[k] = contact.relative_velocity[k];
+                }
+                guarded(c, "on_collision_enter", [&] { c->on_collision_enter(collision); });
+            }
+        }
+    };
+    deliver(contact.a, contact.b);
+    deliver(contact.b, contact.a);
+}
+
+void World::end_of_frame() {
+    auto objects = std::move(pending_destroy_);
+    pending_destroy_.clear();
+    auto components = std::move(pending_component_destroy_);
+    pending_component_destroy_.clear();
+    for (auto& c : components)
+        if (Component* comp = c.get()) destroy_component_now(*comp);
+    for (auto& o : objects)
+        if (GameObject* obj = o.get()) destroy_now(*obj);
+    scenes_.process();
+    input_.end_frame();
+    if (needs_compact_) compact();
+    prefs_->flush_if_due(real_now());
+}
+
+void World::destroy_component_now(Component& c) {
+    c.destroying_ = true;
+    refresh_live(c);
+    if (c.awoken_) guarded(&c, "on_destroy", [&] { c.on_destroy(); });
+    scheduler_.forget(c);
+    auto& list = c.object_->components_;
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->get() == &c) {
+            std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
+            needs_compact_ = true;
+            list.erase(it);
+            return;
+        }
+}
+
+void World::destroy_now(GameObject& object) {
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        tree.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (GameObject* o : tree) {
+        o->destroying_ = true;
+        for (auto& c : o->components_) {
+            c->destroying_ = true;
+            if (c->live_) {
+                c->live_ = false;
+                guarded(c.get(), "on_disable", [&] { c->on_disable(); });
+            }
+        }
+    }
+    std::unordered_set<const void*> dead;
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) {
+            if (c->awoken_) guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
+            scheduler_.forget(*c);
+            dead.insert(c.get());
+        }
+        dead.insert(o);
+    }
+    for (auto& c : components_)
+        if (c && dead.count(c)) c = nullptr;
+    for (auto& o : objects_)
+        if (o && dead.count(o)) o = nullptr;
+    needs_compact_ = true;
+
+    // Releasing the owning pointer empties every handle into the tree.
+    auto release = [&](std::vector<std::unique_ptr<GameObject>>& owner) {
+        for (auto it = owner.begin(); it != owner.end(); ++it)
+            if (it->get() == &object) {
+                std::unique_ptr<GameObject> doomed = std::move(*it);
+                owner.erase(it);
+                return;
+            }
+    };
+    if (object.parent_) release(object.parent_->children_);
+    else if (object.scene_) release(object.scene_->roots);
+}
+
+void World::compact() {
+    std::erase(components_, nullptr);
+    std::erase(objects_, nullptr);
+    needs_compact_ = false;
+}
+
+void World::replace_scene(std::unique_ptr<Scene> scene) {
+    std::unique_ptr<Scene> old = std::move(active_);
+    active_ = std::move(scene);
+    if (old) {
+        while (!old->roots.empty()) destroy_now(*old->roots.front());
+    }
+    compact();
+    for (auto& root : active_->roots) enter(*root);
+    for (size_t i = 0; i < active_->roots.size(); ++i) refresh_activation(*active_->roots[i]);
+}
+
+void World::application_pause(bool paused) {
+    for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->live_) guarded(c, "on_application_pause", [&] { c->on_application_pause(paused); });
+    }
+    if (paused) prefs_->flush();
+}
+
+void World::shutdown() {
+    prefs_->flush();
+}
+
+GameObject* World::find_with_tag(std::string_view tag) const {
+    for (GameObject* o : objects_)
+        if (o && o->active_in_hierarchy_ && o->tag == tag) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* o : objects_)
+        if (o && o->active_in_hierarchy_ && o->tag == tag) out.push_back(o);
+    return out;
+}
+
+GameObject* World::find(std::string_view path) const {
+    if (GameObject* o = active_->find(path)) return o;
+    return keep_alive_.find(path);
+}
+
+double World::real_now() const {
+    if (services_.real_clock) return services_.real_clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - launch_).count();
+}
+
+} // namespace engine

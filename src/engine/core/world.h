@@ -1,0 +1,157 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/application.h"
+#include "engine/app/input.h"
+#include "engine/app/prefs.h"
+#include "engine/audio/audio_out.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+#include "engine/physics/contact_event.h"
+#include "engine/physics/physics_world.h"
+#include "engine/reflect/registry.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/asset_registry.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+/// The backends a world runs on; app/ picks real or null ones.
+struct Services {
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<AudioOut> audio;
+    std::unique_ptr<AppBackend> app;
+    std::unique_ptr<PrefsBackend> prefs;
+    /// Real time for the store's once-a-second flush; steady clock when empty.
+    std::function<double()> real_clock;
+};
+
+/// The runtime: the objects of the active scene and the keep-alive ones, the frame loop and
+/// every service a component reaches.
+class World {
+public:
+    explicit World(Services services);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    Registry& registry() { return registry_; }
+    AssetRegistry& assets() { return assets_; }
+    Time& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    SceneManager& scenes() { return scenes_; }
+    Prefs& prefs() { return *prefs_; }
+    Application& application() { return *application_; }
+    Input& input() { return input_; }
+    UiSystem& ui() { return ui_; }
+    AudioOut& audio() { return *services_.audio; }
+    Renderer& renderer() { return *services_.renderer; }
+    PhysicsWorld& physics() { return *services_.physics; }
+
+    /// The global listener volume (0 to 1), handed to the audio device at once.
+    float listener_volume() const { return listener_volume_; }
+    void set_listener_volume(float volume);
+
+    /// The scene being played (an empty one before the first load).
+    Scene& active_scene() { return *active_; }
+    /// The objects that survive scene loads.
+    Scene& keep_alive_scene() { return keep_alive_; }
+    RenderSettings& render_settings() { return active_->render_settings; }
+
+    /// Creates an object in the active scene (or under `parent`), active and live at once.
+    GameObject& create_object(std::string name, GameObject* parent = nullptr);
+    /// Destroys the object and its children at the end of the frame.
+    void destroy(GameObject& object);
+    /// Destroys one component at the end of the frame (not a transform).
+    void destroy(Component& component);
+    /// Keeps the object's whole tree alive across scene loads.
+    void dont_destroy_on_load(GameObject& object);
+
+    /// Runs one frame of `unscaled_dt` real seconds, in the order of the runtime contract.
+    void frame(double unscaled_dt);
+    /// Tells every live component the application went to the background or came back.
+    void application_pause(bool paused);
+    /// Asks the frame loop to stop after this frame.
+    void request_quit() { quit_requested_ = true; }
+    bool quit_requested() const { return quit_requested_; }
+    /// Flushes the store and tells the components the run is over (the last frame ran).
+    void shutdown();
+
+    /// Delivers contacts with the next physics step, as the physics would (scripts use this).
+    void inject_contact(ContactEvent contact) { injected_contacts_.push_back(std::move(contact)); }
+
+    /// Every component in load order (keep-alive ones first); entries may be nullptr.
+    const std::vector<Component*>& components() const { return components_; }
+    /// Every object in load order; entries may be nullptr.
+    const std::vector<GameObject*>& objects() const { return objects_; }
+    /// The first object active in the hierarchy with that tag, or nullptr.
+    GameObject* find_with_tag(std::string_view tag) const;
+    /// Every object active in the hierarchy with that tag.
+    std::vector<GameObject*> find_all_with_tag(std::string_view tag) const;
+    /// The object at that path in the active scene, else among the keep-alive ones.
+    GameObject* find(std::string_view path) const;
+    /// The first live component of type T in load order, or nullptr.
+    template <class T> T* find_component() const {
+        for (Component* c : components_)
+            if (c && c->is_live())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+
+    /// Brings a loaded scene to life in place of the current one (end of frame, or at launch).
+    void replace_scene(std::unique_ptr<Scene> scene);
+
+    // Called by GameObject and Component; not for game code.
+    void register_object(GameObject& object);
+    void register_component(Component& component);
+    void refresh_activation(GameObject& object);
+    void refresh_live(Component& component);
+
+private:
+    void enter(GameObject& object);
+    void fixed_step();
+    void dispatch_contact(const ContactEvent& contact);
+    void end_of_frame();
+    void destroy_now(GameObject& object);
+    void destroy_component_now(Component& component);
+    void compact();
+    double real_now() const;
+
+    Services services_;
+    Registry registry_;
+    AssetRegistry assets_;
+    Time time_;
+    Scheduler scheduler_;
+    Input input_;
+    UiSystem ui_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<Application> application_;
+    SceneManager scenes_;
+    std::unique_ptr<Scene> active_;
+    Scene keep_alive_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> objects_;
+    std::vector<Ref<GameObject>> pending_destroy_;
+    std::vector<Ref<Component>> pending_component_destroy_;
+    std::vector<ContactEvent> contacts_;
+    std::vector<ContactEvent> injected_contacts_;
+    double fixed_accumulator_ = 0.0;
+    float listener_volume_ = 1.0f;
+    bool quit_requested_ = false;
+    bool needs_compact_ = false;
+    std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
+};
+
+/// Most fixed steps one frame may run; beyond that the game slows down instead.
+inline constexpr int max_fixed_steps = 8;
+
+} // namespace engine

@@ -1,0 +1,150 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/routine.h"
+#include "engine/reflect/field_traits.h"
+
+namespace engine {
+
+/// The argument a button or a script hands to a method: none, an int or a text.
+struct MethodArg {
+    enum class Kind { none, integer, text };
+    Kind kind = Kind::none;
+    int i = 0;
+    std::string text;
+    bool operator==(const MethodArg&) const = default;
+};
+
+/// One member that scene data can set and scripts can read.
+struct FieldInfo {
+    std::string name;
+    /// Class-wide: lives for the whole run, read and set with no instance.
+    bool is_static = false;
+    /// Sets the member from scene data (component is nullptr for class-wide members).
+    std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
+    /// The member's current value.
+    std::function<FieldValue(const Component*)> value;
+};
+
+/// One operation a button, a delayed call or a script can call.
+struct MethodInfo {
+    std::string name;
+    MethodArg::Kind arg = MethodArg::Kind::none;
+    /// A timed routine: calling it starts the routine on the component.
+    bool is_routine = false;
+    std::function<void(Component&, const MethodArg&)> call;
+    /// For routines: makes a fresh coroutine, not yet started.
+    std::function<Routine(Component&)> make_routine;
+};
+
+/// A component type as the engine knows it: name, factory, fields and methods.
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* find_field(std::string_view field_name) const;
+    const MethodInfo* find_method(std::string_view method_name) const;
+};
+
+/// Describes an instance member for a fields() table.
+template <class C, class M> struct FieldDesc {
+    const char* name;
+    M C::*member;
+};
+/// Describes a class-wide member for a fields() table.
+template <class V> struct StaticFieldDesc {
+    const char* name;
+    V* variable;
+};
+/// Describes a method for a methods() table.
+template <class F> struct MethodDesc {
+    const char* name;
+    F function;
+};
+
+template <class C, class M> constexpr FieldDesc<C, M> field(const char* name, M C::*member) { return {name, member}; }
+template <class V> constexpr StaticFieldDesc<V> field(const char* name, V* variable) { return {name, variable}; }
+template <class F> constexpr MethodDesc<F> method(const char* name, F function) { return {name, function}; }
+
+namespace detail {
+
+template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>& d) {
+    auto member = d.member;
+    FieldInfo info;
+    info.name = d.name;
+    info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+        FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
+    };
+    info.value = [member](const Component* c) { return FieldTraits<M>::value(static_cast<const T*>(c)->*member); };
+    return info;
+}
+
+template <class T, class V> FieldInfo make_field(const StaticFieldDesc<V>& d) {
+    V* variable = d.variable;
+    FieldInfo info;
+    info.name = d.name;
+    info.is_static = true;
+    info.read = [variable](Component*, const nlohmann::json& j, LoadContext& ctx) {
+        FieldTraits<V>::read(*variable, j, ctx);
+    };
+    info.value = [variable](const Component*) { return FieldTraits<V>::value(*variable); };
+    return info;
+}
+
+template <class T, class F> MethodInfo make_method(const MethodDesc<F>& d) {
+    MethodInfo info;
+    info.name = d.name;
+    F fn = d.function;
+    if constexpr (std::is_invocable_r_v<Routine, F, T&>) {
+        info.is_routine = true;
+        info.make_routine = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
+        info.call = [name = info.name](Component& c, const MethodArg&) { c.start_routine(std::string_view(name)); };
+    } else if constexpr (std::is_invocable_v<F, T&>) {
+        info.call = [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); };
+    } else if constexpr (std::is_invocable_v<F, T&, int>) {
+        info.arg = MethodArg::Kind::integer;
+        info.call = [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.i); };
+    } else if constexpr (std::is_invocable_v<F, T&, const std::string&>) {
+        info.arg = MethodArg::Kind::text;
+        info.call = [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.text); };
+    } else {
+        static_assert(sizeof(F) == 0, "a method takes no argument, one int or one text");
+    }
+    return info;
+}
+
+template <class T> TypeInfo build_type_info() {
+    TypeInfo info;
+    info.name = pretty_type_name(typeid(T));
+    info.type = typeid(T);
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+        info.create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (requires { T::fields(); })
+        std::apply([&](const auto&... d) { (info.fields.push_back(make_field<T>(d)), ...); }, T::fields());
+    if constexpr (requires { T::methods(); })
+        std::apply([&](const auto&... d) { (info.methods.push_back(make_method<T>(d)), ...); }, T::methods());
+    return info;
+}
+
+} // namespace detail
+
+/// The one TypeInfo of T, built from its fields() and methods() tables on first use.
+template <class T> TypeInfo& type_info_of() {
+    static TypeInfo info = detail::build_type_info<T>();
+    return info;
+}
+
+} // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class World;
+class Scene;
+
+/// Builds a scene from its JSON file: objects, transforms, components and their fields, with
+/// every reference resolved. Loading is strict: each problem (unknown type, field, method or
+/// path, or a value of the wrong type) appends one message naming the file, the object, the
+/// component and the field, and the result is nullptr if there was any. Nothing comes to life:
+/// the objects are not entered into the world and no callback runs.
+std::unique_ptr<Scene> load_scene_file(World& world, const std::filesystem::path& file,
+                                       std::vector<std::string>& errors);
+
+/// The same from already parsed JSON; `file` only names the source in messages.
+std::unique_ptr<Scene> load_scene_json(World& world, const nlohmann::json& data, const std::string& file,
+                                       std::vector<std::string>& errors);
+
+} // namespace engine
