@@ -1,7 +1,124 @@
 #include "app/cli.h"
 
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/game_loop.h"
+#include "app/game_setup.h"
+#include "app/options.h"
+#include "app/prefs_command.h"
+#include "engine/core/log.h"
+#include "engine/scene/content_check.h"
+#include "engine/script/script_runner.h"
+
 namespace offroad {
 
-int run_cli(int, char**) { return 0; }
+namespace {
+
+int usage_error(const std::string& why) {
+    std::cerr << "offroad: " << why << "\n" << usage_text();
+    return 2;
+}
+
+bool read_file(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+int check_content(const Options& options) {
+    engine::Log::get().set_echo(false);
+    std::vector<std::string> errors;
+    engine::Services services = engine::make_null_services();
+    auto world = make_world(std::move(services), resolve_content_dir(options), errors);
+    for (const auto& e : errors) std::cout << e << "\n";
+    int scenes_result = engine::check_content(*world, std::cout);
+    return errors.empty() ? scenes_result : 1;
+}
+
+int play(const Options& options) {
+    const auto data_dir = resolve_data_dir(options);
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    engine::Log& log = engine::Log::get();
+    engine::LogLevel level = engine::LogLevel::info;
+    engine::parse_log_level(options.log_level, level);
+    log.set_level(level);
+    if (!log.open_file(data_dir / "offroad.log"))
+        engine::log_warning("The log file in " + data_dir.string() + " cannot be written; logging to stderr only");
+
+    std::string script_text;
+    if (!options.script.empty() && !read_file(options.script, script_text))
+        return usage_error("cannot read the script '" + options.script + "'");
+
+    std::vector<std::string> errors;
+    auto world = make_world(make_services(options, data_dir), resolve_content_dir(options), errors);
+    if (!errors.empty()) {
+        for (const auto& e : errors) std::cerr << e << "\n";
+        std::cerr << "offroad: the content is broken; run 'offroad --check-content'\n";
+        return 1;
+    }
+    if (options.system_memory_mb > 0) world->application().set_system_memory_override(options.system_memory_mb);
+    world->ui().set_screen_size(1280, 720);
+
+    const auto& build_list = world->scenes().build_list();
+    std::string first = options.scene;
+    if (first.empty()) {
+        if (build_list.empty()) {
+            std::cerr << "offroad: the build list is empty\n";
+            return 1;
+        }
+        first = build_list.front();
+    } else if (world->scenes().build_index_of(first) < 0) {
+        return usage_error("unknown scene '" + first + "'");
+    }
+
+    std::unique_ptr<engine::ScriptRunner> script;
+    if (!options.script.empty()) {
+        script = std::make_unique<engine::ScriptRunner>(*world, std::cout, std::cerr);
+        try {
+            script->load(script_text);
+        } catch (const engine::ScriptSyntaxError& e) {
+            std::cerr << options.script << ":" << e.line << ": malformed: " << e.what() << "\n";
+            return 2;
+        }
+    }
+
+    if (!options.headless)
+        engine::log_warning("This build opens no window yet; the game runs without one, in real time");
+    if (!world->scenes().load_now(first)) return 1;
+
+    install_stop_signals();
+    LoopSettings loop;
+    loop.dt = options.dt;
+    loop.paced = !options.headless;
+    loop.seconds = options.seconds;
+    return run_loop(*world, loop, script.get());
+}
+
+} // namespace
+
+int run_cli(int argc, char** argv) {
+    Options options;
+    try {
+        options = parse_options(argc, argv);
+    } catch (const UsageError& e) {
+        return usage_error(e.what());
+    }
+    switch (options.mode) {
+    case Options::Mode::help: std::cout << usage_text(); return 0;
+    case Options::Mode::version: std::cout << "offroad " << OFFROAD_VERSION << "\n"; return 0;
+    case Options::Mode::check_content: return check_content(options);
+    case Options::Mode::prefs:
+        engine::Log::get().set_echo(true);
+        return run_prefs_command(options.prefs_args, resolve_data_dir(options), std::cout, std::cerr);
+    case Options::Mode::play: return play(options);
+    }
+    return 0;
+}
 
 } // namespace offroad

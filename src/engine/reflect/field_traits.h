@@ -46,7 +46,7 @@ template <> struct FieldTraits<bool> {
         if (!j.is_boolean()) detail::wrong("a boolean", j);
         out = j.get<bool>();
     }
-    static FieldValue value(const bool& v) { return {.kind = FieldValue::Kind::boolean, .b = v}; }
+    static FieldValue value(const bool& v) { return FieldValue::of_bool(v); }
 };
 
 template <> struct FieldTraits<int> {
@@ -56,7 +56,7 @@ template <> struct FieldTraits<int> {
         if (v < INT32_MIN || v > INT32_MAX) throw FieldError("integer out of range");
         out = static_cast<int>(v);
     }
-    static FieldValue value(const int& v) { return {.kind = FieldValue::Kind::integer, .i = v}; }
+    static FieldValue value(const int& v) { return FieldValue::of_int(v); }
 };
 
 template <> struct FieldTraits<float> {
@@ -64,7 +64,7 @@ template <> struct FieldTraits<float> {
         if (!j.is_number()) detail::wrong("a number", j);
         out = j.get<float>();
     }
-    static FieldValue value(const float& v) { return {.kind = FieldValue::Kind::real, .f = v}; }
+    static FieldValue value(const float& v) { return FieldValue::of_real(v); }
 };
 
 template <> struct FieldTraits<double> {
@@ -72,7 +72,7 @@ template <> struct FieldTraits<double> {
         if (!j.is_number()) detail::wrong("a number", j);
         out = j.get<double>();
     }
-    static FieldValue value(const double& v) { return {.kind = FieldValue::Kind::real, .f = v}; }
+    static FieldValue value(const double& v) { return FieldValue::of_real(v); }
 };
 
 template <> struct FieldTraits<std::string> {
@@ -80,7 +80,7 @@ template <> struct FieldTraits<std::string> {
         if (!j.is_string()) detail::wrong("a text", j);
         out = j.get<std::string>();
     }
-    static FieldValue value(const std::string& v) { return {.kind = FieldValue::Kind::text, .text = v}; }
+    static FieldValue value(const std::string& v) { return FieldValue::of_text(v); }
 };
 
 std::string format_floats(const float* v, int n);
@@ -91,7 +91,7 @@ template <int N> struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
         static const std::string wanted = "an array of " + std::to_string(N) + " numbers";
         detail::read_floats<N>(&out[0], j, wanted.c_str());
     }
-    static FieldValue value(const V& v) { return {.kind = FieldValue::Kind::other, .text = format_floats(&v[0], N)}; }
+    static FieldValue value(const V& v) { return FieldValue::of_other(format_floats(&v[0], N)); }
 };
 
 template <> struct FieldTraits<Rect> {
@@ -102,7 +102,7 @@ template <> struct FieldTraits<Rect> {
     }
     static FieldValue value(const Rect& r) {
         float v[4] = {r.x, r.y, r.width, r.height};
-        return {.kind = FieldValue::Kind::other, .text = format_floats(v, 4)};
+        return FieldValue::of_other(format_floats(v, 4));
     }
 };
 
@@ -132,7 +132,7 @@ template <class T> struct FieldTraits<Ref<T>> {
             }
         }
     }
-    static FieldValue value(const Ref<T>& v) { return {.kind = FieldValue::Kind::object, .object = v.get()}; }
+    static FieldValue value(const Ref<T>& v) { return FieldValue::of_object(v.get()); }
 };
 
 template <class T> struct FieldTraits<List<T>> {
@@ -151,7 +151,7 @@ template <class T> struct FieldTraits<List<T>> {
         out = std::move(result);
     }
     static FieldValue value(const List<T>& v) {
-        return {.kind = FieldValue::Kind::other, .text = "list of " + std::to_string(v.size())};
+        return FieldValue::of_other("list of " + std::to_string(v.size()));
     }
 };
 
@@ -162,7 +162,7 @@ template <class T> struct FieldTraits<std::shared_ptr<T>> {
         if (!j.is_null()) throw FieldError("a handle cannot be set from scene data");
     }
     static FieldValue value(const std::shared_ptr<T>& v) {
-        return {.kind = FieldValue::Kind::handle, .present = static_cast<bool>(v)};
+        return FieldValue::of_handle(static_cast<bool>(v));
     }
 };
 

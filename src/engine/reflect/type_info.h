@@ -30,6 +30,8 @@ struct FieldInfo {
     std::string name;
     /// Class-wide: lives for the whole run, read and set with no instance.
     bool is_static = false;
+    /// What kind of value the member holds (scripts check their comparisons against it).
+    FieldValue::Kind kind = FieldValue::Kind::other;
     /// Sets the member from scene data (component is nullptr for class-wide members).
     std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
     /// The member's current value.
@@ -85,6 +87,7 @@ template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>&
     auto member = d.member;
     FieldInfo info;
     info.name = d.name;
+    info.kind = FieldTraits<M>::value(M{}).kind;
     info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
         FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
     };
@@ -97,6 +100,7 @@ template <class T, class V> FieldInfo make_field(const StaticFieldDesc<V>& d) {
     FieldInfo info;
     info.name = d.name;
     info.is_static = true;
+    info.kind = FieldTraits<V>::value(V{}).kind;
     info.read = [variable](Component*, const nlohmann::json& j, LoadContext& ctx) {
         FieldTraits<V>::read(*variable, j, ctx);
     };

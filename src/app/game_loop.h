@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+
+#include "engine/core/world.h"
+#include "engine/script/script_runner.h"
+
+namespace offroad {
+
+/// How a run paces and ends.
+struct LoopSettings {
+    /// Fixed real seconds a frame (headless) ...
+    double dt = 1.0 / 60.0;
+    /// ... run as fast as the CPU allows, or paced to the wall clock.
+    bool paced = false;
+    /// End after this much unscaled time.
+    std::optional<double> seconds;
+};
+
+/// Runs frames until the script ends, the game quits, the time is up or a stop signal arrives.
+/// Returns the exit code (the script's, else 0).
+int run_loop(engine::World& world, const LoopSettings& settings, engine::ScriptRunner* script);
+
+/// Set by SIGINT/SIGTERM: the loop ends after the current frame and the store is flushed.
+void install_stop_signals();
+
+} // namespace offroad

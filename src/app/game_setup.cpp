@@ -1,0 +1,50 @@
+#include "app/game_setup.h"
+
+#include <cstdlib>
+
+#include "backends/null/null_services.h"
+#include "backends/os/os_app_backend.h"
+#include "backends/sqlite/sqlite_prefs_backend.h"
+#include "engine/reflect/engine_types.h"
+
+namespace offroad {
+
+void register_all_types(engine::Registry& registry) {
+    engine::register_engine_types(registry);
+}
+
+std::filesystem::path resolve_data_dir(const Options& options) {
+    if (!options.data_dir.empty()) return options.data_dir;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "offroad";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "offroad";
+    return std::filesystem::current_path() / "offroad-data";
+}
+
+std::filesystem::path resolve_content_dir(const Options& options) {
+    if (!options.content_dir.empty()) return options.content_dir;
+    return OFFROAD_CONTENT_DIR;
+}
+
+std::filesystem::path store_file(const std::filesystem::path& data_dir) { return data_dir / "progress.db"; }
+
+engine::Services make_services(const Options& options, const std::filesystem::path& data_dir) {
+    engine::Services services = engine::make_null_services();
+    services.app = std::make_unique<engine::OsAppBackend>();
+    services.prefs = std::make_unique<engine::SqlitePrefsBackend>(store_file(data_dir));
+    (void)options;
+    return services;
+}
+
+std::unique_ptr<engine::World> make_world(engine::Services services, const std::filesystem::path& content_dir,
+                                          std::vector<std::string>& errors) {
+    auto world = std::make_unique<engine::World>(std::move(services));
+    register_all_types(world->registry());
+    world->scenes().set_content_dir(content_dir);
+    world->assets().set_content_dir(content_dir);
+    world->assets().load(content_dir / "assets.json", errors);
+    world->scenes().load_build_list(errors);
+    return world;
+}
+
+} // namespace offroad

@@ -1,0 +1,116 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace offroad {
+
+namespace {
+
+double positive_number(const std::string& option, const std::string& text, bool allow_zero) {
+    double v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0 || (!allow_zero && v == 0))
+        throw UsageError(option + " expects a " + (allow_zero ? "non-negative" : "positive") + " number, not '" + text + "'");
+    return v;
+}
+
+int positive_int(const std::string& option, const std::string& text) {
+    int v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec != std::errc() || ptr != end || v <= 0)
+        throw UsageError(option + " expects a positive whole number, not '" + text + "'");
+    return v;
+}
+
+using Setter = std::function<void(Options&, const std::string&)>;
+
+/// Options that take a value; flags are handled apart.
+const std::map<std::string, Setter>& valued_options() {
+    static const std::map<std::string, Setter> table = {
+        {"--scene", [](Options& o, const std::string& v) { o.scene = v; }},
+        {"--script", [](Options& o, const std::string& v) { o.script = v; }},
+        {"--seconds", [](Options& o, const std::string& v) { o.seconds = positive_number("--seconds", v, true); }},
+        {"--dt", [](Options& o, const std::string& v) { o.dt = positive_number("--dt", v, false); }},
+        {"--data-dir", [](Options& o, const std::string& v) { o.data_dir = v; }},
+        {"--content", [](Options& o, const std::string& v) { o.content_dir = v; }},
+        {"--log-level",
+         [](Options& o, const std::string& v) {
+             if (v != "debug" && v != "info" && v != "warning" && v != "error")
+                 throw UsageError("--log-level is debug, info, warning or error, not '" + v + "'");
+             o.log_level = v;
+         }},
+        {"--system-memory-mb",
+         [](Options& o, const std::string& v) { o.system_memory_mb = positive_int("--system-memory-mb", v); }},
+    };
+    return table;
+}
+
+} // namespace
+
+Options parse_options(int argc, char** argv) {
+    Options o;
+    bool mode_set = false;
+    auto set_mode = [&](Options::Mode m, const std::string& word) {
+        if (mode_set) throw UsageError("'" + word + "' cannot be combined with another command");
+        o.mode = m;
+        mode_set = true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (o.mode == Options::Mode::prefs) {
+            o.prefs_args.push_back(arg);
+            continue;
+        }
+        std::string value;
+        bool has_inline = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            has_inline = true;
+        }
+        if (auto it = valued_options().find(arg); it != valued_options().end()) {
+            if (!has_inline) {
+                if (i + 1 >= argc) throw UsageError(arg + " needs a value");
+                value = argv[++i];
+            }
+            it->second(o, value);
+            continue;
+        }
+        if (has_inline) throw UsageError("unknown option '" + arg + "'");
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--check-content") set_mode(Options::Mode::check_content, arg);
+        else if (arg == "--help" || arg == "-h") set_mode(Options::Mode::help, arg);
+        else if (arg == "--version") set_mode(Options::Mode::version, arg);
+        else if (arg == "prefs") set_mode(Options::Mode::prefs, arg);
+        else if (arg.rfind("-", 0) == 0) throw UsageError("unknown option '" + arg + "'");
+        else throw UsageError("unexpected word '" + arg + "'");
+    }
+    return o;
+}
+
+const char* usage_text() {
+    return "usage:\n"
+           "  offroad [--headless] [--scene NAME] [--script FILE] [--seconds S] [--dt SECONDS]\n"
+           "          [--data-dir DIR] [--content DIR] [--log-level debug|info|warning|error]\n"
+           "          [--system-memory-mb N]\n"
+           "  offroad [--data-dir DIR] prefs list | get KEY | set KEY int|float VALUE | reset --yes\n"
+           "  offroad --check-content | --help | --version\n"
+           "\n"
+           "  --headless           no window and no audio device; fixed frame steps (--dt, default 1/60 s)\n"
+           "                       as fast as the CPU allows\n"
+           "  --scene NAME         start in this scene instead of the first of the build list\n"
+           "  --script FILE        run an acceptance script; exit 0 when it ran to its end with every\n"
+           "                       expect holding, 1 at the first failed expect, 2 when malformed\n"
+           "  --seconds S          end the run after S seconds of unscaled time\n"
+           "  --data-dir DIR       where the store, the log and reports live\n"
+           "                       (default $XDG_DATA_HOME/offroad or ~/.local/share/offroad)\n"
+           "  --content DIR        the content folder (scenes, assets)\n"
+           "  --system-memory-mb N report this device memory size to the game\n";
+}
+
+} // namespace offroad

@@ -1,0 +1,38 @@
+#pragma once
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace offroad {
+
+/// A command line the game cannot run; printed with the usage and exit code 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// Everything the command line can ask for.
+struct Options {
+    enum class Mode { play, prefs, check_content, help, version };
+    Mode mode = Mode::play;
+    bool headless = false;
+    std::string scene;
+    std::string script;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::string data_dir;
+    std::string content_dir;
+    std::string log_level = "info";
+    int system_memory_mb = 0;
+    /// The words after `prefs`.
+    std::vector<std::string> prefs_args;
+};
+
+/// Reads argv; throws UsageError for anything malformed.
+Options parse_options(int argc, char** argv);
+
+/// The help text.
+const char* usage_text();
+
+} // namespace offroad

@@ -1,0 +1,87 @@
+#include "app/prefs_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "app/game_setup.h"
+#include "backends/sqlite/sqlite_prefs_backend.h"
+#include "engine/app/prefs.h"
+
+namespace offroad {
+
+namespace {
+
+std::string format_value(const engine::PrefValue& v) {
+    if (v.kind == engine::PrefValue::Kind::Int) return std::to_string(v.i);
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.f);
+    return std::string(buf, end);
+}
+
+int usage(std::ostream& err, const std::string& why) {
+    err << "offroad prefs: " << why << "\n"
+        << "usage: offroad prefs list | get KEY | set KEY int|float VALUE | reset --yes\n";
+    return 2;
+}
+
+} // namespace
+
+int run_prefs_command(const std::vector<std::string>& args, const std::filesystem::path& data_dir,
+                      std::ostream& out, std::ostream& err) {
+    if (args.empty()) return usage(err, "what should it do?");
+    const std::string& verb = args[0];
+    // Check the words before touching the store, so a typo never creates or rewrites a file.
+    if (verb == "list" && args.size() != 1) return usage(err, "list takes no more words");
+    if (verb == "get" && args.size() != 2) return usage(err, "get takes one KEY");
+    if (verb == "reset" && (args.size() != 2 || args[1] != "--yes"))
+        return usage(err, "reset forgets every key; confirm with 'reset --yes'");
+    engine::PrefValue to_set;
+    if (verb == "set") {
+        if (args.size() != 4) return usage(err, "set takes KEY int|float VALUE");
+        const std::string& kind = args[2];
+        const std::string& text = args[3];
+        const char* end = text.data() + text.size();
+        if (kind == "int") {
+            int32_t v = 0;
+            auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (ec != std::errc() || ptr != end) return usage(err, "'" + text + "' is not a 32-bit integer");
+            to_set = engine::PrefValue::of_int(v);
+        } else if (kind == "float") {
+            float v = 0;
+            auto [ptr, ec] = std::from_chars(text.data(), end, v);
+            if (ec != std::errc() || ptr != end || !std::isfinite(v)) return usage(err, "'" + text + "' is not a number");
+            to_set = engine::PrefValue::of_float(v);
+        } else {
+            return usage(err, "the kind is 'int' or 'float', not '" + kind + "'");
+        }
+    } else if (verb != "list" && verb != "get" && verb != "reset") {
+        return usage(err, "unknown prefs command '" + verb + "'");
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(data_dir, ec);
+    engine::SqlitePrefsBackend backend(store_file(data_dir));
+    engine::Prefs prefs(backend);
+
+    if (verb == "list") {
+        for (const auto& [key, value] : prefs.entries())
+            out << key << ' ' << (value.kind == engine::PrefValue::Kind::Int ? "int" : "float") << ' '
+                << format_value(value) << '\n';
+        return 0;
+    }
+    if (verb == "get") {
+        out << format_value(prefs.find(args[1]).value_or(engine::PrefValue::of_int(0))) << '\n';
+        return 0;
+    }
+    if (verb == "reset") return prefs.reset() ? 0 : 1;
+    if (to_set.kind == engine::PrefValue::Kind::Int) prefs.set_int(args[1], to_set.i);
+    else prefs.set_float(args[1], to_set.f);
+    if (!prefs.flush()) {
+        err << "offroad prefs: the store could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace offroad

@@ -1,0 +1,36 @@
+#include "engine/reflect/engine_types.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/reflect/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+
+namespace engine {
+
+void register_engine_types(Registry& registry) {
+    registry.add<Canvas>("Canvas");
+    registry.add<CanvasScaler>("CanvasScaler");
+    registry.add<RectTransform>("RectTransform");
+    registry.add<Image>("Image");
+    registry.add<Text>("Text");
+    registry.add<Button>("Button");
+    registry.add<Slider>("Slider");
+    registry.add<AudioSource>("AudioSource");
+    registry.add<MeshRenderer>("MeshRenderer");
+    registry.add<Camera>("Camera");
+    registry.add<Light>("Light");
+    registry.add<Rigidbody>("Rigidbody");
+    registry.add<Collider>("Collider");
+}
+
+} // namespace engine

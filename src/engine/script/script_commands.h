@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+#include "engine/script/script_runner.h"
+
+namespace engine::script {
+
+/// Throws unless the line has exactly `count` words (the verb included); `usage` shows the form.
+void require_words(const ScriptLine& line, size_t count, const char* usage);
+/// A number word; throws ScriptSyntaxError otherwise.
+double number_word(const ScriptLine& line, size_t index);
+
+/// `expect ...` in all its forms.
+ScriptAction parse_expect(const ScriptLine& line, const Registry& registry);
+/// `call`, `contact`, `key`, `app`.
+void add_world_commands(ScriptRunner& runner);
+/// `press` and `slider`, through the UI's pointer path.
+void add_ui_commands(ScriptRunner& runner);
+
+} // namespace engine::script
