@@ -8,6 +8,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
+#include "backends/null/null_services.h"
 #include "engine/core/log.h"
 #include "engine/scene/content_check.h"
 #include "engine/script/script_runner.h"

@@ -6,11 +6,17 @@
 #include "backends/os/os_app_backend.h"
 #include "backends/sqlite/sqlite_prefs_backend.h"
 #include "engine/reflect/engine_types.h"
+#include "level/level_types.h"
+#include "menus/menus_types.h"
+#include "vehicle/vehicle_types.h"
 
 namespace offroad {
 
 void register_all_types(engine::Registry& registry) {
     engine::register_engine_types(registry);
+    vehicle::register_types(registry);
+    level::register_types(registry);
+    menus::register_types(registry);
 }
 
 std::filesystem::path resolve_data_dir(const Options& options) {

@@ -86,8 +86,11 @@ public:
     /// Flushes the store and tells the components the run is over (the last frame ran).
     void shutdown();
 
-    /// Delivers contacts with the next physics step, as the physics would (scripts use this).
+    /// Delivers a contact with the next physics step, as the physics would.
     void inject_contact(ContactEvent contact) { injected_contacts_.push_back(std::move(contact)); }
+    /// Delivers a contact's enter callbacks now, to both objects' live components (scripts use
+    /// this so the next command already sees the effect).
+    void deliver_contact(const ContactEvent& contact) { dispatch_contact(contact); }
 
     /// Every component in load order (keep-alive ones first); entries may be nullptr.
     const std::vector<Component*>& components() const { return components_; }

@@ -11,13 +11,15 @@
 
 namespace engine {
 
-/// The words scene data writes for an enum's values, in declaration order. Specialise it with
+/// The words scene data writes for an enum's values, in declaration order. Define it for an enum with
 /// `static constexpr std::array<std::string_view, N> names` to make the enum a scene field.
 template <class E> struct EnumNames;
 
 /// An enum whose values have scene words.
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+};
 
 /// The scene word of a value ("box"); "?" for a value outside the list.
 template <NamedEnum E> std::string_view enum_name(E value) {
@@ -56,9 +58,7 @@ template <NamedEnum E> struct FieldTraits<E, void> {
         const auto word = j.get<std::string>();
         if (!parse_enum(word, out)) throw FieldError("'" + word + "' is not one of " + enum_choices<E>());
     }
-    static FieldValue value(const E& v) {
-        return FieldValue::of_text(std::string(enum_name(v)));
-    }
+    static FieldValue value(const E& v) { return FieldValue::of_text(std::string(enum_name(v))); }
 };
 
 } // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/app/prefs_backend.h"
+
+namespace engine {
+
+/// A store that lives only as long as the process: for headless runs and for tests, which can
+/// also make it refuse writes to see how the game copes with a failing disk.
+class MemoryPrefsBackend final : public PrefsBackend {
+public:
+    /// Starts empty.
+    MemoryPrefsBackend() = default;
+    /// Starts holding these values, as if a previous session had written them.
+    explicit MemoryPrefsBackend(std::map<std::string, PrefValue> initial);
+
+    /// Every held key.
+    std::map<std::string, PrefValue> load_all() override;
+    /// Applies the batch whole, or nothing while writes are set to fail.
+    bool write_batch(const std::vector<std::pair<std::string, PrefValue>>& changes) override;
+    /// Forgets every key, unless writes are set to fail.
+    bool clear_all() override;
+
+    /// While true, write_batch and clear_all fail and change nothing.
+    void set_fail_writes(bool fail) { fail_writes_ = fail; }
+    /// Batches that were applied.
+    size_t batches_written() const { return batches_written_; }
+    /// Calls to write_batch, failed ones included.
+    size_t write_attempts() const { return write_attempts_; }
+    /// The most recent applied batch, in the order it was handed over.
+    const std::vector<std::pair<std::string, PrefValue>>& last_batch() const { return last_batch_; }
+    /// What the store holds now.
+    const std::map<std::string, PrefValue>& values() const { return values_; }
+
+private:
+    std::map<std::string, PrefValue> values_;
+    std::vector<std::pair<std::string, PrefValue>> last_batch_;
+    size_t batches_written_ = 0;
+    size_t write_attempts_ = 0;
+    bool fail_writes_ = false;
+};
+
+} // namespace engine

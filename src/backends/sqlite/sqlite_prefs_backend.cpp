@@ -1,0 +1,462 @@
+#include "backends/sqlite/sqlite_prefs_backend.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// Marks the file as this game's store, so a database some other program left at the same path
+// is told apart from ours. Reads "OMPS" as bytes.
+constexpr int32_t k_application_id = 0x4F4D5053;
+constexpr int k_schema_version = 1;
+constexpr int k_kind_int = 0;
+constexpr int k_kind_float = 1;
+// A second game instance may hold the lock briefly; waiting longer would stall a frame.
+constexpr int k_busy_timeout_ms = 250;
+
+// Floats are kept as their exact bits in ivalue: a REAL column turns -0 into 0 and NaN into NULL.
+// fvalue holds the same number readably, for anyone looking into the file with a database tool.
+constexpr const char* k_create_schema =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, ivalue INTEGER, fvalue REAL)";
+
+bool is_damage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string describe(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (text.empty() || text == "not an error") text = sqlite3_errstr(rc);
+    return text;
+}
+
+// Runs a statement that yields one integer (a pragma or a count).
+int query_int(sqlite3* db, const char* sql, int64_t& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            out = sqlite3_column_int64(stmt, 0);
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// Steps a statement that returns no rows and makes it ready for the next use.
+int run(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc;
+}
+
+bool path_taken(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
+}
+
+std::filesystem::path with_suffix(const std::filesystem::path& p, std::string_view suffix) {
+    std::filesystem::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// True for a non-empty file that does not start like an SQLite database. An empty file is a
+// store whose first launch was cut short, and an unreadable one is left for SQLite to report.
+bool lacks_database_header(const std::filesystem::path& p) {
+    static constexpr char magic[] = "SQLite format 3";
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    char head[sizeof magic] = {};
+    in.read(head, sizeof head);
+    if (in.gcount() == 0) return false;
+    return in.gcount() < static_cast<std::streamsize>(sizeof head) ||
+           std::memcmp(head, magic, sizeof magic) != 0;
+}
+
+// SQLite's reports span lines and keys may hold any byte; the device log wants one line each.
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return text;
+}
+
+std::string time_stamp() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+} // namespace
+
+SqlitePrefsBackend::SqlitePrefsBackend(std::filesystem::path file) : file_(std::move(file)) {}
+
+SqlitePrefsBackend::~SqlitePrefsBackend() { close(); }
+
+void SqlitePrefsBackend::close() {
+    for (sqlite3_stmt** stmt : {&begin_, &commit_, &rollback_, &upsert_, &clear_, &select_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void SqlitePrefsBackend::report_failure(const std::string& message) {
+    if (failing_) return;
+    failing_ = true;
+    log_error(one_line(message));
+}
+
+void SqlitePrefsBackend::report_success() {
+    if (!failing_) return;
+    failing_ = false;
+    log_info("prefs: " + file_.string() + " is writable again; progress is being saved");
+}
+
+std::map<std::string, PrefValue> SqlitePrefsBackend::load_all() {
+    std::map<std::string, PrefValue> rows;
+    if (!db_) {
+        open(rows);
+        return rows;
+    }
+    std::string why;
+    if (read_rows(db_, select_, rows, why) != Verdict::store) {
+        report_failure("prefs: cannot read " + file_.string() + " (" + why + ")");
+        rows.clear();
+    }
+    return rows;
+}
+
+bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after_set_aside) {
+    rows.clear();
+    std::error_code ec;
+    auto type = std::filesystem::status(file_, ec).type();
+    if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
+        type != std::filesystem::file_type::none) {
+        // A folder (or a device) where the store should be is not ours to move; wait for it to go.
+        report_failure(
+            "prefs: cannot open " + file_.string() +
+            " (the path is taken by something that is not a file); progress is kept in memory only");
+        return false;
+    }
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+
+    // Side files present now belong to the old bytes; any SQLite creates while looking are its own.
+    SideFiles existed{};
+    for (size_t i = 0; i < existed.size(); ++i)
+        existed[i] = path_taken(with_suffix(file_, k_side_suffixes[i]));
+    auto set_aside_and_retry = [&](const std::string& why) {
+        rows.clear();
+        if (after_set_aside) {
+            report_failure("prefs: " + file_.string() +
+                           " is still not a valid store after setting the old one aside (" + why +
+                           "); progress is kept in memory only");
+            return false;
+        }
+        return set_aside(why, existed) && open(rows, true);
+    };
+
+    // Bytes that are not a database at all are set aside before SQLite opens them, so nothing
+    // next to them gets rewritten by the attempt.
+    if (lacks_database_header(file_)) return set_aside_and_retry("it is not a database file");
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = describe(db, rc);
+        sqlite3_close_v2(db);
+        report_failure("prefs: cannot open " + file_.string() + " (" + why +
+                       "); progress is kept in memory only");
+        return false;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, k_busy_timeout_ms);
+#ifdef SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE
+    // Until the file is known to be ours, closing it must not fold its WAL into the main file:
+    // a file that gets set aside keeps its bytes exactly.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+#endif
+
+    std::string why;
+    Verdict verdict = examine(db, rows, why);
+    if (verdict == Verdict::not_a_store) {
+        sqlite3_close_v2(db);
+        return set_aside_and_retry(why);
+    }
+    if (verdict == Verdict::unreachable) {
+        sqlite3_close_v2(db);
+        rows.clear();
+        report_failure("prefs: cannot read " + file_.string() + " (" + why +
+                       "); progress is kept in memory only");
+        return false;
+    }
+
+#ifdef SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+#endif
+    db_ = db;
+    if (!prepare_for_writing(verdict == Verdict::empty, why)) {
+        close();
+        rows.clear();
+        report_failure("prefs: cannot set up " + file_.string() + " (" + why +
+                       "); progress is kept in memory only");
+        return false;
+    }
+    return true;
+}
+
+SqlitePrefsBackend::Verdict SqlitePrefsBackend::examine(sqlite3* db, std::map<std::string, PrefValue>& rows,
+                                                        std::string& why) {
+    auto failed = [&](int rc, std::string_view what) {
+        why = std::string(what) + ": " + describe(db, rc);
+        return is_damage(rc) ? Verdict::not_a_store : Verdict::unreachable;
+    };
+
+    int64_t application_id = 0, version = 0, objects = 0;
+    int rc = query_int(db, "PRAGMA application_id", application_id);
+    if (rc != SQLITE_OK) return failed(rc, "reading its header");
+    if ((rc = query_int(db, "PRAGMA user_version", version)) != SQLITE_OK)
+        return failed(rc, "reading its header");
+    if ((rc = query_int(db, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
+        return failed(rc, "reading its schema");
+
+    // A new file, or one whose creation was cut short before its first commit: nothing to keep.
+    if (application_id == 0 && version == 0 && objects == 0) return Verdict::empty;
+    if (application_id != k_application_id) {
+        why = "it is a database of some other kind";
+        return Verdict::not_a_store;
+    }
+    if (version != k_schema_version) {
+        why = "unknown store version " + std::to_string(version);
+        return Verdict::not_a_store;
+    }
+
+    sqlite3_stmt* check = nullptr;
+    rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(check);
+    if (rc == SQLITE_ROW) {
+        const char* result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        std::string verdict = result ? result : "";
+        sqlite3_finalize(check);
+        if (verdict != "ok") {
+            why = "integrity check failed: " + verdict;
+            return Verdict::not_a_store;
+        }
+    } else {
+        sqlite3_finalize(check);
+        return failed(rc, "checking its integrity");
+    }
+
+    sqlite3_stmt* select = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, ivalue, fvalue FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        // A missing table or column is a plain SQL error, but it means the file is not our layout.
+        Verdict v = (rc & 0xff) == SQLITE_ERROR ? Verdict::not_a_store : failed(rc, "reading its table");
+        if (v == Verdict::not_a_store) why = "its table does not match: " + describe(db, rc);
+        sqlite3_finalize(select);
+        return v;
+    }
+    Verdict v = read_rows(db, select, rows, why);
+    sqlite3_finalize(select);
+    return v;
+}
+
+SqlitePrefsBackend::Verdict SqlitePrefsBackend::read_rows(sqlite3* db, sqlite3_stmt* select,
+                                                          std::map<std::string, PrefValue>& rows,
+                                                          std::string& why) {
+    rows.clear();
+    auto bad_row = [&](const std::string& key, std::string_view what) {
+        why = "key \"" + key + "\" " + std::string(what);
+        sqlite3_reset(select);
+        rows.clear();
+        return Verdict::not_a_store;
+    };
+
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        // Types are checked before reading: reading a column converts it and hides what it held.
+        bool key_is_text = sqlite3_column_type(select, 0) == SQLITE_TEXT;
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        std::string key(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        if (!key_is_text) return bad_row(key, "is not text");
+        if (sqlite3_column_type(select, 1) != SQLITE_INTEGER) return bad_row(key, "has an unknown kind");
+        int64_t kind = sqlite3_column_int64(select, 1);
+        if (kind != k_kind_int && kind != k_kind_float) return bad_row(key, "has an unknown kind");
+        if (sqlite3_column_type(select, 2) != SQLITE_INTEGER) return bad_row(key, "has no integer value");
+        int64_t raw = sqlite3_column_int64(select, 2);
+
+        if (kind == k_kind_int) {
+            if (raw < std::numeric_limits<int32_t>::min() || raw > std::numeric_limits<int32_t>::max())
+                return bad_row(key, "holds an integer out of 32-bit range");
+            rows[key] = PrefValue::of_int(static_cast<int32_t>(raw));
+        } else {
+            if (raw < 0 || raw > std::numeric_limits<uint32_t>::max())
+                return bad_row(key, "holds float bits out of 32-bit range");
+            rows[key] = PrefValue::of_float(std::bit_cast<float>(static_cast<uint32_t>(raw)));
+        }
+    }
+    sqlite3_reset(select);
+    if (rc != SQLITE_DONE) {
+        rows.clear();
+        why = "reading its rows: " + describe(db, rc);
+        return is_damage(rc) ? Verdict::not_a_store : Verdict::unreachable;
+    }
+    return Verdict::store;
+}
+
+bool SqlitePrefsBackend::prepare_for_writing(bool create_schema, std::string& why) {
+    // WAL with synchronous=NORMAL survives a killed process at any instant; only a power cut can
+    // lose the last commits, which for a game's progress is an acceptable trade for cheap flushes.
+    int64_t ignored = 0;
+    sqlite3_stmt* mode = nullptr;
+    std::string journal;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
+        journal = text ? text : "";
+    }
+    sqlite3_finalize(mode);
+    if (journal != "wal")
+        log_warning("prefs: " + file_.string() + " could not switch to WAL; saving carries on in " +
+                    (journal.empty() ? "its old" : journal) + " journal mode");
+    query_int(db_, "PRAGMA synchronous=NORMAL", ignored);
+
+    if (create_schema) {
+        std::string sql = std::string("BEGIN IMMEDIATE;") + k_create_schema +
+                          ";PRAGMA application_id=" + std::to_string(k_application_id) +
+                          ";PRAGMA user_version=" + std::to_string(k_schema_version) + ";COMMIT;";
+        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            why = describe(db_, rc);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+
+    struct Wanted {
+        sqlite3_stmt** stmt;
+        const char* sql;
+    };
+    const Wanted wanted[] = {
+        {&begin_, "BEGIN IMMEDIATE"},
+        {&commit_, "COMMIT"},
+        {&rollback_, "ROLLBACK"},
+        {&upsert_, "INSERT OR REPLACE INTO prefs(key, kind, ivalue, fvalue) VALUES(?1, ?2, ?3, ?4)"},
+        {&clear_, "DELETE FROM prefs"},
+        {&select_, "SELECT key, kind, ivalue, fvalue FROM prefs"},
+    };
+    for (const Wanted& w : wanted) {
+        int rc = sqlite3_prepare_v3(db_, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            why = describe(db_, rc);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqlitePrefsBackend::set_aside(std::string_view why, const SideFiles& existed) {
+    const std::string base = file_.string() + ".corrupt-" + time_stamp();
+    std::filesystem::path target;
+    for (int n = 1;; ++n) {
+        target = n == 1 ? base : base + "-" + std::to_string(n);
+        bool available = !path_taken(target);
+        for (const char* suffix : k_side_suffixes)
+            available = available && !path_taken(with_suffix(target, suffix));
+        if (available) break;
+    }
+
+    std::error_code ec;
+    std::filesystem::rename(file_, target, ec);
+    if (ec) {
+        report_failure("prefs: " + file_.string() + " is not a valid progress store (" + std::string(why) +
+                       ") and could not be moved aside (" + ec.message() +
+                       "); it is left untouched and progress is kept in memory only");
+        return false;
+    }
+    // The side files belong to the old bytes; left behind, they would be applied to the new file.
+    std::string side_trouble;
+    for (size_t i = 0; i < existed.size(); ++i) {
+        std::filesystem::path side = with_suffix(file_, k_side_suffixes[i]);
+        if (!path_taken(side)) continue;
+        if (existed[i])
+            std::filesystem::rename(side, with_suffix(target, k_side_suffixes[i]), ec);
+        else
+            std::filesystem::remove(side, ec);
+        if (ec)
+            side_trouble += "; " + side.filename().string() + " could not be moved (" + ec.message() + ")";
+    }
+    log_error(one_line("prefs: " + file_.string() + " is not a valid progress store (" + std::string(why) +
+                       "); moved it to " + target.string() + " and starting with fresh progress" +
+                       side_trouble));
+    return true;
+}
+
+bool SqlitePrefsBackend::run_transaction(const std::vector<std::pair<std::string, PrefValue>>* changes) {
+    int rc = run(begin_);
+    if (rc == SQLITE_DONE) {
+        if (changes) {
+            for (const auto& [key, value] : *changes) {
+                bool is_float = value.kind == PrefValue::Kind::Float;
+                sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+                sqlite3_bind_int(upsert_, 2, is_float ? k_kind_float : k_kind_int);
+                const int64_t raw = is_float ? int64_t{std::bit_cast<uint32_t>(value.f)} : int64_t{value.i};
+                sqlite3_bind_int64(upsert_, 3, raw);
+                if (is_float && !std::isnan(value.f))
+                    sqlite3_bind_double(upsert_, 4, value.f);
+                else
+                    sqlite3_bind_null(upsert_, 4);
+                if ((rc = run(upsert_)) != SQLITE_DONE) break;
+            }
+        } else {
+            rc = run(clear_);
+        }
+        if (rc == SQLITE_DONE) rc = run(commit_);
+    }
+    if (rc == SQLITE_DONE) {
+        report_success();
+        return true;
+    }
+    std::string why = describe(db_, rc);
+    if (!sqlite3_get_autocommit(db_)) run(rollback_);
+    report_failure("prefs: cannot write to " + file_.string() + " (" + why +
+                   "); progress is kept in memory and saving will be retried");
+    return false;
+}
+
+bool SqlitePrefsBackend::write_batch(const std::vector<std::pair<std::string, PrefValue>>& changes) {
+    if (!db_) {
+        std::map<std::string, PrefValue> ignored;
+        if (!open(ignored)) return false;
+    }
+    if (changes.empty()) return true;
+    return run_transaction(&changes);
+}
+
+bool SqlitePrefsBackend::clear_all() {
+    if (!db_) {
+        std::map<std::string, PrefValue> ignored;
+        if (!open(ignored)) return false;
+    }
+    return run_transaction(nullptr);
+}
+
+} // namespace engine

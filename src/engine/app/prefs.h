@@ -1,0 +1,85 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/app/prefs_backend.h"
+
+namespace engine {
+
+/// The game's persistent progress: a key-value store of 32-bit ints and floats. The in-memory
+/// cache answers every read and takes every write, so gameplay code may touch it each frame; the
+/// backend only sees batches of changed keys when the engine flushes.
+class Prefs {
+public:
+    /// Shortest real time between two flushes made by flush_if_due, in seconds.
+    static constexpr double flush_interval = 1.0;
+
+    /// Uses a backend the caller keeps alive for as long as this store; loads every key now.
+    explicit Prefs(PrefsBackend& backend);
+    /// Takes ownership of the backend; loads every key now.
+    explicit Prefs(std::unique_ptr<PrefsBackend> backend);
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    /// The int stored under `key`; 0 when the key is missing or holds a float.
+    int32_t get_int(std::string_view key) const;
+    /// The float stored under `key`; 0 when the key is missing or holds an int.
+    float get_float(std::string_view key) const;
+    /// The value stored under `key` with its kind, or nothing when the key is missing.
+    std::optional<PrefValue> find(std::string_view key) const;
+    /// Stores an int, replacing whatever the key held (a float included).
+    void set_int(std::string_view key, int32_t value);
+    /// Stores a float, replacing whatever the key held (an int included).
+    void set_float(std::string_view key, float value);
+
+    /// True while some change has not reached the backend yet.
+    bool has_dirty() const { return dirty_count_ > 0 || clear_pending_; }
+    /// Writes every pending change in one batch. On failure the changes stay pending for the next
+    /// flush and the game carries on from the cache. True when nothing is left pending.
+    bool flush();
+    /// Called every frame with a monotonic real-time clock: flushes pending changes once at least
+    /// flush_interval has passed since the previous flush (or since the first call). A failing
+    /// backend is therefore retried once a second, not every frame. True when it flushed successfully.
+    bool flush_if_due(double now_seconds);
+
+    /// Every key with its value, sorted by key (for the console's listing).
+    std::vector<std::pair<std::string, PrefValue>> entries() const;
+    /// Forgets every key, here and in the backend. When the backend refuses, the cache is cleared
+    /// anyway and the next flush retries the clear before writing anything new; returns false then.
+    bool reset();
+
+private:
+    /// Hashes std::string, std::string_view and C strings alike so lookups need no temporary string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    /// One cached value and whether the backend has yet to see it.
+    struct Entry {
+        PrefValue value;
+        bool dirty = false;
+    };
+
+    /// Loads the backend's keys into the cache.
+    void load();
+    /// Stores `value` under `key`, marking it dirty only when it differs from what is cached.
+    void set(std::string_view key, const PrefValue& value);
+
+    std::unique_ptr<PrefsBackend> owned_backend_;
+    PrefsBackend& backend_;
+    std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> cache_;
+    size_t dirty_count_ = 0;
+    bool clear_pending_ = false;
+    bool clock_started_ = false;
+    double last_flush_time_ = 0.0;
+};
+
+} // namespace engine

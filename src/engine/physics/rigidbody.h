@@ -1,0 +1,56 @@
+#pragma once
+#include <tuple>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/physics/physics_world.h"
+#include "engine/reflect/type_info.h"
+
+namespace engine {
+
+/// Lets the physics move its object. Scene data sets the members; at run time use the setters,
+/// which tell the physics at once (a backend writes velocity back after each step).
+class Rigidbody : public Component {
+  public:
+    /// Kilograms.
+    float mass = 1.0f;
+    /// Moved only by the game, not by forces (a parked vehicle, a finished run).
+    bool is_kinematic = false;
+    /// Falls under gravity.
+    bool use_gravity = true;
+    /// World-space velocity in metres per second.
+    glm::vec3 velocity{0.0f};
+    /// World-space angular velocity in radians per second.
+    glm::vec3 angular_velocity{0.0f};
+
+    /// Switches between simulated and game-driven.
+    void set_kinematic(bool kinematic);
+    /// Sets the velocity (stopping a vehicle at a checkpoint).
+    void set_velocity(const glm::vec3& value);
+    /// Sets the angular velocity.
+    void set_angular_velocity(const glm::vec3& value);
+    /// Turns gravity on or off for this body.
+    void set_use_gravity(bool use);
+    /// Sets the mass; values at or below zero are refused as an error.
+    void set_mass(float kilograms);
+
+    /// Scene fields.
+    static constexpr auto fields() {
+        return std::tuple{field("mass", &Rigidbody::mass), field("is_kinematic", &Rigidbody::is_kinematic),
+                          field("use_gravity", &Rigidbody::use_gravity),
+                          field("velocity", &Rigidbody::velocity),
+                          field("angular_velocity", &Rigidbody::angular_velocity)};
+    }
+
+    /// Joins the simulation.
+    void on_enable() override;
+    /// Leaves the simulation.
+    void on_disable() override;
+
+  private:
+    /// Tells the physics, when the body takes part in it.
+    void changed(BodyChange what);
+};
+
+} // namespace engine

@@ -1,0 +1,183 @@
+#include "engine/scene/asset_registry.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/reflect/field_traits.h"
+#include "engine/reflect/named_enum.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/json_file.h"
+#include "engine/ui/sprite.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+/// Assets name no objects or other assets, so every lookup comes back empty.
+class NoReferences final : public LoadContext {
+  public:
+    GameObject* resolve_object(std::string_view) override { return nullptr; }
+    Object* resolve_asset(const std::type_info&, std::string_view) override { return nullptr; }
+    const TypeInfo* find_type(std::string_view) override { return nullptr; }
+};
+
+/// Reads the keys of one asset entry, reporting each problem under the asset's name.
+class EntryReader {
+  public:
+    EntryReader(const json& entry, std::string where, const std::filesystem::path& content_dir,
+                std::vector<std::string>& errors)
+        : entry_(entry), where_(std::move(where)), content_dir_(content_dir), errors_(errors) {}
+
+    /// Reads `key` into `out` when present; a value that does not fit leaves `out` as it was.
+    template <class V> bool get(const char* key, V& out) {
+        auto it = entry_.find(key);
+        if (it == entry_.end()) return false;
+        try {
+            NoReferences none;
+            FieldTraits<V>::read(out, *it, none);
+            return true;
+        } catch (const std::exception& e) {
+            problem(key, e.what());
+            return false;
+        }
+    }
+    /// Reads `key` when present and reports it unless `ok` holds for the value read.
+    template <class V, class Check> void get_checked(const char* key, V& out, Check ok, const char* rule) {
+        V value = out;
+        if (!get(key, value)) return;
+        if (ok(value))
+            out = value;
+        else
+            problem(key, rule);
+    }
+    /// Like get for a file name relative to the content folder, which must exist; empty means none.
+    void get_file(const char* key, std::string& out, bool required) {
+        if (!get(key, out)) {
+            if (required && !entry_.contains(key)) errors_.push_back(where_ + ": missing key '" + key + "'");
+            return;
+        }
+        if (out.empty()) {
+            if (required) problem(key, "a file name is needed");
+            return;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(content_dir_ / out, ec))
+            problem(key, "no file '" + out + "' in the content folder");
+    }
+    void problem(const char* key, const std::string& message) {
+        errors_.push_back(where_ + " key '" + key + "': " + message);
+    }
+
+  private:
+    const json& entry_;
+    std::string where_;
+    const std::filesystem::path& content_dir_;
+    std::vector<std::string>& errors_;
+};
+
+bool positive(float v) {
+    return v > 0.0f;
+}
+bool not_negative(float v) {
+    return v >= 0.0f;
+}
+
+} // namespace
+
+bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::string>& errors) {
+    const size_t errors_before = errors.size();
+    content_dir_ = file.parent_path();
+    json data;
+    if (!read_json_file(file, data, errors)) return false;
+    const std::string name = file.string();
+    if (!data.is_object()) {
+        errors.push_back(name + ": expected an object at the top, got " + json_type_name(data));
+        return false;
+    }
+    check_keys(data, {"materials", "meshes", "clips", "sprites", "fonts"}, name, errors);
+
+    // Every entry is registered even when one of its values is wrong (that value keeps its
+    // default): the error fails the load anyway, and the scenes checked afterwards then report
+    // only their own problems. An asset already registered under the name is updated in place,
+    // so handles to it stay good.
+    auto section = [&]<class T>(const char* key, const char* kind,
+                                std::initializer_list<std::string_view> keys, auto fill) {
+        auto it = data.find(key);
+        if (it == data.end()) return;
+        if (!it->is_object()) {
+            errors.push_back(name + ": key '" + key + "': expected an object of names, got " +
+                             json_type_name(*it));
+            return;
+        }
+        for (auto entry = it->begin(); entry != it->end(); ++entry) {
+            const std::string where = name + ": " + kind + " '" + entry.key() + "'";
+            if (entry.key().empty()) {
+                errors.push_back(name + ": " + kind + " '': an asset needs a name");
+                continue;
+            }
+            if (!entry->is_object()) {
+                errors.push_back(where + ": expected an object, got " + json_type_name(*entry));
+                continue;
+            }
+            check_keys(*entry, keys, where, errors);
+            EntryReader reader(*entry, where, content_dir_, errors);
+            if constexpr (std::is_same_v<T, void>) {
+                fill(reader);
+            } else {
+                T* asset = find<T>(entry.key());
+                if (!asset) asset = &add<T>(entry.key());
+                fill(*asset, reader);
+            }
+        }
+    };
+
+    section.template operator()<Material>("materials", "material", {"shader", "color", "texture"},
+                                          [](Material& m, EntryReader& r) {
+                                              r.get("shader", m.shader);
+                                              r.get("color", m.color);
+                                              r.get_file("texture", m.texture, false);
+                                          });
+    section.template operator()<Mesh>(
+        "meshes", "mesh", {"primitive", "size", "radius", "height", "uv_scale"}, [](Mesh& m, EntryReader& r) {
+            r.get("primitive", m.primitive);
+            r.get_checked(
+                "size", m.size, [](const glm::vec3& s) { return s.x >= 0 && s.y >= 0 && s.z >= 0; },
+                "sizes cannot be negative");
+            r.get_checked("radius", m.radius, positive, "the radius must be above 0");
+            r.get_checked("height", m.height, positive, "the height must be above 0");
+            r.get("uv_scale", m.uv_scale);
+        });
+    section.template operator()<AudioClip>(
+        "clips", "clip", {"file", "length"}, [](AudioClip& c, EntryReader& r) {
+            r.get_file("file", c.file, true);
+            r.get_checked("length", c.length, not_negative, "the length cannot be negative");
+        });
+    section.template operator()<Sprite>(
+        "sprites", "sprite", {"texture", "rect"}, [](Sprite& s, EntryReader& r) {
+            r.get_file("texture", s.texture, false);
+            r.get_checked(
+                "rect", s.rect, [](const Rect& rect) { return rect.width >= 0 && rect.height >= 0; },
+                "width and height cannot be negative");
+        });
+    // Text draws with the one built-in face for now; font entries are checked so the content
+    // stays sound for the day a font asset exists, but nothing is registered for them.
+    section.template operator()<void>("fonts", "font", {"file"}, [](EntryReader& r) {
+        std::string font_file;
+        r.get_file("file", font_file, true);
+    });
+
+    return errors.size() == errors_before;
+}
+
+Asset* AssetRegistry::find(const std::type_info& type, std::string_view name) const {
+    auto it = assets_.find(std::pair<std::type_index, std::string>(std::type_index(type), std::string(name)));
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+} // namespace engine

@@ -1,0 +1,108 @@
+#include "engine/scene/json_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// nlohmann's messages start with "[json.exception.parse_error.101] parse error at line 3,
+// column 5: "; we print our own position, so keep only the part that says what went wrong.
+std::string parse_reason(const std::string& what) {
+    std::string reason = what;
+    if (auto bracket = reason.find("] "); bracket != std::string::npos) reason = reason.substr(bracket + 2);
+    if (reason.rfind("parse error", 0) == 0)
+        if (auto colon = reason.find(": "); colon != std::string::npos) reason = reason.substr(colon + 2);
+    return reason;
+}
+
+size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            size_t same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                          std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+bool read_json_file(const std::filesystem::path& file, nlohmann::json& out,
+                    std::vector<std::string>& errors) {
+    const std::string name = file.string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        errors.push_back(name + ": no such file");
+        return false;
+    }
+    if (std::filesystem::is_directory(file, ec)) {
+        errors.push_back(name + ": is a folder, not a file");
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        errors.push_back(name + ": cannot be read (" + std::strerror(errno) + ")");
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // e.byte counts from 1 and points at the character the parser stopped on.
+        size_t stop = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+        size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + stop, '\n'));
+        size_t line_start = text.rfind('\n', stop == 0 ? 0 : stop - 1);
+        size_t column = line_start == std::string::npos || stop == 0 ? stop + 1 : stop - line_start;
+        errors.push_back(name + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                         ": malformed JSON: " + parse_reason(e.what()));
+        return false;
+    }
+    return true;
+}
+
+std::string closest_name(std::string_view name, const std::vector<std::string>& candidates) {
+    // A slip of a letter or two, or a change of case; anything further is a different name.
+    const size_t allowed = name.size() <= 4 ? 1 : 2;
+    std::string best;
+    size_t best_distance = allowed + 1;
+    for (const std::string& candidate : candidates) {
+        size_t d = edit_distance(name, candidate);
+        if (d < best_distance) {
+            best_distance = d;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+std::string did_you_mean(std::string_view name, const std::vector<std::string>& candidates) {
+    std::string best = closest_name(name, candidates);
+    return best.empty() ? std::string() : " (did you mean '" + best + "'?)";
+}
+
+void check_keys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed,
+                const std::string& prefix, std::vector<std::string>& errors) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
+        std::vector<std::string> names(allowed.begin(), allowed.end());
+        errors.push_back(prefix + ": unknown key '" + key + "'" + did_you_mean(key, names));
+    }
+}
+
+} // namespace engine

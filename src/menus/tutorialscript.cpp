@@ -1,0 +1,41 @@
+#include "menus/tutorialscript.h"
+
+#include "engine/core/world.h"
+
+namespace menus {
+
+namespace {
+// The hints run from step 0 to this one.
+constexpr int last_step = 3;
+} // namespace
+
+void tutorialscript::start() { start_routine("Delayfirsthand"); }
+
+void tutorialscript::show_hint() {
+    allbutton[counter]->set_active(true);
+    world().time().set_time_scale(0);
+}
+
+engine::Routine tutorialscript::Delayfirsthand() {
+    co_await engine::wait_seconds(3);
+    show_hint();
+}
+
+engine::Routine tutorialscript::Delaynextmove() {
+    co_await engine::wait_seconds(4);
+    show_hint();
+}
+
+void tutorialscript::buttonpressed() {
+    world().time().set_time_scale(1);
+    allbutton[counter]->set_active(false);
+    if (counter < last_step) ++counter;
+}
+
+void tutorialscript::closetut() {
+    game_object().set_active(false);
+    lasthand->set_active(false);
+    world().time().set_time_scale(1);
+}
+
+} // namespace menus

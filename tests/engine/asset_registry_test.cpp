@@ -1,0 +1,152 @@
+#include "engine/scene/asset_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/ref.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/sprite.h"
+
+namespace {
+
+class AssetRegistryTest : public ::testing::Test {
+  protected:
+    AssetRegistryTest() {
+        dir = std::filesystem::temp_directory_path() /
+              ("asset_registry_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "sounds");
+        std::ofstream(dir / "sounds" / "engine.wav") << "RIFF";
+    }
+    ~AssetRegistryTest() override { std::filesystem::remove_all(dir); }
+
+    /// Writes assets.json with `text` and loads it.
+    bool load(const std::string& text) {
+        std::ofstream(dir / "assets.json") << text;
+        return assets.load(dir / "assets.json", errors);
+    }
+
+    std::filesystem::path dir;
+    engine::AssetRegistry assets;
+    std::vector<std::string> errors;
+};
+
+} // namespace
+
+TEST_F(AssetRegistryTest, TheShippedAssetsLoadClean) {
+    ASSERT_TRUE(assets.load(OFFROAD_CONTENT_DIR "/assets.json", errors)) << (errors.empty() ? "" : errors[0]);
+    EXPECT_EQ(assets.content_dir(), std::filesystem::path(OFFROAD_CONTENT_DIR));
+    for (const char* name : {"Default", "Red", "Green", "Blue", "Yellow", "Black", "White", "Water", "Goal",
+                             "SkyDay", "SkyNight", "UIPanel"})
+        EXPECT_NE(assets.find<engine::Material>(name), nullptr) << name;
+    for (const char* name : {"Box", "Plane", "Cylinder", "Sphere", "Capsule"})
+        EXPECT_NE(assets.find<engine::Mesh>(name), nullptr) << name;
+    EXPECT_NE(assets.find<engine::Sprite>("White"), nullptr);
+
+    const engine::Material& water = *assets.find<engine::Material>("Water");
+    EXPECT_EQ(water.shader, engine::ShaderKind::transparent);
+    EXPECT_LT(water.color.a, 1.0f);
+    EXPECT_EQ(assets.find<engine::Material>("SkyNight")->shader, engine::ShaderKind::sky);
+    EXPECT_EQ(assets.find<engine::Mesh>("Sphere")->primitive, engine::MeshPrimitive::sphere);
+    // A name belongs to one kind: the sprite "White" is not the material "White".
+    EXPECT_NE(static_cast<engine::Asset*>(assets.find<engine::Sprite>("White")),
+              static_cast<engine::Asset*>(assets.find<engine::Material>("White")));
+}
+
+TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
+    ASSERT_TRUE(load(R"({
+        "materials": { "Red": { "shader": "unlit", "color": [1, 0, 0, 0.5] } },
+        "meshes": { "Pipe": { "primitive": "cylinder", "radius": 0.25, "height": 3, "uv_scale": [2, 1] } },
+        "clips": { "Engine": { "file": "sounds/engine.wav", "length": 2.5 } },
+        "sprites": { "Icon": { "texture": "sounds/engine.wav", "rect": [0, 0, 16, 8] } },
+        "fonts": { "Main": { "file": "sounds/engine.wav" } } })"))
+        << errors.at(0);
+    const auto* red = assets.find<engine::Material>("Red");
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->name, "Red");
+    EXPECT_EQ(red->shader, engine::ShaderKind::unlit);
+    EXPECT_EQ(red->color, glm::vec4(1, 0, 0, 0.5f));
+    const auto* pipe = assets.find<engine::Mesh>("Pipe");
+    ASSERT_TRUE(pipe);
+    EXPECT_EQ(pipe->primitive, engine::MeshPrimitive::cylinder);
+    EXPECT_EQ(pipe->radius, 0.25f);
+    EXPECT_EQ(pipe->height, 3.0f);
+    EXPECT_EQ(pipe->uv_scale, glm::vec2(2, 1));
+    const auto* clip = assets.find<engine::AudioClip>("Engine");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->file, "sounds/engine.wav");
+    EXPECT_EQ(clip->length, 2.5f);
+    const auto* icon = assets.find<engine::Sprite>("Icon");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->rect, (engine::Rect{0, 0, 16, 8}));
+}
+
+TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"unknown section", R"({ "textures": {} })", ": unknown key 'textures'"},
+        {"section not an object", R"({ "sprites": [] })",
+         ": key 'sprites': expected an object of names, got an array"},
+        {"entry not an object", R"({ "meshes": { "Box": "box" } })",
+         ": mesh 'Box': expected an object, got a text"},
+        {"unknown key", R"({ "materials": { "Red": { "colour": [1, 0, 0, 1] } } })",
+         ": material 'Red': unknown key 'colour' (did you mean 'color'?)"},
+        {"unknown shader", R"({ "materials": { "Red": { "shader": "glossy" } } })",
+         ": material 'Red' key 'shader': 'glossy' is not one of"},
+        {"short colour", R"({ "materials": { "Red": { "color": [1, 0, 0] } } })",
+         ": material 'Red' key 'color': expected an array of 4 numbers"},
+        {"missing texture", R"({ "materials": { "Red": { "texture": "tex/none.png" } } })",
+         ": material 'Red' key 'texture': no file 'tex/none.png' in the content folder"},
+        {"unknown primitive", R"({ "meshes": { "Box": { "primitive": "cube" } } })",
+         ": mesh 'Box' key 'primitive': 'cube' is not one of \"box\", \"plane\""},
+        {"negative radius", R"({ "meshes": { "Ball": { "primitive": "sphere", "radius": -1 } } })",
+         ": mesh 'Ball' key 'radius': the radius must be above 0"},
+        {"clip without a file", R"({ "clips": { "Engine": { "length": 2 } } })",
+         ": clip 'Engine': missing key 'file'"},
+        {"clip file missing", R"({ "clips": { "Engine": { "file": "sounds/horn.wav" } } })",
+         ": clip 'Engine' key 'file': no file 'sounds/horn.wav'"},
+        {"negative length", R"({ "clips": { "Engine": { "file": "sounds/engine.wav", "length": -2 } } })",
+         ": clip 'Engine' key 'length': the length cannot be negative"},
+        {"negative rect", R"({ "sprites": { "Icon": { "rect": [0, 0, -4, 4] } } })",
+         ": sprite 'Icon' key 'rect': width and height cannot be negative"},
+        {"font file missing", R"({ "fonts": { "Main": { "file": "fonts/none.ttf" } } })",
+         ": font 'Main' key 'file': no file 'fonts/none.ttf'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        EXPECT_FALSE(load(c.text));
+        ASSERT_EQ(errors.size(), 1u) << errors.at(0);
+        const std::string file = (dir / "assets.json").string();
+        EXPECT_EQ(errors[0].rfind(file, 0), 0u) << errors[0];
+        EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(AssetRegistryTest, ABadEntryKeepsTheGoodOnesAndReloadsKeepHandles) {
+    ASSERT_TRUE(load(R"({ "materials": { "Red": { "color": [1, 0, 0, 1] } } })"));
+    engine::Ref<engine::Material> held = assets.find<engine::Material>("Red");
+
+    // A second file changes Red in place; its broken Blue entry is reported and Green still
+    // arrives, so scenes checked after it report only their own problems.
+    EXPECT_FALSE(load(R"({ "materials": { "Red": { "color": [0.5, 0, 0, 1] },
+                                          "Blue": { "color": "blue" },
+                                          "Green": { "color": [0, 1, 0, 1] } } })"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("material 'Blue' key 'color'"), std::string::npos) << errors[0];
+    ASSERT_TRUE(held) << "a reload must not empty the handles scenes hold";
+    EXPECT_EQ(held.get(), assets.find<engine::Material>("Red"));
+    EXPECT_EQ(held->color, glm::vec4(0.5f, 0, 0, 1));
+    EXPECT_NE(assets.find<engine::Material>("Green"), nullptr);
+}

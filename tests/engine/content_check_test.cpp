@@ -1,0 +1,88 @@
+#include "engine/scene/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "backends/null/null_services.h"
+#include "engine/core/world.h"
+#include "engine/scene_test_types.h"
+
+namespace {
+
+const char* good_assets = R"({ "materials": { "Red": { "color": [1, 0, 0, 1] } } })";
+const char* good_scene = R"({ "objects": [
+    { "name": "A", "components": [ { "type": "Wiring", "fields": { "forward": "B", "paint": "Red" } } ] },
+    { "name": "B", "components": [ { "type": "Gauge" } ] } ] })";
+
+/// A content folder of its own for each test.
+class ContentCheckTest : public ::testing::Test {
+  protected:
+    ContentCheckTest() {
+        scene_test::reset_statics();
+        scene_test::register_types(world.registry());
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("content_check_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        world.scenes().set_content_dir(dir);
+    }
+    ~ContentCheckTest() override { std::filesystem::remove_all(dir); }
+
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+
+    engine::World world{engine::make_null_services()};
+    std::filesystem::path dir;
+    std::ostringstream out;
+};
+
+} // namespace
+
+TEST_F(ContentCheckTest, SoundContentPasses) {
+    write("assets.json", good_assets);
+    write("build_list.json", R"({ "scenes": ["one", "two"] })");
+    write("scenes/one.json", good_scene);
+    write("scenes/two.json", good_scene);
+
+    EXPECT_EQ(engine::check_content(world, out), 0);
+    EXPECT_EQ(out.str(), "content ok: 2 scenes\n");
+    EXPECT_EQ(scene_test::Gauge::callbacks, 0) << "checked scenes never come to life";
+    EXPECT_TRUE(world.objects().empty());
+}
+
+TEST_F(ContentCheckTest, PrintsEveryProblemOfEveryFile) {
+    write("assets.json",
+          R"({ "materials": { "Red": { "color": [1, 0, 0, 1] }, "Blue": { "colour": [0, 0, 1, 1] } } })");
+    write("build_list.json", R"({ "scenes": ["good", "bad", "gone"] })");
+    write("scenes/good.json", good_scene);
+    write("scenes/bad.json", R"({ "objects": [
+        { "name": "A", "components": [ { "type": "Wiring", "fields": { "forward": "Nowhere" } } ] },
+        { "name": "B", "components": [ { "type": "Gauge", "fields": { "flag": "yes" } } ] } ] })");
+
+    EXPECT_EQ(engine::check_content(world, out), 1);
+
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 5u) << out.str();
+    const std::string assets = (dir / "assets.json").string();
+    const std::string bad = (dir / "scenes" / "bad.json").string();
+    EXPECT_EQ(lines[0], assets + ": material 'Blue': unknown key 'colour' (did you mean 'color'?)");
+    EXPECT_EQ(lines[1], bad + ": object 'A' component 'Wiring' field 'forward': no object at path 'Nowhere'");
+    EXPECT_EQ(lines[2], bad + ": object 'B' component 'Gauge' field 'flag': expected a boolean, got a text");
+    EXPECT_EQ(lines[3], (dir / "scenes" / "gone.json").string() + ": no such file");
+    EXPECT_EQ(lines[4], "content: 4 errors");
+    EXPECT_EQ(out.str().find("good.json"), std::string::npos) << "the good scene's asset still resolved";
+}
+
+TEST_F(ContentCheckTest, AMissingBuildListIsAnError) {
+    write("assets.json", good_assets);
+    EXPECT_EQ(engine::check_content(world, out), 1);
+    EXPECT_NE(out.str().find("build_list.json"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("content: 1 error\n"), std::string::npos) << out.str();
+}

@@ -1,0 +1,218 @@
+// Scene loads through the build list: when they happen, what the old and new scenes hear, and
+// what survives them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "recorder.h"
+
+using contract::count_of;
+using contract::events;
+using contract::index_of;
+using contract::log_lines_with;
+using contract::Recorder;
+using contract::take;
+using engine::GameObject;
+using engine::Ref;
+using Events = std::vector<std::string>;
+
+namespace {
+
+// Scene A: A1 (with A1/Child), A2 (with a disabled Sidekick) and an inactive Sleeper; scene B: B1. The build list is
+// A, B and Missing, a scene whose file does not exist.
+class SceneLoadTest : public contract::ContractTest {
+protected:
+    void SetUp() override {
+        world.registry().add<Recorder>("Recorder");
+        world.registry().add<contract::Sidekick>("Sidekick");
+        world.scenes().set_content_dir(OFFROAD_FIXTURES_DIR "/contract");
+        std::vector<std::string> problems;
+        ASSERT_TRUE(world.scenes().load_build_list(problems)) << (problems.empty() ? "" : problems[0]);
+        ASSERT_TRUE(world.scenes().load_now("A"));
+        ASSERT_EQ(errors(), 0u) << engine::Log::get().lines().front();
+    }
+    Recorder& recorder_at(std::string_view path) {
+        GameObject* o = world.find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o->require_component<Recorder>();
+    }
+    static int last_index_with(std::string_view prefix) {
+        int last = -1;
+        for (size_t i = 0; i < events().size(); ++i)
+            if (events()[i].rfind(prefix, 0) == 0) last = static_cast<int>(i);
+        return last;
+    }
+};
+
+} // namespace
+
+TEST_F(SceneLoadTest, LaunchLoadAwakesAndEnablesTheActiveObjects) {
+    // A2's Sidekick is disabled in the scene file: it awakes but is not enabled.
+    EXPECT_EQ(take(), (Events{"A1:Recorder:awake", "A1:Recorder:on_enable", "Child:Recorder:awake",
+                              "Child:Recorder:on_enable", "A2:Recorder:awake", "A2:Recorder:on_enable",
+                              "A2:Sidekick:awake"}));
+    EXPECT_EQ(world.scenes().active_scene_name(), "A");
+    EXPECT_EQ(world.scenes().active_build_index(), 0);
+    EXPECT_EQ(recorder_at("A1").target.get(), world.find("A2"));
+    frames(1);
+    EXPECT_EQ(count_of("A1:Recorder:start"), 1);
+    EXPECT_EQ(count_of("Sleeper:Recorder:awake"), 0);
+    EXPECT_EQ(count_of("A2:Sidekick:start"), 0);
+}
+
+TEST_F(SceneLoadTest, LoadByNameReplacesTheSceneAtTheEndOfTheFrame) {
+    frames(1);
+    const Ref<GameObject> a1(world.find("A1"));
+    recorder_at("A1").hook = [done = false](Recorder& self, std::string_view cb) mutable {
+        if (cb != "update" || done) return;
+        done = true;
+        self.world().scenes().load("B");
+        EXPECT_EQ(self.world().scenes().active_scene_name(), "A") << "a load waits for the end of the frame";
+    };
+    take();
+    frames(1);
+
+    // The old scene plays the rest of the frame out.
+    EXPECT_EQ(count_of("A2:Recorder:update"), 1);
+    EXPECT_EQ(count_of("A2:Recorder:late_update"), 1);
+    const int first_disable = index_of("A1:Recorder:on_disable");
+    ASSERT_GE(first_disable, 0);
+    EXPECT_GT(first_disable, index_of("A2:Recorder:late_update"));
+    for (std::string name : {"A1", "Child", "A2"}) {
+        SCOPED_TRACE(name);
+        const int disable = index_of(name + ":Recorder:on_disable");
+        const int destroy = index_of(name + ":Recorder:on_destroy");
+        ASSERT_GE(disable, 0);
+        EXPECT_LT(disable, destroy);
+        EXPECT_EQ(last_index_with(name + ":Recorder:"), destroy);
+    }
+    EXPECT_EQ(count_of("Sleeper:Recorder:on_disable"), 0) << "it was never live";
+    // The new scene comes to life in the same end of frame, after the old one went.
+    const int awake = index_of("B1:Recorder:awake");
+    EXPECT_GT(awake, last_index_with("A"));
+    EXPECT_EQ(index_of("B1:Recorder:on_enable"), awake + 1);
+    EXPECT_EQ(last_index_with("B1:"), awake + 1) << "start waits for the next frame";
+
+    EXPECT_FALSE(a1);
+    EXPECT_EQ(world.find("A2"), nullptr);
+    EXPECT_EQ(world.scenes().active_scene_name(), "B");
+    EXPECT_EQ(world.scenes().active_build_index(), 1);
+    take();
+    frames(1);
+    EXPECT_EQ(take(), (Events{"B1:Recorder:start", "B1:Recorder:update", "B1:Recorder:late_update"}));
+}
+
+TEST_F(SceneLoadTest, LoadByBuildIndex) {
+    world.scenes().load(1);
+    frames(1);
+    EXPECT_EQ(world.scenes().active_scene_name(), "B");
+    EXPECT_EQ(world.scenes().active_build_index(), 1);
+    ASSERT_NE(world.find("B1"), nullptr);
+
+    world.scenes().load(0);
+    frames(1);
+    EXPECT_EQ(world.scenes().active_scene_name(), "A");
+    EXPECT_EQ(world.scenes().active_build_index(), 0);
+    EXPECT_EQ(count_of("A1:Recorder:awake"), 2) << "a reloaded scene is made afresh";
+    EXPECT_EQ(world.find("B1"), nullptr);
+}
+
+TEST_F(SceneLoadTest, ABadRequestLogsAnErrorAndTheSceneGoesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::SceneManager&)> request;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"unknown name", [](engine::SceneManager& s) { s.load("Nowhere"); }, "Nowhere"},
+        {"in the build list, no file", [](engine::SceneManager& s) { s.load("Missing"); }, "Missing"},
+        {"index past the list", [](engine::SceneManager& s) { s.load(7); }, "7"},
+        {"negative index", [](engine::SceneManager& s) { s.load(-1); }, "-1"},
+        {"async, unknown name", [](engine::SceneManager& s) { (void)s.load_async("Nowhere"); }, "Nowhere"},
+        {"async, no file", [](engine::SceneManager& s) { (void)s.load_async("Missing"); }, "Missing"},
+    };
+    frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Log::get().clear();
+        take();
+        c.request(world.scenes());
+        frames(3);
+        EXPECT_GE(errors(), 1u);
+        EXPECT_FALSE(log_lines_with(c.named).empty());
+        EXPECT_EQ(world.scenes().active_scene_name(), "A");
+        EXPECT_EQ(count_of("A1:Recorder:update"), 3);
+        EXPECT_EQ(count_of("A1:Recorder:on_disable"), 0);
+        EXPECT_FALSE(world.scenes().load_pending());
+    }
+}
+
+TEST_F(SceneLoadTest, AsyncLoadReportsProgressThenGoesLiveAFrameLater) {
+    frames(1);
+    std::shared_ptr<engine::AsyncOperation> op = world.scenes().load_async("B");
+    ASSERT_TRUE(op);
+    EXPECT_LT(op->progress, 0.9f);
+    EXPECT_FALSE(op->is_done);
+
+    take();
+    frames(1);
+    EXPECT_FLOAT_EQ(op->progress, 0.9f);
+    EXPECT_FALSE(op->is_done);
+    EXPECT_EQ(world.scenes().active_scene_name(), "A");
+    EXPECT_EQ(count_of("B1:Recorder:awake"), 0);
+
+    take();
+    frames(1);
+    EXPECT_EQ(count_of("A1:Recorder:update"), 1) << "the old scene still plays the frame the switch happens in";
+    EXPECT_TRUE(op->is_done);
+    EXPECT_FLOAT_EQ(op->progress, 1.0f);
+    EXPECT_FALSE(op->failed);
+    EXPECT_EQ(world.scenes().active_scene_name(), "B");
+    EXPECT_EQ(count_of("B1:Recorder:on_enable"), 1);
+
+    const auto failed = world.scenes().load_async("Nowhere");
+    EXPECT_TRUE(failed->failed);
+    EXPECT_FALSE(failed->is_done);
+}
+
+TEST_F(SceneLoadTest, KeepAliveObjectSurvivesWithItsRoutinesAndDelayedCallsOnTime) {
+    GameObject* a1 = world.find("A1");
+    ASSERT_NE(a1, nullptr);
+    const Ref<GameObject> kept(a1);
+    const Ref<GameObject> kept_child(world.find("A1/Child"));
+    world.dont_destroy_on_load(*a1);
+    Recorder& r = recorder_at("A1");
+    r.start_routine("DelayP");
+    r.invoke("Ping", 2.0);
+
+    frames(10);
+    world.scenes().load("B");
+    frames(1);
+    ASSERT_EQ(world.scenes().active_scene_name(), "B");
+    EXPECT_TRUE(kept);
+    EXPECT_TRUE(kept_child);
+    EXPECT_EQ(world.find("A1"), a1) << "found among the keep-alive objects";
+    EXPECT_EQ(world.find("A2"), nullptr);
+    for (std::string name : {"A1", "Child"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(count_of(name + ":Recorder:on_disable"), 0);
+        EXPECT_EQ(count_of(name + ":Recorder:on_destroy"), 0);
+    }
+    EXPECT_EQ(count_of("A2:Recorder:on_destroy"), 1);
+
+    // Started at t = 0: due after 60 and 120 frames, scene load or not.
+    take();
+    frames(48);
+    EXPECT_EQ(count_of("A1:Recorder:DelayP:end"), 0);
+    frames(1);
+    EXPECT_EQ(count_of("A1:Recorder:DelayP:end"), 1);
+    frames(59);
+    EXPECT_EQ(count_of("A1:Recorder:Ping"), 0);
+    frames(1);
+    EXPECT_EQ(count_of("A1:Recorder:Ping"), 1);
+    EXPECT_EQ(count_of("A1:Recorder:update"), 109) << "it keeps updating in the new scene";
+    EXPECT_EQ(count_of("B1:Recorder:update"), 109);
+}

@@ -1,0 +1,320 @@
+#include "engine/scene/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "backends/null/null_services.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene.h"
+#include "engine/scene_test_types.h"
+
+using nlohmann::json;
+using scene_test::Gauge;
+using scene_test::Wiring;
+
+namespace {
+
+class SceneLoaderTest : public ::testing::Test {
+  protected:
+    SceneLoaderTest() {
+        scene_test::reset_statics();
+        scene_test::register_types(world.registry());
+        red = &world.assets().add<engine::Material>("Red");
+        sky = &world.assets().add<engine::Material>("Sky");
+    }
+
+    /// Loads scene text under the name "f.json".
+    std::unique_ptr<engine::Scene> load(const std::string& text) {
+        return engine::load_scene_json(world, json::parse(text), "f.json", errors);
+    }
+
+    /// Writes a file into a folder of this test's own.
+    std::filesystem::path write(const std::string& name, const std::string& text) {
+        auto dir =
+            std::filesystem::temp_directory_path() /
+            ("scene_loader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+
+    std::string all_errors() const {
+        std::string out;
+        for (const auto& e : errors)
+            out += e + "\n";
+        return out;
+    }
+
+    engine::World world{engine::make_null_services()};
+    std::vector<std::string> errors;
+    engine::Material* red = nullptr;
+    engine::Material* sky = nullptr;
+};
+
+std::vector<std::string> names_of(const std::vector<std::unique_ptr<engine::GameObject>>& objects) {
+    std::vector<std::string> out;
+    for (const auto& o : objects)
+        out.push_back(o->name);
+    return out;
+}
+
+} // namespace
+
+TEST_F(SceneLoaderTest, BuildsTheFileAsWritten) {
+    auto scene = engine::load_scene_file(world, OFFROAD_FIXTURES_DIR "/proving_ground.json", errors);
+    ASSERT_TRUE(scene) << all_errors();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(scene->name, "proving_ground");
+
+    // Hierarchy, in file order, with tags and flags.
+    ASSERT_EQ(names_of(scene->roots), (std::vector<std::string>{"Sun", "GameManager", "Course"}));
+    engine::GameObject& course = *scene->roots[2];
+    ASSERT_EQ(course.child_count(), 1);
+    engine::GameObject& checkpoints = course.child(0);
+    EXPECT_EQ(names_of(checkpoints.children()), (std::vector<std::string>{"Gate1", "Gate2"}));
+    engine::GameObject* gate1 = scene->find("Course/Checkpoints/Gate1");
+    engine::GameObject* gate2 = scene->find("Course/Checkpoints/Gate2");
+    ASSERT_TRUE(gate1 && gate2);
+    EXPECT_EQ(gate2->parent(), &checkpoints);
+    EXPECT_EQ(gate1->tag, "Checkpoint");
+    EXPECT_EQ(course.tag, "Untagged");
+    EXPECT_FALSE(course.active_self());
+    EXPECT_TRUE(checkpoints.active_self());
+    EXPECT_TRUE(gate1->active_self());
+    EXPECT_FALSE(gate2->active_self());
+
+    // Transform: rotation is Euler degrees, so a yaw of 90 turns forward onto +X.
+    engine::GameObject& manager = *scene->roots[1];
+    EXPECT_EQ(manager.tag, "GameController");
+    const engine::Transform& t = manager.transform();
+    EXPECT_EQ(t.local_position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(t.local_scale, glm::vec3(2, 2, 2));
+    glm::vec3 forward = t.local_rotation * glm::vec3(0, 0, 1);
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+    EXPECT_EQ(checkpoints.transform().local_scale, glm::vec3(1));
+    EXPECT_EQ(checkpoints.transform().local_rotation, glm::quat(1, 0, 0, 0));
+
+    // References forward and backward in the file, to an object and to a component.
+    auto* wiring = manager.get_component<Wiring>();
+    ASSERT_TRUE(wiring);
+    EXPECT_EQ(wiring->forward.get(), gate2);
+    EXPECT_EQ(wiring->backward.get(), scene->roots[0].get());
+    ASSERT_EQ(course.components().size(), 3u);
+    EXPECT_EQ(wiring->gauge.get(), course.components()[1].get()) << "the first Gauge of 'Course'";
+    EXPECT_EQ(wiring->times.items(), (std::vector<int>{90, 95, 100}));
+    ASSERT_EQ(wiring->stops.size(), 3);
+    EXPECT_EQ(wiring->stops[0].get(), gate1);
+    EXPECT_EQ(wiring->stops[1].get(), gate2);
+    EXPECT_EQ(wiring->stops[2].get(), nullptr);
+    EXPECT_EQ(wiring->paint.get(), red);
+    EXPECT_TRUE(Wiring::shared_flag);
+
+    // Plain values, and a second component of the same type, disabled.
+    auto* gauge = course.get_component<Gauge>();
+    EXPECT_EQ(gauge->number, -7);
+    EXPECT_EQ(gauge->ratio, 0.5f);
+    EXPECT_TRUE(gauge->flag);
+    EXPECT_EQ(gauge->label, "lap one");
+    EXPECT_EQ(gauge->offset, glm::vec3(1, 0, -1));
+    EXPECT_TRUE(gauge->enabled());
+    EXPECT_FALSE(course.components()[2]->enabled());
+    EXPECT_EQ(course.components()[2]->type_name(), "Gauge");
+
+    // Render settings name an asset and a light in the scene.
+    const engine::RenderSettings& rs = scene->render_settings;
+    EXPECT_EQ(rs.skybox.get(), sky);
+    EXPECT_EQ(rs.sun.get(), scene->roots[0]->get_component<engine::Light>());
+    EXPECT_EQ(rs.sun->intensity, 1.2f);
+    EXPECT_EQ(rs.ambient_color, glm::vec4(0.2f, 0.25f, 0.3f, 1));
+    EXPECT_TRUE(rs.fog);
+    EXPECT_EQ(rs.fog_color, glm::vec4(0.5f, 0.55f, 0.6f, 1));
+    EXPECT_EQ(rs.fog_density, 0.02f);
+
+    // Read, not played: the world does not know the objects and no callback ran.
+    EXPECT_EQ(Gauge::callbacks, 0);
+    EXPECT_TRUE(world.objects().empty());
+    EXPECT_TRUE(world.components().empty());
+    scene.reset();
+    EXPECT_EQ(Gauge::callbacks, 0) << "dropping a scene that never came to life runs no callback";
+}
+
+TEST_F(SceneLoaderTest, DefaultsFillWhatTheFileLeavesOut) {
+    auto scene = load(R"({ "objects": [ { "name": "Lonely" } ] })");
+    ASSERT_TRUE(scene) << all_errors();
+    EXPECT_EQ(scene->name, "f") << "a scene without a name takes its file's";
+    const engine::GameObject& o = *scene->roots.at(0);
+    EXPECT_EQ(o.tag, "Untagged");
+    EXPECT_TRUE(o.active_self());
+    EXPECT_EQ(o.child_count(), 0);
+    ASSERT_EQ(o.components().size(), 1u) << "only the transform";
+    EXPECT_EQ(o.transform().local_position, glm::vec3(0));
+    EXPECT_FALSE(scene->render_settings.fog);
+}
+
+// Every problem is one message, naming the file and as much of the place as applies.
+TEST_F(SceneLoaderTest, ReportsEachProblemWithItsPlace) {
+    std::string deep = R"({ "name": "N" })";
+    for (int k = 0; k < 120; ++k)
+        deep = R"({ "name": "N", "children": [)" + deep + "] }";
+
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"top is not an object", "[]", {"f.json: expected a scene object at the top, got an array"}},
+        {"unknown top-level key",
+         R"({ "objects": [], "objcts": [] })",
+         {"f.json: unknown key 'objcts' (did you mean 'objects'?)"}},
+        {"objects not a list",
+         R"({ "objects": {} })",
+         {"f.json: key 'objects': expected an array, got an object"}},
+        {"object not an object",
+         R"({ "objects": [ { "name": "A" }, 5 ] })",
+         {"f.json: object '#1': expected an object, got an integer"}},
+        {"object without a name",
+         R"({ "objects": [ { "name": "A", "children": [ { "tag": "x" } ] } ] })",
+         {"f.json: object 'A/#0': missing key 'name'"}},
+        {"name with a slash",
+         R"({ "objects": [ { "name": "A/B" } ] })",
+         {"f.json: object 'A/B' key 'name': a name cannot contain '/'"}},
+        {"unknown object key",
+         R"({ "objects": [ { "name": "Canvas", "children": [ { "name": "Panel", "colour": 1 } ] } ] })",
+         {"f.json: object 'Canvas/Panel': unknown key 'colour'"}},
+        {"tag not a text",
+         R"({ "objects": [ { "name": "A", "tag": 5 } ] })",
+         {"f.json: object 'A' key 'tag': expected a text, got an integer"}},
+        {"active not a boolean",
+         R"({ "objects": [ { "name": "A", "active": "yes" } ] })",
+         {"f.json: object 'A' key 'active': expected a boolean, got a text"}},
+        {"short rotation",
+         R"({ "objects": [ { "name": "A", "transform": { "rotation": [0, 90] } } ] })",
+         {"f.json: object 'A' transform 'rotation': expected an array of 3 numbers"}},
+        {"unknown transform key",
+         R"({ "objects": [ { "name": "A", "transform": { "postion": [0, 0, 0] } } ] })",
+         {"f.json: object 'A' transform: unknown key 'postion' (did you mean 'position'?)"}},
+        {"children not a list",
+         R"({ "objects": [ { "name": "A", "children": "B" } ] })",
+         {"f.json: object 'A' key 'children': expected an array, got a text"}},
+        {"component without a type",
+         R"({ "objects": [ { "name": "A", "components": [ { "fields": {} } ] } ] })",
+         {"f.json: object 'A' component #0: missing key 'type'"}},
+        {"unknown component type",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Guage" } ] } ] })",
+         {"f.json: object 'A' component 'Guage': unknown component type (did you mean 'Gauge'?)"}},
+        {"unknown component key",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Gauge", "enable": true } ] } ] })",
+         {"f.json: object 'A' component 'Gauge': unknown key 'enable'"}},
+        {"enabled not a boolean",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Gauge", "enabled": 1 } ] } ] })",
+         {"f.json: object 'A' component 'Gauge' key 'enabled': expected a boolean, got an integer"}},
+        {"unknown field",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Gauge", "fields": { "numbr": 1 } } ] } ] })",
+         {"f.json: object 'A' component 'Gauge' field 'numbr': unknown field (did you mean 'number'?)"}},
+        {"field of the wrong type",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Gauge", "fields": { "flag": 1 } } ] } ] })",
+         {"f.json: object 'A' component 'Gauge' field 'flag': expected a boolean, got an integer"}},
+        {"list item of the wrong type",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "times": [1, "two"] } } ] } ] })",
+         {"field 'times': item 1: expected an integer, got a text"}},
+        {"unresolvable path",
+         R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [
+              { "type": "Wiring", "fields": { "forward": "A/C" } } ] } ] } ] })",
+         {"f.json: object 'A/B' component 'Wiring' field 'forward': no object at path 'A/C'"}},
+        {"unresolvable path in a list",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "stops": ["A", "Z"] } } ] } ] })",
+         {"field 'stops': item 1: no object at path 'Z'"}},
+        {"object without the referenced component",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "gauge": "A" } } ] } ] })",
+         {"field 'gauge': 'A' has no Gauge"}},
+        {"unknown asset",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "paint": "Purple" } } ] } ] })",
+         {"field 'paint': no Material asset named 'Purple'"}},
+        {"class-wide field of the wrong type",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "shared_flag": 3 } } ] } ] })",
+         {"f.json: object 'A' component 'Wiring' field 'shared_flag': expected a boolean"}},
+        {"transform listed as a component",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Transform" } ] } ] })",
+         {"component 'Transform'", "'transform' key"}},
+        {"unknown render setting",
+         R"({ "render_settings": { "fogg": true } })",
+         {"f.json: render_settings: unknown key 'fogg' (did you mean 'fog'?)"}},
+        {"sun without a light",
+         R"({ "render_settings": { "sun": "A" }, "objects": [ { "name": "A" } ] })",
+         {"f.json: render_settings 'sun': 'A' has no Light"}},
+        {"unknown sky",
+         R"({ "render_settings": { "skybox": "Night" } })",
+         {"f.json: render_settings 'skybox': no Material asset named 'Night'"}},
+        {"runaway nesting", R"({ "objects": [ )" + deep + "] }", {"nested more than 100 levels deep"}},
+    };
+    world.registry().add<engine::Transform>("Transform");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        EXPECT_EQ(load(c.text), nullptr);
+        ASSERT_EQ(errors.size(), 1u) << all_errors();
+        for (const std::string& part : c.expected)
+            EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+    }
+}
+
+TEST_F(SceneLoaderTest, FileProblemsNameTheFile) {
+    auto missing = engine::load_scene_file(world, "/no/such/dir/scene.json", errors);
+    EXPECT_EQ(missing, nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "/no/such/dir/scene.json: no such file");
+
+    errors.clear();
+    auto file = write("broken.json", "{\n  \"objects\": [\n    { \"name\": \"A\", }\n  ]\n}\n");
+    EXPECT_EQ(engine::load_scene_file(world, file, errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    // The parser stops at the brace after the stray comma: line 3, column 20.
+    EXPECT_EQ(errors[0].rfind(file.string() + ": line 3, column 20: malformed JSON: ", 0), 0u) << errors[0];
+}
+
+TEST_F(SceneLoaderTest, CollectsEveryProblemInOnePass) {
+    auto scene = load(R"({ "objects": [
+        { "name": "A", "colour": "red",
+          "components": [ { "type": "Wiring", "fields": { "forward": "B/Missing", "paint": "Purple" } } ] },
+        { "name": "B", "components": [ { "type": "Gauge", "fields": { "ratio": "half" } } ] } ] })");
+    EXPECT_EQ(scene, nullptr);
+    ASSERT_EQ(errors.size(), 4u) << all_errors();
+    std::string all = all_errors();
+    EXPECT_NE(all.find("object 'A': unknown key 'colour'"), std::string::npos) << all;
+    EXPECT_NE(all.find("object 'A' component 'Wiring' field 'forward': no object at path 'B/Missing'"),
+              std::string::npos);
+    EXPECT_NE(all.find("object 'A' component 'Wiring' field 'paint': no Material asset"), std::string::npos);
+    EXPECT_NE(all.find("object 'B' component 'Gauge' field 'ratio': expected a number"), std::string::npos);
+
+    // Messages of earlier loads stay; a later load adds its own after them.
+    EXPECT_EQ(load(R"({ "objects": [ { "name": 1 } ] })"), nullptr);
+    EXPECT_EQ(errors.size(), 5u);
+}
+
+TEST_F(SceneLoaderTest, ABrokenSceneNeverHalfLoads) {
+    engine::GameObject& survivor = world.create_object("Survivor");
+    const std::string text = R"({ "objects": [
+        { "name": "A", "components": [ { "type": "Gauge" },
+                                       { "type": "Wiring", "fields": { "shared_flag": true, "forward": "Nowhere" } } ] },
+        { "name": "B", "components": [ { "type": "Gauge" } ] } ] })";
+    const int live_callbacks = Gauge::callbacks;
+
+    EXPECT_EQ(load(text), nullptr);
+    EXPECT_EQ(errors.size(), 1u) << all_errors();
+
+    EXPECT_EQ(Gauge::callbacks, live_callbacks) << "nothing of the broken scene ran, not even on_destroy";
+    EXPECT_FALSE(Wiring::shared_flag)
+        << "a class-wide value outlives the scene, so a broken one must not set it";
+    EXPECT_EQ(world.active_scene().roots.size(), 1u);
+    EXPECT_EQ(world.find("A"), nullptr);
+    EXPECT_EQ(world.find("Survivor"), &survivor);
+    ASSERT_EQ(world.objects().size(), 1u);
+    EXPECT_EQ(world.objects()[0], &survivor);
+}
