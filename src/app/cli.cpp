@@ -33,12 +33,10 @@ bool read_file(const std::string& path, std::string& out) {
 
 int check_content(const Options& options) {
     engine::Log::get().set_echo(false);
-    std::vector<std::string> errors;
-    engine::Services services = engine::make_null_services();
-    auto world = make_world(std::move(services), resolve_content_dir(options), errors);
-    for (const auto& e : errors) std::cout << e << "\n";
-    int scenes_result = engine::check_content(*world, std::cout);
-    return errors.empty() ? scenes_result : 1;
+    // The check reads the assets and the build list itself and reports them with the scenes.
+    std::vector<std::string> ignored;
+    auto world = make_world(engine::make_null_services(), resolve_content_dir(options), ignored);
+    return engine::check_content(*world, std::cout);
 }
 
 int play(const Options& options) {

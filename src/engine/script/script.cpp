@@ -80,7 +80,9 @@ std::string strip_comment(const std::string& line) {
             continue;
         }
         if (line[i] == '"') in_quotes = !in_quotes;
-        if (line[i] == '#' && !in_quotes) return line.substr(0, i);
+        // A comment starts a word; inside one (`Class#1.member`) it is part of the target.
+        bool word_start = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+        if (line[i] == '#' && !in_quotes && word_start) return line.substr(0, i);
     }
     return line;
 }

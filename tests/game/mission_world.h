@@ -1,0 +1,147 @@
+#pragma once
+// A headless world on the real content for level-play tests: every type registered, the null
+// backends at hand, the class-wide flags of a fresh program run, and helpers to step game time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "backends/null/null_audio_out.h"
+#include "backends/null/null_services.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "level/controller_script.h"
+#include "level/desert_mode_script.h"
+#include "level/level_types.h"
+#include "level/mode_two_scripts.h"
+#include "level/mountain_mode_script.h"
+#include "level/player_contact.h"
+
+namespace mission_test {
+
+/// The literal names each mode answers to, written out here so a typo in the game shows.
+template <class Controller> struct ModeNames;
+template <> struct ModeNames<level::Controller_Script> {
+    static constexpr const char* scene = "junglemode";
+    static constexpr const char* level_key = "CurrentLevel";
+    static constexpr const char* unlock_key = "ModeOnelevelOpen";
+    using Contact = level::playerscritp;
+};
+template <> struct ModeNames<level::ModeTwo_Scripts> {
+    static constexpr const char* scene = "SnowMode";
+    static constexpr const char* level_key = "CurrentLevel2";
+    static constexpr const char* unlock_key = "ModeTwolevelOpen";
+    using Contact = level::Playermode2script;
+};
+template <> struct ModeNames<level::DesertMode_Script> {
+    static constexpr const char* scene = "DesertScene";
+    static constexpr const char* level_key = "CurrentLevel3";
+    static constexpr const char* unlock_key = "ModeThreelevelOpen";
+    using Contact = level::DesertPlayer_Script;
+};
+template <> struct ModeNames<level::MountainMode_Script> {
+    static constexpr const char* scene = "MountainScene";
+    static constexpr const char* level_key = "CurrentLevel4";
+    static constexpr const char* unlock_key = "ModeFourlevelOpen";
+    using Contact = level::MountainPlayer_Script;
+};
+
+/// The four controllers, for typed tests.
+using AllControllers = ::testing::Types<level::Controller_Script, level::ModeTwo_Scripts, level::DesertMode_Script,
+                                        level::MountainMode_Script>;
+
+/// Frames per second of game time the helpers step at (the headless default).
+inline constexpr int fps = 60;
+
+/// One program run on the real content, in memory.
+class MissionWorld {
+public:
+    MissionWorld() {
+        level::reset_statics();
+        engine::Log::get().set_echo(false);
+        engine::Log::get().clear();
+        std::vector<std::string> errors;
+        world_ = offroad::make_world(engine::make_null_services(&backends), OFFROAD_CONTENT_DIR, errors);
+        world_->ui().set_screen_size(1280, 720);
+        for (const std::string& e : errors) ADD_FAILURE() << e;
+    }
+    ~MissionWorld() {
+        world_.reset();
+        level::reset_statics();
+        engine::Log::get().set_echo(true);
+    }
+
+    engine::World& world() { return *world_; }
+    engine::Prefs& prefs() { return world_->prefs(); }
+
+    /// Loads a scene now, without running a frame (so a test may still change it before start-up).
+    void load(std::string_view scene) { ASSERT_TRUE(world_->scenes().load_now(scene)) << scene; }
+    /// Runs whole frames.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world_->frame(1.0 / fps);
+    }
+    /// Runs `s` seconds of frames.
+    void seconds(double s) { frames(static_cast<int>(std::lround(s * fps))); }
+
+    /// The object at that path; fails the test when there is none.
+    engine::GameObject& at(std::string_view path) {
+        engine::GameObject* o = world_->find(path);
+        if (!o) throw std::runtime_error("no object at '" + std::string(path) + "'");
+        return *o;
+    }
+    /// The first component of type T in load order, live or not.
+    template <class T> T& first() {
+        for (engine::Component* c : world_->components())
+            if (auto* t = dynamic_cast<T*>(c)) return *t;
+        throw std::runtime_error("no such component in the scene");
+    }
+    /// Error lines logged since the world was made.
+    size_t errors() const { return engine::Log::get().count(engine::LogLevel::error); }
+
+    /// Delivers a trigger entry between two objects now, as the physics would.
+    void trigger(engine::GameObject& a, engine::GameObject& b) { contact(engine::ContactEvent::Kind::trigger, a, b); }
+    /// Delivers a solid contact between two objects now.
+    void collide(engine::GameObject& a, engine::GameObject& b) { contact(engine::ContactEvent::Kind::collision, a, b); }
+
+    /// The concrete null backends.
+    engine::NullBackends backends;
+
+private:
+    void contact(engine::ContactEvent::Kind kind, engine::GameObject& a, engine::GameObject& b) {
+        engine::ContactEvent e;
+        e.kind = kind;
+        e.a = engine::Ref<engine::GameObject>(a);
+        e.b = engine::Ref<engine::GameObject>(b);
+        world_->deliver_contact(e);
+    }
+    std::unique_ptr<engine::World> world_;
+};
+
+/// Starts a mission scene on the chosen level and vehicle with the tutorial already seen, and
+/// runs its first frame (the start-up).
+template <class Controller> Controller& start_level(MissionWorld& m, int level, int vehicle = 0, bool tutorial_seen = true) {
+    m.prefs().set_int(ModeNames<Controller>::level_key, level);
+    m.prefs().set_int("vehicle", vehicle);
+    m.prefs().set_int("tut", tutorial_seen ? 1 : 0);
+    m.load(ModeNames<Controller>::scene);
+    m.frames(1);
+    return m.first<Controller>();
+}
+
+/// The goal object of the active level.
+inline engine::GameObject& active_goal(MissionWorld& m) {
+    engine::GameObject* goal = m.world().find_with_tag("Complete");
+    if (!goal) throw std::runtime_error("no active goal");
+    return *goal;
+}
+
+/// True when the object is active in the hierarchy.
+inline bool live(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
+
+} // namespace mission_test
