@@ -13,13 +13,13 @@
 namespace {
 
 class Idle : public engine::Component {
-public:
+  public:
     void update() override { ++ticks; }
     uint64_t ticks = 0;
 };
 
 class IdleToo : public engine::Component {
-public:
+  public:
     void update() override { ++ticks; }
     uint64_t ticks = 0;
 };
@@ -35,12 +35,13 @@ void BM_Frame_IdleComponents(benchmark::State& state) {
     // The first frame runs every start; measure the steady state after it.
     world.frame(1.0 / 60.0);
 
-    for (auto _ : state) world.frame(1.0 / 60.0);
+    for (auto _ : state)
+        world.frame(1.0 / 60.0);
 
     const double live = 2.0 * objects;
-    // Scaled so the inverted rate reads in nanoseconds per live component per frame.
-    state.counters["ns_per_component"] =
-        benchmark::Counter(live * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Seconds of frame per live component (printed with its SI prefix, e.g. "14ns").
+    state.counters["per_component"] =
+        benchmark::Counter(live, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["components"] = live;
 }
 BENCHMARK(BM_Frame_IdleComponents)->Arg(1000)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);

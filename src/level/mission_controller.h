@@ -47,7 +47,7 @@ public:
     engine::Ref<engine::GameObject> nextformode;
     /// Extra scene object shown on some levels and with the tutorial (jungle and snow).
     engine::Ref<engine::GameObject> JeepMan;
-    /// Level-specific object groups (jungle: all five; snow: g1 only).
+    /// Per-level object groups (jungle: all five; snow: g1 only).
     engine::Ref<engine::GameObject> g1, g2, g3, g4, g5;
     /// The in-level cameras.
     engine::Ref<engine::GameObject> allcameras;

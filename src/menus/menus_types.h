@@ -1,8 +1,9 @@
 #pragma once
 
 namespace engine {
+/// The component types scene data may name.
 class Registry;
-}
+} // namespace engine
 
 namespace menus {
 

@@ -21,7 +21,7 @@ using Events = std::vector<std::string>;
 namespace {
 
 class FrameTest : public contract::ContractTest {
-protected:
+  protected:
     void contact(ContactEvent::Kind kind, GameObject& a, GameObject& b) {
         world.inject_contact({kind, Ref<GameObject>(a), Ref<GameObject>(b)});
     }
@@ -185,7 +185,8 @@ TEST(FixedStepTest, ALongStallIsClampedToMaxDelta) {
     // Many steady frames keep exactly one step each: the accumulator does not drift.
     engine::NullBackends backends;
     engine::World steady(engine::make_null_services(&backends));
-    for (int n = 0; n < 6000; ++n) steady.frame(1 / 60.0);
+    for (int n = 0; n < 6000; ++n)
+        steady.frame(1 / 60.0);
     EXPECT_EQ(backends.physics->steps(), 6000u);
 }
 

@@ -37,8 +37,8 @@ TEST_F(LifecycleTest, FirstFrameRunsEveryStartBeforeAnyUpdateThenLateUpdates) {
     recorder(b);
     recorder<Sidekick>(b);
     // Adding to a live object awakes and enables at once.
-    EXPECT_EQ(take(), (Events{"A:Recorder:awake", "A:Recorder:on_enable", "B:Recorder:awake", "B:Recorder:on_enable",
-                              "B:Sidekick:awake", "B:Sidekick:on_enable"}));
+    EXPECT_EQ(take(), (Events{"A:Recorder:awake", "A:Recorder:on_enable", "B:Recorder:awake",
+                              "B:Recorder:on_enable", "B:Sidekick:awake", "B:Sidekick:on_enable"}));
 
     frames(1);
     EXPECT_EQ(take(), (Events{"A:Recorder:start", "B:Recorder:start", "B:Sidekick:start", "A:Recorder:update",
@@ -47,8 +47,8 @@ TEST_F(LifecycleTest, FirstFrameRunsEveryStartBeforeAnyUpdateThenLateUpdates) {
 
     frames(1);
     EXPECT_EQ(take(), (Events{"A:Recorder:fixed_update", "B:Recorder:fixed_update", "B:Sidekick:fixed_update",
-                              "A:Recorder:update", "B:Recorder:update", "B:Sidekick:update", "A:Recorder:late_update",
-                              "B:Recorder:late_update", "B:Sidekick:late_update"}));
+                              "A:Recorder:update", "B:Recorder:update", "B:Sidekick:update",
+                              "A:Recorder:late_update", "B:Recorder:late_update", "B:Sidekick:late_update"}));
 }
 
 TEST_F(LifecycleTest, DeactivationDisablesTheTreeAndReactivationEnablesWithoutAnotherAwake) {
@@ -89,7 +89,8 @@ TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsFirstActiveInTheHierarchy) {
     EXPECT_TRUE(take().empty()) << "nothing of an inactive tree awakes";
 
     parent.set_active(true);
-    EXPECT_EQ(take(), (Events{"P:Recorder:awake", "P:Recorder:on_enable", "C:Recorder:awake", "C:Recorder:on_enable"}));
+    EXPECT_EQ(take(), (Events{"P:Recorder:awake", "P:Recorder:on_enable", "C:Recorder:awake",
+                              "C:Recorder:on_enable"}));
     frames(1);
     EXPECT_EQ(count_of("P:Recorder:start"), 1);
     EXPECT_EQ(count_of("C:Recorder:start"), 1);
@@ -118,7 +119,8 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButIsNeitherEnabledNorStartedNorUpd
     o.set_active(true);
     EXPECT_EQ(take(), (Events{"O:Recorder:awake", "O:Sidekick:awake", "O:Sidekick:on_enable"}));
     frames(2);
-    for (const auto& e : take()) EXPECT_EQ(e.rfind("O:Recorder:", 0), std::string::npos) << e;
+    for (const auto& e : take())
+        EXPECT_EQ(e.rfind("O:Recorder:", 0), std::string::npos) << e;
     EXPECT_FALSE(off.is_live());
 
     off.set_enabled(true);
@@ -258,7 +260,8 @@ TEST_F(GuardTest, FaultInUpdateIsLoggedOnceAndTheFrameGoesOn) {
     const std::vector<Case> cases = {
         {"empty reference", [](Recorder& r) { (void)r.target->name; }, "empty reference"},
         {"list index past the end", [](Recorder& r) { (void)r.values[3]; }, "index 3"},
-        {"missing component", [](Recorder& r) { (void)r.game_object().require_component<Absent>(); }, "no Absent"},
+        {"missing component", [](Recorder& r) { (void)r.game_object().require_component<Absent>(); },
+         "no Absent"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,15 +293,15 @@ TEST_F(GuardTest, FaultInUpdateIsLoggedOnceAndTheFrameGoesOn) {
         }
         const auto lines = log_lines_with("Root/Faulty");
         ASSERT_EQ(lines.size(), 2u);
-        for (const char* part : {"Recorder", "update", c.cause}) EXPECT_NE(lines[0].find(part), std::string::npos)
-            << part << " missing from: " << lines[0];
+        for (const char* part : {"Recorder", "update", c.cause})
+            EXPECT_NE(lines[0].find(part), std::string::npos) << part << " missing from: " << lines[0];
     }
 }
 
 // A guard missing around any one callback would let the throw escape the frame.
 TEST_F(GuardTest, EveryCallbackRunsInsideTheGuard) {
-    const std::vector<std::string> callbacks = {"awake",       "on_enable",  "start",      "fixed_update",
-                                                "update",      "late_update", "on_disable", "on_destroy",
+    const std::vector<std::string> callbacks = {"awake",        "on_enable",     "start",      "fixed_update",
+                                                "update",       "late_update",   "on_disable", "on_destroy",
                                                 "trigger:Peer", "collision:Peer"};
     for (const std::string& failing : callbacks) {
         SCOPED_TRACE(failing);
@@ -322,8 +325,10 @@ TEST_F(GuardTest, EveryCallbackRunsInsideTheGuard) {
             o.set_active(true);
             w.frame(dt);
             w.frame(dt);
-            w.inject_contact({engine::ContactEvent::Kind::trigger, Ref<GameObject>(o), Ref<GameObject>(peer)});
-            w.inject_contact({engine::ContactEvent::Kind::collision, Ref<GameObject>(o), Ref<GameObject>(peer)});
+            w.inject_contact(
+                {engine::ContactEvent::Kind::trigger, Ref<GameObject>(o), Ref<GameObject>(peer)});
+            w.inject_contact(
+                {engine::ContactEvent::Kind::collision, Ref<GameObject>(o), Ref<GameObject>(peer)});
             w.frame(dt);
             w.destroy(o);
             w.frame(dt);

@@ -34,7 +34,7 @@ inline int& routine_frames_freed() {
 }
 
 class Recorder : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> target;
     engine::List<int> values;
     int number = 0;
@@ -101,7 +101,8 @@ public:
     }
 
     static constexpr auto fields() {
-        return std::tuple{engine::field("target", &Recorder::target), engine::field("values", &Recorder::values),
+        return std::tuple{engine::field("target", &Recorder::target),
+                          engine::field("values", &Recorder::values),
                           engine::field("number", &Recorder::number)};
     }
     static constexpr auto methods() {
@@ -146,7 +147,7 @@ inline std::vector<std::string> log_lines_with(std::string_view text) {
 
 /// A fresh world on null backends, an empty event log and a quiet, empty process log.
 class ContractTest : public ::testing::Test {
-protected:
+  protected:
     ContractTest() {
         events().clear();
         routine_frames_freed() = 0;
@@ -162,7 +163,8 @@ protected:
     template <class T = Recorder> T& recorder(engine::GameObject& o) { return o.add_component<T>(); }
 
     void frames(int n, double delta = dt) {
-        for (int i = 0; i < n; ++i) world.frame(delta);
+        for (int i = 0; i < n; ++i)
+            world.frame(delta);
     }
     size_t errors() const { return engine::Log::get().count(engine::LogLevel::error); }
 

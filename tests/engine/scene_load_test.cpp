@@ -21,10 +21,10 @@ using Events = std::vector<std::string>;
 
 namespace {
 
-// Scene A: A1 (with A1/Child), A2 (with a disabled Sidekick) and an inactive Sleeper; scene B: B1. The build list is
-// A, B and Missing, a scene whose file does not exist.
+// Scene A: A1 (with A1/Child), A2 (with a disabled Sidekick) and an inactive Sleeper; scene B: B1. The build
+// list is A, B and Missing, a scene whose file does not exist.
 class SceneLoadTest : public contract::ContractTest {
-protected:
+  protected:
     void SetUp() override {
         world.registry().add<Recorder>("Recorder");
         world.registry().add<contract::Sidekick>("Sidekick");
@@ -166,7 +166,8 @@ TEST_F(SceneLoadTest, AsyncLoadReportsProgressThenGoesLiveAFrameLater) {
 
     take();
     frames(1);
-    EXPECT_EQ(count_of("A1:Recorder:update"), 1) << "the old scene still plays the frame the switch happens in";
+    EXPECT_EQ(count_of("A1:Recorder:update"), 1)
+        << "the old scene still plays the frame the switch happens in";
     EXPECT_TRUE(op->is_done);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_FALSE(op->failed);

@@ -125,7 +125,8 @@ TEST_P(ScriptCase, EndsAsExpected) {
 }
 
 const Case cases[] = {
-    // Presses go through the pointer path and land on the button's centre.
+    // Presses go through the pointer path and land on the button's centre; of two buttons for
+    // the same call, the one a finger can reach is pressed.
     {"PressWithoutArgument", "press Probe.bump\nexpect Probe.counter == 1\n", 0},
     {"PressWithIntArgument", "press Probe.add(3)\nexpect Probe.counter == 3\n", 0},
     {"PressOnACoveredButtonNamesTheCover", "press Probe.say(\"hi there\")\n", 1, "", "covered by 'Canvas/Overlay'"},

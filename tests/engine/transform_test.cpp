@@ -44,7 +44,8 @@ TEST_F(TransformTest, ChildWorldValuesGoThroughARotatedScaledParent) {
         glm::vec3 local, world;
     };
     // A yaw of 90 turns +Z to +X and +X to -Z; the scale doubles the offset first.
-    for (const Case& c : {Case{{1, 0, 0}, {10, 0, -2}}, Case{{0, 0, 1}, {12, 0, 0}}, Case{{0, 1, 0}, {10, 2, 0}}}) {
+    for (const Case& c :
+         {Case{{1, 0, 0}, {10, 0, -2}}, Case{{0, 0, 1}, {12, 0, 0}}, Case{{0, 1, 0}, {10, 2, 0}}}) {
         SCOPED_TRACE(glm::to_string(c.local));
         t.local_position = c.local;
         expect_near(t.position(), c.world);
@@ -68,7 +69,7 @@ TEST_F(TransformTest, ChildWorldValuesGoThroughARotatedScaledParent) {
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
-    const std::vector<glm::vec3> angles = {{0, 0, 0},   {0, 90, 0},    {30, 45, 0},  {10, 350, 5},
+    const std::vector<glm::vec3> angles = {{0, 0, 0},      {0, 90, 0},   {30, 45, 0},  {10, 350, 5},
                                            {330, 200, 90}, {45, 0, 300}, {80, 170, 10}};
     GameObject& parent = object("Parent");
     parent.transform().set_euler_angles({20, 60, 10});
@@ -84,7 +85,8 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
         // Setting world angles under a rotated parent reads back the same world angles.
         child.set_euler_angles(a);
         const glm::vec3 world_back = child.euler_angles();
-        for (int k = 0; k < 3; ++k) EXPECT_LT(angle_gap(world_back[k], a[k]), 1e-2f) << glm::to_string(world_back);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LT(angle_gap(world_back[k], a[k]), 1e-2f) << glm::to_string(world_back);
     }
 }
 
@@ -111,11 +113,11 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
     struct Case {
         const char* name;
         glm::vec3 offset;
-        bool level;  // the up axis stays world up (no roll)
+        bool level; // the up axis stays world up (no roll)
     };
     const std::vector<Case> cases = {
-        {"ahead", {0, 0, 5}, true},    {"behind", {0, 0, -5}, true},       {"right", {5, 0, 0}, true},
-        {"up", {0, 5, 0}, false},      {"down", {0, -5, 0}, false},        {"diagonal", {3, 4, -2}, false},
+        {"ahead", {0, 0, 5}, true}, {"behind", {0, 0, -5}, true}, {"right", {5, 0, 0}, true},
+        {"up", {0, 5, 0}, false},   {"down", {0, -5, 0}, false},  {"diagonal", {3, 4, -2}, false},
     };
     GameObject& parent = object("Parent");
     parent.transform().set_euler_angles({10, 70, 5});

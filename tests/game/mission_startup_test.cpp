@@ -62,7 +62,9 @@ TYPED_TEST(MissionStartupTest, TutorialShowsOnTheFirstLevelOnceForEveryMode) {
     TypeParam& ctl = start_level<TypeParam>(m, 0, 0, /*tutorial_seen=*/false);
     EXPECT_TRUE(live(ctl.tutorialcanavas));
     EXPECT_EQ(m.prefs().get_int("tut"), 1);
-    if constexpr (std::is_same_v<TypeParam, level::ModeTwo_Scripts>) EXPECT_TRUE(live(ctl.JeepMan));
+    if constexpr (std::is_same_v<TypeParam, level::ModeTwo_Scripts>) {
+        EXPECT_TRUE(live(ctl.JeepMan));
+    }
 
     // "tut" is shared: the first level of another mode, or this one again, shows no overlay.
     for (const char* scene : {"junglemode", "SnowMode", "DesertScene", "MountainScene"}) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,28 +28,48 @@ namespace mission_test {
 
 /// The literal names each mode answers to, written out here so a typo in the game shows.
 template <class Controller> struct ModeNames;
+/// Jungle.
 template <> struct ModeNames<level::Controller_Script> {
+    /// The mode's scene.
     static constexpr const char* scene = "junglemode";
+    /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel";
+    /// Its unlock key.
     static constexpr const char* unlock_key = "ModeOnelevelOpen";
+    /// Its vehicles' contact component.
     using Contact = level::playerscritp;
 };
+/// Snow.
 template <> struct ModeNames<level::ModeTwo_Scripts> {
+    /// The mode's scene.
     static constexpr const char* scene = "SnowMode";
+    /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel2";
+    /// Its unlock key.
     static constexpr const char* unlock_key = "ModeTwolevelOpen";
+    /// Its vehicles' contact component.
     using Contact = level::Playermode2script;
 };
+/// Desert.
 template <> struct ModeNames<level::DesertMode_Script> {
+    /// The mode's scene.
     static constexpr const char* scene = "DesertScene";
+    /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel3";
+    /// Its unlock key.
     static constexpr const char* unlock_key = "ModeThreelevelOpen";
+    /// Its vehicles' contact component.
     using Contact = level::DesertPlayer_Script;
 };
+/// Mountain.
 template <> struct ModeNames<level::MountainMode_Script> {
+    /// The mode's scene.
     static constexpr const char* scene = "MountainScene";
+    /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel4";
+    /// Its unlock key.
     static constexpr const char* unlock_key = "ModeFourlevelOpen";
+    /// Its vehicles' contact component.
     using Contact = level::MountainPlayer_Script;
 };
 
@@ -62,6 +83,7 @@ inline constexpr int fps = 60;
 /// One program run on the real content, in memory.
 class MissionWorld {
 public:
+    /// A fresh run: statics reset, log cleared and quiet, the real content read.
     MissionWorld() {
         level::reset_statics();
         engine::Log::get().set_echo(false);
@@ -71,13 +93,16 @@ public:
         world_->ui().set_screen_size(1280, 720);
         for (const std::string& e : errors) ADD_FAILURE() << e;
     }
+    /// Leaves no class-wide value behind for the next test.
     ~MissionWorld() {
         world_.reset();
         level::reset_statics();
         engine::Log::get().set_echo(true);
     }
 
+    /// The world.
     engine::World& world() { return *world_; }
+    /// Its progress store.
     engine::Prefs& prefs() { return world_->prefs(); }
 
     /// Loads a scene now, without running a frame (so a test may still change it before start-up).
@@ -89,13 +114,13 @@ public:
     /// Runs `s` seconds of frames.
     void seconds(double s) { frames(static_cast<int>(std::lround(s * fps))); }
 
-    /// The object at that path; fails the test when there is none.
+    /// The object at that path; throws when there is none.
     engine::GameObject& at(std::string_view path) {
         engine::GameObject* o = world_->find(path);
         if (!o) throw std::runtime_error("no object at '" + std::string(path) + "'");
         return *o;
     }
-    /// The first component of type T in load order, live or not.
+    /// The first component of type T in load order, live or not; throws when there is none.
     template <class T> T& first() {
         for (engine::Component* c : world_->components())
             if (auto* t = dynamic_cast<T*>(c)) return *t;
@@ -113,6 +138,7 @@ public:
     engine::NullBackends backends;
 
 private:
+    /// Delivers one contact of that kind now.
     void contact(engine::ContactEvent::Kind kind, engine::GameObject& a, engine::GameObject& b) {
         engine::ContactEvent e;
         e.kind = kind;
@@ -120,6 +146,7 @@ private:
         e.b = engine::Ref<engine::GameObject>(b);
         world_->deliver_contact(e);
     }
+    /// The run.
     std::unique_ptr<engine::World> world_;
 };
 

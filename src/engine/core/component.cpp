@@ -23,9 +23,14 @@ RoutineId Component::start_routine(Routine routine) {
     return world().scheduler().start(*this, std::move(routine), std::string());
 }
 
+RoutineId Component::start_routine(Routine routine, std::string name) {
+    return world().scheduler().start(*this, std::move(routine), std::move(name));
+}
+
 RoutineId Component::start_routine(std::string_view name) {
     const MethodInfo* m = type_->find_method(name);
     if (!m || !m->is_routine) throw EngineError("no routine '" + std::string(name) + "' on " + type_name());
+    if (!m->make_routine) throw EngineError("routine '" + std::string(name) + "' needs an argument");
     return world().scheduler().start(*this, m->make_routine(*this), std::string(name));
 }
 

@@ -68,6 +68,8 @@ public:
 
     /// Starts a routine now: its first step runs before this call returns.
     RoutineId start_routine(Routine routine);
+    /// The same, under a name that stop_routine(name) and error lines use.
+    RoutineId start_routine(Routine routine, std::string name);
     /// Starts the routine the method table names; an unknown name throws.
     RoutineId start_routine(std::string_view name);
     /// Stops one routine (no effect when it already ended).

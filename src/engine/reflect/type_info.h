@@ -108,22 +108,44 @@ template <class T, class V> FieldInfo make_field(const StaticFieldDesc<V>& d) {
     return info;
 }
 
+template <class T, class F, class... A> decltype(auto) call_with(F fn, Component& c, const MethodArg& a) {
+    T& self = static_cast<T&>(c);
+    if constexpr (sizeof...(A) == 0) {
+        (void)a;
+        return (self.*fn)();
+    } else if constexpr ((std::is_same_v<A, int> && ...)) {
+        return (self.*fn)(a.i);
+    } else {
+        return (self.*fn)(a.text);
+    }
+}
+
+/// Binds a method taking A... (nothing, an int or a text); a method returning a Routine is a
+/// timed routine, and calling it starts the routine under the method's name.
+template <class T, class F, class... A> void bind_method(MethodInfo& info, F fn) {
+    if constexpr (std::is_same_v<std::invoke_result_t<F, T&, A...>, Routine>) {
+        info.is_routine = true;
+        info.call = [fn, name = info.name](Component& c, const MethodArg& a) {
+            c.start_routine(call_with<T, F, A...>(fn, c, a), name);
+        };
+        if constexpr (sizeof...(A) == 0)
+            info.make_routine = [fn](Component& c) { return call_with<T, F>(fn, c, MethodArg{}); };
+    } else {
+        info.call = [fn](Component& c, const MethodArg& a) { call_with<T, F, A...>(fn, c, a); };
+    }
+}
+
 template <class T, class F> MethodInfo make_method(const MethodDesc<F>& d) {
     MethodInfo info;
     info.name = d.name;
-    F fn = d.function;
-    if constexpr (std::is_invocable_r_v<Routine, F, T&>) {
-        info.is_routine = true;
-        info.make_routine = [fn](Component& c) { return (static_cast<T&>(c).*fn)(); };
-        info.call = [name = info.name](Component& c, const MethodArg&) { c.start_routine(std::string_view(name)); };
-    } else if constexpr (std::is_invocable_v<F, T&>) {
-        info.call = [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); };
+    if constexpr (std::is_invocable_v<F, T&>) {
+        bind_method<T, F>(info, d.function);
     } else if constexpr (std::is_invocable_v<F, T&, int>) {
         info.arg = MethodArg::Kind::integer;
-        info.call = [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.i); };
+        bind_method<T, F, int>(info, d.function);
     } else if constexpr (std::is_invocable_v<F, T&, const std::string&>) {
         info.arg = MethodArg::Kind::text;
-        info.call = [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.text); };
+        bind_method<T, F, const std::string&>(info, d.function);
     } else {
         static_assert(sizeof(F) == 0, "a method takes no argument, one int or one text");
     }

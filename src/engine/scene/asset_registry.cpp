@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/json_file.h"
+#include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
 
 namespace engine {
@@ -165,12 +166,8 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
                 "rect", s.rect, [](const Rect& rect) { return rect.width >= 0 && rect.height >= 0; },
                 "width and height cannot be negative");
         });
-    // Text draws with the one built-in face for now; font entries are checked so the content
-    // stays sound for the day a font asset exists, but nothing is registered for them.
-    section.template operator()<void>("fonts", "font", {"file"}, [](EntryReader& r) {
-        std::string font_file;
-        r.get_file("file", font_file, true);
-    });
+    section.template operator()<Font>("fonts", "font", {"file"},
+                                      [](Font& f, EntryReader& r) { r.get_file("file", f.file, true); });
 
     return errors.size() == errors_before;
 }

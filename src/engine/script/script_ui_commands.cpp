@@ -15,45 +15,50 @@ bool calls(const Button& button, const ScriptTarget& target) {
     return false;
 }
 
-/// The first button in load order that a finger could press for this target, or why there is none.
-Button* pressable_button(World& world, const ScriptTarget& target, std::string& why) {
-    Button* unusable = nullptr;
-    for (Component* c : world.components()) {
-        auto* button = dynamic_cast<Button*>(c);
-        if (!button || !calls(*button, target)) continue;
-        if (button->is_live() && button->interactable) return button;
-        if (!unusable) unusable = button;
+/// Where a finger would press a button: the centre of its rectangle.
+bool centre_of(World& world, Button& button, glm::vec2& centre, std::string& why) {
+    auto* rect = button.game_object().get_component<RectTransform>();
+    if (!rect) {
+        why = "the button '" + button.game_object().path() + "' has no RectTransform";
+        return false;
     }
-    if (!unusable) {
-        why = "no button calls " + target.text;
-    } else {
-        const GameObject& o = unusable->game_object();
-        why = "the button '" + o.path() + "' that calls " + target.text + " is " +
-              (!o.active_in_hierarchy() ? "inactive" : !unusable->enabled() ? "disabled" : "not interactable");
-    }
-    return nullptr;
+    glm::vec4 r = world.ui().screen_rect(*rect);
+    centre = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
+    if (world.ui().button_at(world, centre) == &button) return true;
+    GameObject* top = world.ui().hit_test(world, centre);
+    why = top ? "the button '" + button.game_object().path() + "' is covered by '" + top->path() + "'"
+              : "nothing at the centre of the button '" + button.game_object().path() + "' takes a press";
+    return false;
 }
 
 ScriptOutcome press(World& world, const ScriptTarget& target) {
-    std::string why;
-    Button* button = pressable_button(world, target, why);
-    if (!button) return ScriptOutcome::fail(why);
-    GameObject& object = button->game_object();
-    auto* rect = object.get_component<RectTransform>();
-    if (!rect) return ScriptOutcome::fail("the button '" + object.path() + "' has no RectTransform");
-    glm::vec4 r = world.ui().screen_rect(*rect);
-    glm::vec2 centre{r.x + r.z * 0.5f, r.y + r.w * 0.5f};
-    if (world.ui().button_at(world, centre) != button) {
-        GameObject* top = world.ui().hit_test(world, centre);
-        if (top) return ScriptOutcome::fail("the button '" + object.path() + "' is covered by '" + top->path() + "'");
-        return ScriptOutcome::fail("nothing at the centre of the button '" + object.path() + "' takes a press");
+    // A finger presses the button it can see: the first in load order that is live,
+    // interactable and not covered. When none is, the first one's reason is the answer.
+    std::string covered_why, unusable_why;
+    for (Component* c : world.components()) {
+        auto* button = dynamic_cast<Button*>(c);
+        if (!button || !calls(*button, target)) continue;
+        glm::vec2 centre;
+        const GameObject& o = button->game_object();
+        if (!button->is_live() || !button->interactable) {
+            if (!unusable_why.empty()) continue;
+            unusable_why = "the button '" + o.path() + "' that calls " + target.text + " is " +
+                  (!o.active_in_hierarchy() ? "inactive" : !button->enabled() ? "disabled" : "not interactable");
+        } else if (std::string why; centre_of(world, *button, centre, why)) {
+            // The same path a finger takes: down and up at the centre, delivered by the UI step
+            // now so the next command already sees what the click did.
+            world.input().push_pointer({PointerEvent::Type::down, 1, centre.x, centre.y});
+            world.input().push_pointer({PointerEvent::Type::up, 1, centre.x, centre.y});
+            world.ui().process(world, world.input());
+            return ScriptOutcome::ok();
+        } else if (covered_why.empty()) {
+            covered_why = why;
+        }
     }
-    // The same path a finger takes: down and up at the centre, delivered by the UI step now so
-    // the next command already sees what the click did.
-    world.input().push_pointer({PointerEvent::Type::down, 1, centre.x, centre.y});
-    world.input().push_pointer({PointerEvent::Type::up, 1, centre.x, centre.y});
-    world.ui().process(world, world.input());
-    return ScriptOutcome::ok();
+    // A covered live button says more than an inactive one.
+    if (!covered_why.empty()) return ScriptOutcome::fail(covered_why);
+    if (!unusable_why.empty()) return ScriptOutcome::fail(unusable_why);
+    return ScriptOutcome::fail("no button calls " + target.text);
 }
 
 } // namespace

@@ -1,0 +1,17 @@
+#pragma once
+#include <glm/glm.hpp>
+
+namespace sdl_gl {
+
+class QuadBatch;
+class FontFace;
+class Texture;
+struct FrameTimes;
+struct SceneStats;
+
+/// The F3 panel in the top-left corner: frames per second, where the frame time goes, and what
+/// the 3D pass drew.
+void draw_frame_overlay(QuadBatch& batch, FontFace& font, const Texture& white, glm::ivec2 screen,
+                        const FrameTimes& times, const SceneStats& scene);
+
+} // namespace sdl_gl

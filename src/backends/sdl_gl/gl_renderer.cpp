@@ -1,0 +1,93 @@
+#include "backends/sdl_gl/gl_renderer.h"
+
+#include <chrono>
+
+#include "backends/sdl_gl/font_atlas.h"
+#include "backends/sdl_gl/frame_overlay.h"
+#include "backends/sdl_gl/gl.h"
+#include "backends/sdl_gl/png_file.h"
+#include "backends/sdl_gl/quad_batch.h"
+#include "backends/sdl_gl/sdl_window.h"
+#include "backends/sdl_gl/texture.h"
+#include "backends/sdl_gl/ui_painter.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/font.h"
+
+namespace sdl_gl {
+
+GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
+    target_.resize(window_.drawable_size());
+    batch_ = std::make_unique<QuadBatch>();
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::prepare(engine::World& world) {
+    if (textures_) return;
+    const auto& content = world.assets().content_dir();
+    textures_ = std::make_unique<TextureCache>(content);
+    scene_ = std::make_unique<SceneRenderer>(*textures_);
+    if (const engine::Font* font = world.assets().find<engine::Font>("Default")) {
+        try {
+            font_ = std::make_unique<FontFace>(content / font->file);
+        } catch (const std::exception& e) {
+            engine::log_error(std::string("Texts are not drawn: ") + e.what());
+        }
+    } else {
+        engine::log_warning("The content has no font named 'Default'; texts are not drawn");
+    }
+    painter_ = std::make_unique<UiPainter>(*batch_, *textures_, font_.get());
+}
+
+void GlRenderer::render(engine::World& world) {
+    const auto start = std::chrono::steady_clock::now();
+    prepare(world);
+    const glm::ivec2 size = window_.drawable_size();
+    target_.resize(size);
+    scene_->render(world, target_.size(), target_.framebuffer());
+    painter_->paint(world, target_.size(), &pointers_);
+    if (overlay_ && font_)
+        draw_frame_overlay(*batch_, *font_, textures_->white(), target_.size(), times_, scene_->stats());
+    if (present_) {
+        target_.blit_to_window(size);
+        window_.swap();
+    } else {
+        glFlush();
+    }
+    check_errors();
+    last_render_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::check_errors() {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+        if (gl_errors_ == 0) engine::log_error("OpenGL error " + std::to_string(e) + " while drawing a frame");
+        ++gl_errors_;
+    }
+}
+
+const SceneStats& GlRenderer::scene_stats() const {
+    static const SceneStats none;
+    return scene_ ? scene_->stats() : none;
+}
+
+std::vector<uint8_t> GlRenderer::read_pixels(glm::ivec2& size) const {
+    size = target_.size();
+    return target_.read_pixels();
+}
+
+glm::u8vec4 GlRenderer::pixel(int x, int y) const {
+    glm::ivec2 size;
+    const std::vector<uint8_t> rgba = read_pixels(size);
+    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return glm::u8vec4(0);
+    const size_t k = (static_cast<size_t>(y) * static_cast<size_t>(size.x) + static_cast<size_t>(x)) * 4;
+    return {rgba[k], rgba[k + 1], rgba[k + 2], rgba[k + 3]};
+}
+
+bool GlRenderer::save_screenshot(const std::filesystem::path& file, std::string& error) const {
+    glm::ivec2 size;
+    const std::vector<uint8_t> rgba = read_pixels(size);
+    return write_png(file, size.x, size.y, rgba, error);
+}
+
+} // namespace sdl_gl

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "backends/sdl_gl/frame_times.h"
+#include "backends/sdl_gl/pointer_state.h"
+#include "backends/sdl_gl/render_target.h"
+#include "backends/sdl_gl/scene_renderer.h"
+#include "engine/render/renderer.h"
+
+namespace sdl_gl {
+
+class SdlWindow;
+class TextureCache;
+class QuadBatch;
+class FontFace;
+class UiPainter;
+
+/// The OpenGL renderer behind the engine's Renderer port: the 3D scene, then every live canvas,
+/// then the F3 overlay, into an offscreen target that is copied to the window and presented.
+class GlRenderer final : public engine::Renderer {
+  public:
+    /// Draws into `window`'s context, which must outlive it.
+    explicit GlRenderer(SdlWindow& window);
+    /// Frees every GPU object while the context is still current.
+    ~GlRenderer() override;
+
+    /// Frame step 6: draws and presents one frame.
+    void render(engine::World& world) override;
+
+    /// The pixels of the last frame, RGBA, rows from the top; `size` receives its size.
+    std::vector<uint8_t> read_pixels(glm::ivec2& size) const;
+    /// One pixel of the last frame, (0, 0) the top-left.
+    glm::u8vec4 pixel(int x, int y) const;
+    /// Saves the last frame as a PNG; false with `error` set when it cannot.
+    bool save_screenshot(const std::filesystem::path& file, std::string& error) const;
+
+    /// Shows or hides the F3 overlay.
+    void toggle_overlay() { overlay_ = !overlay_; }
+    /// Whether the overlay shows.
+    bool overlay_visible() const { return overlay_; }
+    /// The loop's figures for the overlay.
+    void set_frame_times(const FrameTimes& times) { times_ = times; }
+    /// Seconds the last render() took, presenting included.
+    double last_render_seconds() const { return last_render_seconds_; }
+    /// What the last frame's 3D pass drew.
+    const SceneStats& scene_stats() const;
+    /// The pointers held now (the event pump fills it; held buttons look pressed).
+    PointerState& pointers() { return pointers_; }
+    /// GL errors seen since the start; each is logged once when first seen.
+    int gl_error_count() const { return gl_errors_; }
+    /// Whether frames are also copied to the window and presented (off for pure readback runs).
+    void set_present(bool present) { present_ = present; }
+
+  private:
+    /// Makes the parts that need the content folder (textures, font) on the first frame.
+    void prepare(engine::World& world);
+    /// Counts and logs GL errors raised during the frame.
+    void check_errors();
+
+    /// The window presented to.
+    SdlWindow& window_;
+    /// Where the frame is drawn.
+    RenderTarget target_;
+    /// Textures by content file.
+    std::unique_ptr<TextureCache> textures_;
+    /// The 3D pass.
+    std::unique_ptr<SceneRenderer> scene_;
+    /// Screen quads.
+    std::unique_ptr<QuadBatch> batch_;
+    /// The UI's face (null when the content has no usable "Default" font).
+    std::unique_ptr<FontFace> font_;
+    /// Draws canvases.
+    std::unique_ptr<UiPainter> painter_;
+    /// Held pointers.
+    PointerState pointers_;
+    /// Figures shown by the overlay.
+    FrameTimes times_;
+    /// Seconds of the last render.
+    double last_render_seconds_ = 0.0;
+    /// GL errors seen.
+    int gl_errors_ = 0;
+    /// Whether the overlay shows.
+    bool overlay_ = false;
+    /// Whether frames go to the window.
+    bool present_ = true;
+};
+
+} // namespace sdl_gl

@@ -1,0 +1,14 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sdl_gl {
+
+/// Writes RGBA pixels (rows from the top) as a PNG, creating the folder; false with `error` set
+/// when it cannot.
+bool write_png(const std::filesystem::path& file, int width, int height, const std::vector<uint8_t>& rgba,
+               std::string& error);
+
+} // namespace sdl_gl

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "backends/sdl_gl/shader_program.h"
+
+namespace sdl_gl {
+
+class Texture;
+
+/// Collects screen-space quads and draws them in as few calls as the texture changes allow,
+/// in the order they were added.
+class QuadBatch {
+  public:
+    /// Makes the program and buffers.
+    QuadBatch();
+    /// Frees the buffers.
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    /// Starts a pass over a target of that size in pixels (blending on, depth off).
+    void begin(glm::ivec2 screen);
+    /// Adds a quad: `rect` is x, y of the top-left corner, width, height in pixels; `uv` the
+    /// texture's top-left and bottom-right coordinates. `text` reads coverage from the red channel.
+    void quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, const Texture& texture,
+              bool text);
+    /// Draws whatever is queued.
+    void flush();
+
+  private:
+    /// One corner.
+    struct Corner {
+        /// Screen pixels.
+        glm::vec2 position;
+        /// Texture coordinate.
+        glm::vec2 uv;
+        /// Tint.
+        glm::vec4 color;
+    };
+    /// The UI program.
+    std::unique_ptr<ShaderProgram> program_;
+    /// The vertex array and its streaming buffer.
+    unsigned vao_ = 0, buffer_ = 0;
+    /// Queued corners, six a quad.
+    std::vector<Corner> corners_;
+    /// The texture and mode of the queued quads.
+    const Texture* texture_ = nullptr;
+    /// Whether the queued quads are text.
+    bool text_ = false;
+};
+
+} // namespace sdl_gl

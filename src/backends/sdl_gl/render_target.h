@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace sdl_gl {
+
+/// The offscreen colour and depth target a frame is drawn into before it goes to the window.
+/// Keeping the finished frame here lets screenshots and tests read back exactly what the window
+/// shows, at any time.
+class RenderTarget {
+  public:
+    /// Nothing allocated until the first resize.
+    RenderTarget() = default;
+    /// Frees it.
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    /// Makes it `size` pixels (reallocates only on a change).
+    void resize(glm::ivec2 size);
+    /// The framebuffer name.
+    unsigned framebuffer() const { return framebuffer_; }
+    /// Its size in pixels.
+    glm::ivec2 size() const { return size_; }
+    /// Copies it onto the window's framebuffer of that size.
+    void blit_to_window(glm::ivec2 window_size) const;
+    /// The pixels, RGBA, rows from the top.
+    std::vector<uint8_t> read_pixels() const;
+
+  private:
+    /// The framebuffer and its attachments.
+    unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
+    /// Its size.
+    glm::ivec2 size_{0};
+};
+
+} // namespace sdl_gl

@@ -1,0 +1,282 @@
+#include "backends/sdl_gl/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "backends/sdl_gl/gl.h"
+#include "backends/sdl_gl/mesh_builder.h"
+#include "backends/sdl_gl/shader_sources.h"
+#include "backends/sdl_gl/texture.h"
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+
+namespace sdl_gl {
+
+namespace {
+
+/// Shadow map side in texels and the radius around the view it covers.
+constexpr int shadow_resolution = 2048;
+constexpr float shadow_radius = 45.0f;
+
+/// Texture units.
+constexpr int material_unit = 0;
+constexpr int shadow_unit = 1;
+
+struct Frame {
+    const engine::Camera* camera = nullptr;
+    glm::mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f};
+    glm::vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f};
+    const engine::Light* sun = nullptr;
+    std::vector<const engine::Light*> local_lights;
+};
+
+bool live_light(const engine::Light* light) { return light && light->is_live(); }
+
+float luminance(const glm::vec3& c) { return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f)); }
+
+glm::vec3 light_radiance(const engine::Light& light) {
+    return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
+}
+
+} // namespace
+
+SceneRenderer::SceneRenderer(TextureCache& textures)
+    : textures_(textures),
+      surface_(std::make_unique<ShaderProgram>("surface", shaders::scene_vertex, shaders::scene_fragment)),
+      depth_(std::make_unique<ShaderProgram>("shadow", shaders::shadow_vertex, shaders::shadow_fragment)),
+      sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, shaders::sky_fragment)),
+      shadow_map_(std::make_unique<ShadowMap>(shadow_resolution)) {
+    glGenVertexArrays(1, &sky_vao_);
+    glGenBuffers(1, &instance_buffer_);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &instance_buffer_);
+    glDeleteVertexArrays(1, &sky_vao_);
+}
+
+const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh) {
+    std::vector<float> key{static_cast<float>(mesh.primitive), mesh.size.x, mesh.size.y, mesh.size.z, mesh.radius,
+                           mesh.height, mesh.uv_scale.x, mesh.uv_scale.y};
+    CachedMesh& cached = meshes_[&mesh];
+    if (!cached.gpu || cached.key != key) {
+        cached.gpu = std::make_unique<GpuMesh>(build_mesh(mesh));
+        cached.key = std::move(key);
+    }
+    return *cached.gpu;
+}
+
+void SceneRenderer::build_batches(const std::vector<Item>& items, std::vector<Batch>& out) {
+    for (const Item& item : items) {
+        if (!out.empty() && out.back().mesh == item.mesh && out.back().material == item.material &&
+            out.back().casts == item.casts) {
+            ++out.back().count;
+        } else {
+            out.push_back({item.mesh, item.material, item.casts, instances_.size() * sizeof(InstanceData), 1});
+        }
+        instances_.push_back(item.instance);
+    }
+}
+
+void SceneRenderer::draw_batches(const std::vector<Batch>& batches) {
+    const engine::Material* bound = nullptr;
+    for (const Batch& b : batches) {
+        if (b.material != bound) {
+            bound = b.material;
+            surface_->set("u_color", b.material->color);
+            // Only the lit and transparent programs take light; sky-shaded meshes draw flat.
+            const bool lit = b.material->shader == engine::ShaderKind::lit ||
+                             b.material->shader == engine::ShaderKind::transparent;
+            surface_->set("u_lit", lit ? 1 : 0);
+            textures_.get(b.material->texture).bind(material_unit);
+        }
+        b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
+        ++stats_.draw_calls;
+        stats_.objects += b.count;
+        stats_.triangles += b.mesh->triangle_count() * static_cast<size_t>(b.count);
+    }
+}
+
+void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned framebuffer) {
+    stats_ = {};
+    Frame f;
+    std::vector<const engine::MeshRenderer*> renderers;
+    for (engine::Component* c : world.components()) {
+        if (!c || !c->is_live()) continue;
+        if (auto* mr = dynamic_cast<const engine::MeshRenderer*>(c)) {
+            renderers.push_back(mr);
+        } else if (auto* cam = dynamic_cast<const engine::Camera*>(c)) {
+            // The highest depth wins; among equals the later one, which would draw on top.
+            if (!f.camera || cam->depth >= f.camera->depth) f.camera = cam;
+        } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
+            if (light->type != engine::LightType::directional) f.local_lights.push_back(light);
+        }
+    }
+    const engine::RenderSettings& settings = world.render_settings();
+    const engine::Material* sky = settings.skybox.get();
+    if (live_light(settings.sun.get()) && settings.sun->type == engine::LightType::directional)
+        f.sun = settings.sun.get();
+
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    const glm::vec4 clear = f.camera ? f.camera->clear_color : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!f.camera || size.x <= 0 || size.y <= 0) return;
+
+    const engine::Transform& eye = f.camera->transform();
+    f.eye = eye.position();
+    f.forward = eye.forward();
+    const glm::mat4 world_from_camera = glm::translate(glm::mat4(1.0f), f.eye) * glm::mat4_cast(eye.rotation());
+    // The engine looks along +Z, GL's eye space along -Z: mirror Z after the inverse.
+    f.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world_from_camera);
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const float near_clip = std::max(f.camera->near_clip, 0.01f);
+    const float far_clip = std::max(f.camera->far_clip, near_clip + 0.1f);
+    f.proj = glm::perspective(glm::radians(std::clamp(f.camera->field_of_view, 1.0f, 179.0f)), aspect, near_clip,
+                              far_clip);
+    f.view_proj = f.proj * f.view;
+
+    // Gather what to draw: opaque ones sorted so equal mesh and material sit together,
+    // transparent ones far to near.
+    std::vector<Item> opaque, transparent;
+    for (const engine::MeshRenderer* mr : renderers) {
+        const engine::Mesh* mesh = mr->mesh.get();
+        const engine::Material* material = mr->material.get();
+        if (!mesh || !material) continue;
+        const engine::Transform& t = mr->transform();
+        Item item{&mesh_for(*mesh), material, mr->cast_shadows, 0.0f, {}};
+        item.instance.model = t.local_to_world();
+        item.instance.normal = glm::transpose(glm::inverse(glm::mat3(item.instance.model)));
+        const glm::vec3 centre = glm::vec3(item.instance.model[3]);
+        item.distance = glm::dot(centre - f.eye, centre - f.eye);
+        if (material->shader == engine::ShaderKind::transparent) {
+            item.casts = false;
+            transparent.push_back(item);
+        } else {
+            opaque.push_back(item);
+        }
+    }
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.mesh, a.material, a.casts) < std::tie(b.mesh, b.material, b.casts);
+    });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    instances_.clear();
+    std::vector<Batch> opaque_batches, transparent_batches;
+    build_batches(opaque, opaque_batches);
+    build_batches(transparent, transparent_batches);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
+                 instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+
+    // The sun's shadow map, over the ground the camera looks at.
+    const glm::vec3 sun_dir = f.sun ? glm::normalize(f.sun->transform().forward()) : glm::vec3(0, -1, 0);
+    const bool shadows = shadows_ && f.sun;
+    if (shadows) {
+        shadow_map_->aim(f.eye + f.forward * (shadow_radius * 0.6f), sun_dir, shadow_radius);
+        shadow_map_->begin();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        depth_->use();
+        depth_->set("u_light_view_proj", shadow_map_->light_view_proj());
+        for (const Batch& b : opaque_batches)
+            if (b.casts) b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, size.x, size.y);
+    }
+
+    // The sky behind everything.
+    const glm::vec3 sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
+    const glm::vec3 sun_color = f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f);
+    if (sky) {
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        sky_->use();
+        sky_->set("u_inv_view_proj", glm::inverse(f.view_proj));
+        sky_->set("u_camera_pos", f.eye);
+        sky_->set("u_sky_color", sky_color);
+        sky_->set("u_sun_dir", sun_dir);
+        sky_->set("u_sun_color", sun_color);
+        sky_->set("u_has_sun", f.sun ? 1 : 0);
+        glBindVertexArray(sky_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+
+    // Frame uniforms of the surface program.
+    surface_->use();
+    surface_->set("u_view_proj", f.view_proj);
+    surface_->set("u_light_view_proj", shadow_map_->light_view_proj());
+    surface_->set("u_camera_pos", f.eye);
+    surface_->set("u_sun_dir", sun_dir);
+    surface_->set("u_sun_color", sun_color);
+    surface_->set("u_sky_color", sky_color);
+    // A dark sky dims the ambient light too, so night looks like night whatever the scene's
+    // ambient colour says.
+    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
+    surface_->set("u_ambient", glm::vec3(settings.ambient_color) * sky_light);
+    surface_->set("u_fog", settings.fog ? 1 : 0);
+    surface_->set("u_fog_color", glm::vec3(settings.fog_color));
+    surface_->set("u_fog_density", settings.fog_density);
+    surface_->set("u_texture", material_unit);
+    surface_->set("u_shadow_map", shadow_unit);
+    surface_->set("u_shadows", shadows ? 1 : 0);
+    surface_->set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
+    shadow_map_->bind_texture(shadow_unit);
+
+    std::sort(f.local_lights.begin(), f.local_lights.end(), [&](const engine::Light* a, const engine::Light* b) {
+        return glm::distance(a->transform().position(), f.eye) < glm::distance(b->transform().position(), f.eye);
+    });
+    const int count = std::min(static_cast<int>(f.local_lights.size()), shaders::max_local_lights);
+    surface_->set("u_light_count", count);
+    for (int i = 0; i < count; ++i) {
+        const engine::Light& l = *f.local_lights[static_cast<size_t>(i)];
+        const std::string k = "[" + std::to_string(i) + "]";
+        const bool spot = l.type == engine::LightType::spot;
+        const float cos_half = std::cos(glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f));
+        surface_->set(("u_light_pos" + k).c_str(), glm::vec4(l.transform().position(), std::max(l.range, 0.01f)));
+        surface_->set(("u_light_color" + k).c_str(), glm::vec4(light_radiance(l), spot ? 2.0f : 1.0f));
+        surface_->set(("u_light_dir" + k).c_str(), glm::vec4(glm::normalize(l.transform().forward()), cos_half));
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Triangles wind counter-clockwise seen from outside; the Z mirror of the view makes that
+    // clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    draw_batches(opaque_batches);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_batches(transparent_batches);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+} // namespace sdl_gl

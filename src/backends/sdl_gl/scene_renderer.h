@@ -1,0 +1,119 @@
+#pragma once
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "backends/sdl_gl/gpu_mesh.h"
+#include "backends/sdl_gl/instance_data.h"
+#include "backends/sdl_gl/shader_program.h"
+#include "backends/sdl_gl/shadow_map.h"
+
+namespace engine {
+class World;
+class Mesh;
+class Material;
+class Camera;
+class Light;
+} // namespace engine
+
+namespace sdl_gl {
+
+class TextureCache;
+
+/// What the last frame drew, for the overlay and the benchmark.
+struct SceneStats {
+    /// Draw calls of the colour pass.
+    int draw_calls = 0;
+    /// Objects drawn.
+    int objects = 0;
+    /// Triangles drawn.
+    size_t triangles = 0;
+};
+
+/// The 3D part of a frame: the highest live camera's view of every live MeshRenderer, under the
+/// sky, the sun (with its shadow map), the local lights and the fog of the scene's settings.
+/// Renderers sharing a mesh and a material are drawn in one instanced call, so thousands of
+/// objects cost a few dozen calls.
+class SceneRenderer {
+  public:
+    /// Compiles the programs; throws std::runtime_error when a shader fails.
+    explicit SceneRenderer(TextureCache& textures);
+    /// Frees the GPU meshes.
+    ~SceneRenderer();
+
+    /// Draws into the bound framebuffer of that size (the caller binds it).
+    void render(engine::World& world, glm::ivec2 size, unsigned framebuffer);
+    /// Turns the sun's shadow map on or off.
+    void set_shadows(bool on) { shadows_ = on; }
+    /// What the last frame drew.
+    const SceneStats& stats() const { return stats_; }
+
+  private:
+    /// One renderer's draw.
+    struct Item {
+        /// The uploaded shape.
+        const GpuMesh* mesh;
+        /// Its look.
+        const engine::Material* material;
+        /// Whether it goes into the shadow map.
+        bool casts;
+        /// Distance to the camera, squared (transparent ones sort by it).
+        float distance;
+        /// Its matrices.
+        InstanceData instance;
+    };
+    /// A run of items drawn in one call.
+    struct Batch {
+        /// The shape.
+        const GpuMesh* mesh;
+        /// The look.
+        const engine::Material* material;
+        /// Whether it goes into the shadow map.
+        bool casts;
+        /// Byte offset of its first instance in the instance buffer.
+        size_t offset;
+        /// Instances in it.
+        int count;
+    };
+    /// The uploaded mesh of an asset, rebuilt when its parameters changed.
+    const GpuMesh& mesh_for(const engine::Mesh& mesh);
+    /// Groups consecutive items of one key into batches, appending their instances.
+    void build_batches(const std::vector<Item>& items, std::vector<Batch>& out);
+    /// Draws the batches with the scene program's current frame uniforms.
+    void draw_batches(const std::vector<Batch>& batches);
+
+    /// Material textures.
+    TextureCache& textures_;
+    /// Lit, unlit and transparent surfaces.
+    std::unique_ptr<ShaderProgram> surface_;
+    /// The depth pass.
+    std::unique_ptr<ShaderProgram> depth_;
+    /// The sky.
+    std::unique_ptr<ShaderProgram> sky_;
+    /// The sun's shadow target.
+    std::unique_ptr<ShadowMap> shadow_map_;
+    /// An empty vertex array for the sky's generated triangle.
+    unsigned sky_vao_ = 0;
+    /// Per-instance matrices of the frame.
+    unsigned instance_buffer_ = 0;
+    /// Uploaded meshes by asset, with the parameters they were built from.
+    struct CachedMesh {
+        /// Parameters at build time, to notice a change.
+        std::vector<float> key;
+        /// The GPU copy.
+        std::unique_ptr<GpuMesh> gpu;
+    };
+    /// Uploaded meshes by asset.
+    std::map<const engine::Mesh*, CachedMesh> meshes_;
+    /// This frame's instances, in batch order.
+    std::vector<InstanceData> instances_;
+    /// Whether the sun casts shadows.
+    bool shadows_ = true;
+    /// The last frame's figures.
+    SceneStats stats_;
+};
+
+} // namespace sdl_gl

@@ -1,0 +1,215 @@
+#include "backends/sdl_gl/shader_sources.h"
+
+// Bodies only: ShaderProgram puts the version line first. Every body keeps to the common subset
+// of GLSL 3.30 core and GLSL ES 3.00 (explicit float literals, no implicit int-to-float, no
+// texture2D), so a phone build compiles the same text.
+
+namespace sdl_gl::shaders {
+
+const char* const scene_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+layout(location = 7) in vec3 a_normal0;
+layout(location = 8) in vec3 a_normal1;
+layout(location = 9) in vec3 a_normal2;
+uniform mat4 u_view_proj;
+uniform mat4 u_light_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadow;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+    v_uv = a_uv;
+    v_shadow = u_light_view_proj * world;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const scene_fragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_shadow;
+layout(location = 0) out vec4 frag_color;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform int u_lit;
+uniform vec3 u_camera_pos;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform vec3 u_sky_color;
+uniform vec3 u_ambient;
+uniform int u_fog;
+uniform vec3 u_fog_color;
+uniform float u_fog_density;
+uniform int u_shadows;
+uniform sampler2DShadow u_shadow_map;
+uniform vec2 u_shadow_texel;
+uniform int u_light_count;
+uniform vec4 u_light_pos[8];
+uniform vec4 u_light_color[8];
+uniform vec4 u_light_dir[8];
+
+float sun_visibility(vec3 n) {
+    if (u_shadows == 0) return 1.0;
+    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Surfaces turned away from the sun need a larger bias to keep acne off them.
+    float bias = mix(0.0015, 0.004, 1.0 - clamp(dot(n, -u_sun_dir), 0.0, 1.0));
+    float z = p.z - bias;
+    float lit = 0.0;
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, z));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, z));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, z));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, z));
+    return lit * 0.25;
+}
+
+void main() {
+    vec4 albedo = u_color * texture(u_texture, v_uv);
+    vec3 color = albedo.rgb;
+    if (u_lit != 0) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 to_eye = normalize(u_camera_pos - v_world);
+        // Sky light from above, a darker bounce from the ground below.
+        float up = n.y * 0.5 + 0.5;
+        vec3 ambient = u_ambient * mix(vec3(0.55), u_sky_color * 0.6 + vec3(0.55), up);
+        vec3 light = ambient;
+        vec3 spec = vec3(0.0);
+        float ndl = max(dot(n, -u_sun_dir), 0.0);
+        if (ndl > 0.0) {
+            float vis = sun_visibility(n);
+            light += u_sun_color * ndl * vis;
+            vec3 h = normalize(to_eye - u_sun_dir);
+            spec += u_sun_color * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * vis;
+        }
+        for (int i = 0; i < u_light_count; ++i) {
+            vec3 d = u_light_pos[i].xyz - v_world;
+            float dist = length(d);
+            float range = u_light_pos[i].w;
+            if (dist >= range) continue;
+            vec3 l = d / max(dist, 0.0001);
+            float fall = 1.0 - dist / range;
+            fall *= fall;
+            if (u_light_color[i].w > 1.5) {
+                float cone = dot(-l, u_light_dir[i].xyz);
+                float edge = u_light_dir[i].w;
+                fall *= clamp((cone - edge) / max(1.0 - edge, 0.0001) * 4.0, 0.0, 1.0);
+            }
+            light += u_light_color[i].rgb * max(dot(n, l), 0.0) * fall;
+        }
+        color = albedo.rgb * light + spec;
+    }
+    if (u_fog != 0) {
+        float d = length(u_camera_pos - v_world) * u_fog_density;
+        color = mix(u_fog_color, color, clamp(exp(-d * d), 0.0, 1.0));
+    }
+    frag_color = vec4(color, albedo.a);
+}
+)";
+
+const char* const shadow_vertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_model0;
+layout(location = 4) in vec4 a_model1;
+layout(location = 5) in vec4 a_model2;
+layout(location = 6) in vec4 a_model3;
+uniform mat4 u_light_view_proj;
+void main() {
+    gl_Position = u_light_view_proj * mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+}
+)";
+
+const char* const shadow_fragment = R"(
+void main() {}
+)";
+
+const char* const sky_vertex = R"(
+out vec2 v_ndc;
+void main() {
+    // One triangle that covers the screen, from the vertex id alone.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const sky_fragment = R"(
+in vec2 v_ndc;
+layout(location = 0) out vec4 frag_color;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_camera_pos;
+uniform vec3 u_sky_color;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform int u_has_sun;
+
+float hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+
+void main() {
+    vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
+    float brightness = dot(u_sky_color, vec3(0.299, 0.587, 0.114));
+    // The horizon is paler than the zenith by day and barely lighter at night.
+    vec3 horizon = mix(u_sky_color, vec3(1.0), mix(0.08, 0.45, clamp(brightness * 1.6, 0.0, 1.0)));
+    vec3 ground = horizon * 0.55;
+    float e = dir.y;
+    vec3 color = e > 0.0 ? mix(horizon, u_sky_color, pow(clamp(e, 0.0, 1.0), 0.5))
+                         : mix(horizon, ground, clamp(-e * 6.0, 0.0, 1.0));
+    if (u_has_sun != 0) {
+        float c = dot(dir, -u_sun_dir);
+        float disc = smoothstep(0.9990, 0.9995, c);
+        float glow = pow(max(c, 0.0), 64.0) * 0.35;
+        color += u_sun_color * (disc + glow);
+    }
+    if (brightness < 0.2 && e > 0.02) {
+        vec3 cell = floor(dir * 220.0);
+        float star = step(0.9975, hash(cell));
+        color += vec3(star) * (0.6 + 0.4 * hash(cell + 7.0)) * (1.0 - brightness * 5.0);
+    }
+    frag_color = vec4(color, 1.0);
+}
+)";
+
+const char* const ui_vertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    // Screen pixels with the origin at the top left.
+    gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const ui_fragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+layout(location = 0) out vec4 frag_color;
+uniform sampler2D u_texture;
+uniform int u_text;
+void main() {
+    vec4 t = texture(u_texture, v_uv);
+    frag_color = u_text != 0 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+}
+)";
+
+} // namespace sdl_gl::shaders

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace sdl_gl::shaders {
+
+/// Most point and spot lights one surface takes (the nearest to the camera win).
+inline constexpr int max_local_lights = 8;
+
+/// Meshes drawn in instanced batches: per-instance model and normal matrices.
+extern const char* const scene_vertex;
+/// Lit, unlit and transparent surfaces: sun with shadow, sky ambient, local lights, fog.
+extern const char* const scene_fragment;
+/// The sun's depth pass.
+extern const char* const shadow_vertex;
+/// Writes depth only.
+extern const char* const shadow_fragment;
+/// A full-screen triangle for the sky.
+extern const char* const sky_vertex;
+/// Gradient sky from the sky material, with the sun disc by day and stars by night.
+extern const char* const sky_fragment;
+/// Screen-space quads of the UI and the overlay.
+extern const char* const ui_vertex;
+/// Images (RGBA texture) and text (coverage in the red channel).
+extern const char* const ui_fragment;
+
+} // namespace sdl_gl::shaders

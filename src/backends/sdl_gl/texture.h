@@ -1,0 +1,55 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace sdl_gl {
+
+/// An RGBA or single-channel 2D texture.
+class Texture {
+  public:
+    /// Uploads `pixels` (RGBA8 when `channels` is 4, R8 when 1), with mipmaps when asked.
+    Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps);
+    /// Frees it.
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    /// Binds it to a texture unit.
+    void bind(int unit) const;
+    /// Size in pixels.
+    glm::ivec2 size() const { return size_; }
+    /// The GL texture name.
+    unsigned id() const { return id_; }
+
+  private:
+    /// The GL texture.
+    unsigned id_ = 0;
+    /// Size in pixels.
+    glm::ivec2 size_{0};
+};
+
+/// Textures loaded from the content folder once and kept; a file that cannot be read gives the
+/// white texture and one warning, so a broken picture never stops a frame.
+class TextureCache {
+  public:
+    /// Makes the white fallback.
+    explicit TextureCache(std::filesystem::path content_dir);
+    /// The texture of a file relative to the content folder; the white one for "".
+    const Texture& get(const std::string& file);
+    /// A 1x1 white texture for flat colours.
+    const Texture& white() const { return *white_; }
+
+  private:
+    /// Where files are looked up.
+    std::filesystem::path content_dir_;
+    /// The fallback.
+    std::unique_ptr<Texture> white_;
+    /// Loaded textures by file name; nullptr for files that failed.
+    std::map<std::string, std::unique_ptr<Texture>> loaded_;
+};
+
+} // namespace sdl_gl
