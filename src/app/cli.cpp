@@ -8,6 +8,7 @@
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
+#include "app/sdl_runtime.h"
 #include "backends/null/null_services.h"
 #include "engine/core/log.h"
 #include "engine/scene/content_check.h"
@@ -54,8 +55,21 @@ int play(const Options& options) {
     if (!options.script.empty() && !read_file(options.script, script_text))
         return usage_error("cannot read the script '" + options.script + "'");
 
+    // The window comes first: the renderer needs its GL context, and the world must go before it.
+    std::unique_ptr<SdlRuntime> runtime;
+    if (!options.headless || options.render) {
+        try {
+            runtime = std::make_unique<SdlRuntime>(options, data_dir, resolve_content_dir(options));
+        } catch (const std::exception& e) {
+            std::cerr << "offroad: " << e.what() << "\n"
+                      << "offroad: run with --headless, or set SDL_VIDEODRIVER=offscreen to draw with no display\n";
+            return 1;
+        }
+    }
+    engine::Services services = make_services(options, data_dir);
+    if (runtime) runtime->install(services);
     std::vector<std::string> errors;
-    auto world = make_world(make_services(options, data_dir), resolve_content_dir(options), errors);
+    auto world = make_world(std::move(services), resolve_content_dir(options), errors);
     if (!errors.empty()) {
         for (const auto& e : errors) std::cerr << e << "\n";
         std::cerr << "offroad: the content is broken; run 'offroad --check-content'\n";
@@ -63,6 +77,7 @@ int play(const Options& options) {
     }
     if (options.system_memory_mb > 0) world->application().set_system_memory_override(options.system_memory_mb);
     world->ui().set_screen_size(1280, 720);
+    if (runtime) runtime->attach(*world);
 
     const auto& build_list = world->scenes().build_list();
     std::string first = options.scene;
@@ -79,6 +94,13 @@ int play(const Options& options) {
     std::unique_ptr<engine::ScriptRunner> script;
     if (!options.script.empty()) {
         script = std::make_unique<engine::ScriptRunner>(*world, std::cout, std::cerr);
+        if (runtime) {
+            runtime->add_script_commands(*script);
+        } else {
+            script->add_command("screenshot", [](const engine::ScriptLine& line, const engine::Registry&) -> engine::ScriptAction {
+                throw engine::ScriptSyntaxError(line.number, "screenshot needs frames drawn: run with --render or a window");
+            });
+        }
         try {
             script->load(script_text);
         } catch (const engine::ScriptSyntaxError& e) {
@@ -87,8 +109,6 @@ int play(const Options& options) {
         }
     }
 
-    if (!options.headless)
-        engine::log_warning("This build opens no window yet; the game runs without one, in real time");
     if (!world->scenes().load_now(first)) return 1;
 
     install_stop_signals();
@@ -96,6 +116,7 @@ int play(const Options& options) {
     loop.dt = options.dt;
     loop.paced = !options.headless;
     loop.seconds = options.seconds;
+    if (runtime) runtime->configure(loop);
     return run_loop(*world, loop, script.get());
 }
 

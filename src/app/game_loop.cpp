@@ -31,7 +31,9 @@ void install_stop_signals() {
 int run_loop(engine::World& world, const LoopSettings& settings, engine::ScriptRunner* script) {
     using clock = std::chrono::steady_clock;
     auto next_frame = clock::now();
+    auto last_frame = clock::now();
     while (true) {
+        if (settings.before_frame) settings.before_frame();
         const double now = world.time().unscaled_time();
         if (script && !script->run_due(now)) break;
         if (world.quit_requested()) {
@@ -46,7 +48,17 @@ int run_loop(engine::World& world, const LoopSettings& settings, engine::ScriptR
             if (script) script->stopped_early("the run was stopped");
             break;
         }
-        world.frame(settings.dt);
+        const auto frame_start = clock::now();
+        double dt = settings.dt;
+        if (settings.real_time) {
+            // The first frame has no predecessor; it counts as one nominal frame.
+            if (world.time().frame_count() > 0)
+                dt = std::chrono::duration<double>(frame_start - last_frame).count();
+            last_frame = frame_start;
+        }
+        world.frame(dt);
+        if (settings.after_frame)
+            settings.after_frame(std::chrono::duration<double>(clock::now() - frame_start).count());
         if (settings.paced) {
             next_frame += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(settings.dt));
             std::this_thread::sleep_until(next_frame);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include "engine/core/world.h"
@@ -14,6 +15,13 @@ struct LoopSettings {
     bool paced = false;
     /// End after this much unscaled time.
     std::optional<double> seconds;
+    /// Each frame's delta is the wall-clock time since the previous frame (a window); the
+    /// engine clamps a stall to Time::max_delta, so it slows the game instead of piling up steps.
+    bool real_time = false;
+    /// Runs before each frame (the window's event pump); it may ask the world to quit.
+    std::function<void()> before_frame;
+    /// Runs after each frame with the real seconds the frame took.
+    std::function<void(double)> after_frame;
 };
 
 /// Runs frames until the script ends, the game quits, the time is up or a stop signal arrives.

@@ -27,6 +27,13 @@ int positive_int(const std::string& option, const std::string& text) {
     return v;
 }
 
+void window_size(Options& o, const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) throw UsageError("--window expects WIDTHxHEIGHT, not '" + text + "'");
+    o.window_width = positive_int("--window", text.substr(0, x));
+    o.window_height = positive_int("--window", text.substr(x + 1));
+}
+
 using Setter = std::function<void(Options&, const std::string&)>;
 
 /// Options that take a value; flags are handled apart.
@@ -44,6 +51,7 @@ const std::map<std::string, Setter>& valued_options() {
                  throw UsageError("--log-level is debug, info, warning or error, not '" + v + "'");
              o.log_level = v;
          }},
+        {"--window", window_size},
         {"--system-memory-mb",
          [](Options& o, const std::string& v) { o.system_memory_mb = positive_int("--system-memory-mb", v); }},
     };
@@ -83,6 +91,9 @@ Options parse_options(int argc, char** argv) {
         }
         if (has_inline) throw UsageError("unknown option '" + arg + "'");
         if (arg == "--headless") o.headless = true;
+        else if (arg == "--render") o.render = o.headless = true;
+        else if (arg == "--fullscreen") o.fullscreen = true;
+        else if (arg == "--no-vsync") o.vsync = false;
         else if (arg == "--check-content") set_mode(Options::Mode::check_content, arg);
         else if (arg == "--help" || arg == "-h") set_mode(Options::Mode::help, arg);
         else if (arg == "--version") set_mode(Options::Mode::version, arg);
@@ -95,7 +106,8 @@ Options parse_options(int argc, char** argv) {
 
 const char* usage_text() {
     return "usage:\n"
-           "  offroad [--headless] [--scene NAME] [--script FILE] [--seconds S] [--dt SECONDS]\n"
+           "  offroad [--headless | --render] [--scene NAME] [--script FILE] [--seconds S] [--dt SECONDS]\n"
+           "          [--window WxH] [--fullscreen] [--no-vsync]\n"
            "          [--data-dir DIR] [--content DIR] [--log-level debug|info|warning|error]\n"
            "          [--system-memory-mb N]\n"
            "  offroad [--data-dir DIR] prefs list | get KEY | set KEY int|float VALUE | reset --yes\n"
@@ -103,6 +115,11 @@ const char* usage_text() {
            "\n"
            "  --headless           no window and no audio device; fixed frame steps (--dt, default 1/60 s)\n"
            "                       as fast as the CPU allows\n"
+           "  --render             like --headless, but frames are drawn for real in a hidden window\n"
+           "                       (with SDL_VIDEODRIVER=offscreen no display is needed), so the script\n"
+           "                       command 'screenshot FILE' works\n"
+           "  --window WxH         window size (default 1280x720); --fullscreen fills the desktop\n"
+           "  --no-vsync           do not wait for the display between frames\n"
            "  --scene NAME         start in this scene instead of the first of the build list\n"
            "  --script FILE        run an acceptance script; exit 0 when it ran to its end with every\n"
            "                       expect holding, 1 at the first failed expect, 2 when malformed\n"

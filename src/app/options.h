@@ -17,6 +17,15 @@ struct Options {
     enum class Mode { play, prefs, check_content, help, version };
     Mode mode = Mode::play;
     bool headless = false;
+    /// A headless run that still draws real frames (offscreen), for screenshots.
+    bool render = false;
+    /// The window's client size in window units.
+    int window_width = 1280;
+    int window_height = 720;
+    /// Desktop-sized fullscreen window.
+    bool fullscreen = false;
+    /// Wait for the display between frames.
+    bool vsync = true;
     std::string scene;
     std::string script;
     std::optional<double> seconds;

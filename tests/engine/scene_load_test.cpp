@@ -179,6 +179,17 @@ TEST_F(SceneLoadTest, AsyncLoadReportsProgressThenGoesLiveAFrameLater) {
     EXPECT_FALSE(failed->is_done);
 }
 
+TEST_F(SceneLoadTest, APlainLoadOverAPendingAsyncOneTellsItsWaiter) {
+    std::shared_ptr<engine::AsyncOperation> op = world.scenes().load_async("B");
+    frames(1);
+    ASSERT_FLOAT_EQ(op->progress, 0.9f);
+    world.scenes().load("A");
+    frames(1);
+    EXPECT_EQ(world.scenes().active_scene_name(), "A");
+    EXPECT_FALSE(op->is_done);
+    EXPECT_TRUE(op->failed) << "a loading screen waiting on it would otherwise wait forever";
+}
+
 TEST_F(SceneLoadTest, KeepAliveObjectSurvivesWithItsRoutinesAndDelayedCallsOnTime) {
     GameObject* a1 = world.find("A1");
     ASSERT_NE(a1, nullptr);

@@ -20,6 +20,8 @@ struct WindowSettings {
     bool vsync = true;
     /// Not shown on screen (tests, headless rendering); the GL context is still real.
     bool hidden = false;
+    /// An OpenGL ES 3.0 context instead of desktop 3.3 core (checks that the shaders suit phones).
+    bool gles = false;
     /// The title bar text.
     std::string title = "Offroad Missions";
 };

@@ -212,4 +212,11 @@ void main() {
 }
 )";
 
+std::vector<ProgramSource> all_programs() {
+    return {{"surface", scene_vertex, scene_fragment},
+            {"shadow", shadow_vertex, shadow_fragment},
+            {"sky", sky_vertex, sky_fragment},
+            {"ui", ui_vertex, ui_fragment}};
+}
+
 } // namespace sdl_gl::shaders

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 namespace sdl_gl::shaders {
 
@@ -21,5 +22,17 @@ extern const char* const sky_fragment;
 extern const char* const ui_vertex;
 /// Images (RGBA texture) and text (coverage in the red channel).
 extern const char* const ui_fragment;
+
+/// The vertex and fragment bodies of one program.
+struct ProgramSource {
+    /// For error messages.
+    const char* name;
+    /// Vertex body.
+    const char* vertex;
+    /// Fragment body.
+    const char* fragment;
+};
+/// Every program the renderer builds, so a check can compile them all in both dialects.
+std::vector<ProgramSource> all_programs();
 
 } // namespace sdl_gl::shaders

@@ -125,8 +125,12 @@ void SceneManager::process() {
             return;
         }
     }
-    // The last request of the frame wins, as each load replaces the one before.
+    // The last request of the frame wins, as each load replaces the one before; an earlier
+    // asynchronous one will never come to life, so its waiter must hear that now.
     Request request = std::move(pending_.back());
+    pending_.pop_back();
+    for (auto& superseded : pending_)
+        if (superseded.operation) superseded.operation->failed = true;
     pending_.clear();
     if (request.operation && request.operation->failed) return;
     activate(request);

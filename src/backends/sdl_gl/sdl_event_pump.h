@@ -1,0 +1,72 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+
+#include <glm/glm.hpp>
+
+#include "engine/app/input.h"
+
+namespace engine {
+class World;
+}
+
+namespace sdl_gl {
+
+class SdlWindow;
+class GlRenderer;
+
+/// Turns SDL's events into the engine's: keys and gamepad buttons into Input keys, the mouse
+/// and fingers into pointers in drawable pixels (the UI's screen), window and app life-cycle
+/// events into application pause and resume, and a closed window into a quit request.
+class SdlEventPump {
+  public:
+    /// Pumps for that window and world; `renderer` (may be null) gets F3, F12 and pointer state,
+    /// and F12 screenshots land in `screenshot_dir`.
+    SdlEventPump(SdlWindow& window, engine::World& world, GlRenderer* renderer,
+                 std::filesystem::path screenshot_dir);
+    /// Closes the opened game controllers.
+    ~SdlEventPump();
+    SdlEventPump(const SdlEventPump&) = delete;
+    SdlEventPump& operator=(const SdlEventPump&) = delete;
+
+    /// Handles every waiting event (frame step 1, before the world's frame).
+    void pump();
+    /// Whether the window is minimised (the loop may idle).
+    bool minimised() const { return minimised_; }
+    /// Matches the UI's screen to the window's drawable.
+    void sync_screen_size();
+
+  private:
+    /// Pauses or resumes the game once per change.
+    void set_paused(bool paused);
+    /// A mouse position in window units to drawable pixels.
+    glm::vec2 to_pixels(int x, int y) const;
+    /// Presses or releases a key for a gamepad control.
+    void pad_key(engine::Key key, bool down);
+    /// Follows an analogue axis, with hysteresis, as a pair of keys.
+    void pad_axis(int axis, int16_t value);
+    /// Writes an F12 screenshot.
+    void screenshot();
+
+    /// The window.
+    SdlWindow& window_;
+    /// Where events go.
+    engine::World& world_;
+    /// The renderer, when there is one.
+    GlRenderer* renderer_;
+    /// Where F12 writes.
+    std::filesystem::path screenshot_dir_;
+    /// Fingers in use: SDL's id to the engine's pointer number (1 and up).
+    std::map<int64_t, int> fingers_;
+    /// Opened controllers by joystick instance id.
+    std::map<int32_t, void*> controllers_;
+    /// Keys held by gamepad axes.
+    std::map<engine::Key, bool> axis_keys_;
+    /// Whether the game is paused now.
+    bool paused_ = false;
+    /// Whether the window is minimised.
+    bool minimised_ = false;
+};
+
+} // namespace sdl_gl

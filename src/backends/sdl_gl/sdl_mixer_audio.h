@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_out.h"
+
+struct Mix_Chunk;
+
+namespace sdl_gl {
+
+/// The sound device on SDL2_mixer: each voice is a mixer channel, each clip file is loaded once.
+/// When no device opens (no sound card and no dummy driver) it stays silent and answers as a
+/// device whose sounds end at once, so the game runs on.
+class SdlMixerAudio final : public engine::AudioOut {
+  public:
+    /// Opens the audio device; clips are looked up in `content_dir`.
+    explicit SdlMixerAudio(std::filesystem::path content_dir);
+    /// Stops everything and closes the device.
+    ~SdlMixerAudio() override;
+    SdlMixerAudio(const SdlMixerAudio&) = delete;
+    SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
+
+    /// Rescales every playing voice at once.
+    void set_listener_volume(float volume) override;
+    /// Starts a voice on a free channel; 0 when the file cannot be played or all channels are busy.
+    int play(const engine::AudioClip& clip, bool loop, float volume) override;
+    /// Halts the voice's channel if it still plays that voice.
+    void stop(int voice) override;
+    /// Sets a voice's own volume (the listener volume still applies on top).
+    void set_voice_volume(int voice, float volume) override;
+    /// True while the voice's channel still plays it.
+    bool is_playing(int voice) const override;
+
+    /// Whether a device is open.
+    bool open() const { return open_; }
+
+  private:
+    /// What a channel plays.
+    struct Channel {
+        /// The voice id on it; 0 when free.
+        int voice = 0;
+        /// The voice's own volume, 0 to 1.
+        float volume = 1.0f;
+    };
+    /// The loaded sound of a file, or nullptr when it failed (logged once).
+    Mix_Chunk* chunk(const std::string& file);
+    /// The channel playing that voice, or -1.
+    int channel_of(int voice) const;
+    /// Applies a channel's volume times the listener's.
+    void apply_volume(int channel);
+
+    /// Clip files are relative to it.
+    std::filesystem::path content_dir_;
+    /// Loaded sounds by file.
+    std::map<std::string, Mix_Chunk*> chunks_;
+    /// Mixer channels.
+    std::vector<Channel> channels_;
+    /// The listener volume.
+    float listener_ = 1.0f;
+    /// Next voice id; ids are never reused.
+    int next_voice_ = 1;
+    /// Whether a device opened.
+    bool open_ = false;
+};
+
+} // namespace sdl_gl

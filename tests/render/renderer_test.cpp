@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "backends/sdl_gl/shader_program.h"
+#include "backends/sdl_gl/shader_sources.h"
+#include "engine/core/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/render_settings.h"
+#include "engine/ui/button.h"
+#include "render/render_world.h"
+
+using render_test::RenderWorld;
+
+namespace {
+
+const std::filesystem::path fixture = std::filesystem::path(OFFROAD_FIXTURES_DIR) / "render";
+
+bool reddish(glm::u8vec4 p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b; }
+bool greenish(glm::u8vec4 p) { return p.g > 120 && p.g > 2 * p.r && p.g > 2 * p.b; }
+bool magenta(glm::u8vec4 p) { return p.r > 200 && p.g < 40 && p.b > 200; }
+int luma(glm::u8vec4 p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
+
+/// Sends a left-button press or release at a window position through SDL's queue, as a mouse would.
+void mouse(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+} // namespace
+
+TEST(RealFrames, RedBoxStandsWhereTheCameraLooks) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("RedBox");
+    ASSERT_EQ(r.size(), glm::ivec2(320, 180));
+    EXPECT_TRUE(reddish(r.pixel(160, 90))) << "centre";
+    EXPECT_FALSE(reddish(r.pixel(40, 90))) << "well left of the box";
+    const glm::u8vec4 sky = r.pixel(160, 3);
+    EXPECT_GT(sky.b, sky.r) << "sky above";
+
+    // +X is the camera's right: a box moved there shows on the right half, not mirrored.
+    engine::GameObject* box = r.world->find("Box");
+    ASSERT_NE(box, nullptr);
+    box->transform().set_position({3.0f, 1.0f, 0.0f});
+    r.frame();
+    EXPECT_FALSE(reddish(r.pixel(160, 90)));
+    EXPECT_TRUE(reddish(r.pixel(250, 90)));
+    EXPECT_FALSE(reddish(r.pixel(70, 90)));
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
+}
+
+TEST(RealFrames, DayAndNightSkiesLookClearlyDifferent) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("RedBox");
+    const glm::u8vec4 day = r.pixel(160, 3);
+    r.world->render_settings().skybox = engine::Ref<engine::Material>(r.world->assets().find<engine::Material>("SkyNight"));
+    r.frame();
+    const glm::u8vec4 night = r.pixel(160, 3);
+    EXPECT_GT(luma(day) - luma(night), 100) << "day " << luma(day) << ", night " << luma(night);
+    EXPECT_GE(night.b, night.r) << "a night sky is dark blue, not grey";
+}
+
+TEST(RealFrames, MaterialChangesShowInTheNextFrame) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("RedBox");
+    engine::Material* red = r.world->assets().find<engine::Material>("Red");
+    ASSERT_NE(red, nullptr);
+    red->color = {0.05f, 0.9f, 0.05f, 1.0f};
+    r.frame();
+    EXPECT_TRUE(greenish(r.pixel(160, 90)));
+
+    // Unlit draws the colour exactly, whatever the light.
+    red->shader = engine::ShaderKind::unlit;
+    red->color = {0.2f, 0.4f, 0.8f, 1.0f};
+    r.frame();
+    const glm::u8vec4 p = r.pixel(160, 90);
+    EXPECT_NEAR(p.r, 51, 3);
+    EXPECT_NEAR(p.g, 102, 3);
+    EXPECT_NEAR(p.b, 204, 3);
+}
+
+TEST(RealFrames, ButtonIsClickedWhereItIsDrawnAtEveryAspectRatio) {
+    RenderWorld r(fixture, 640, 360);
+    r.load("RedBox");
+    engine::GameObject* go = r.world->find("Canvas/Go");
+    ASSERT_NE(go, nullptr);
+    int clicks = 0;
+    go->get_component<engine::Button>()->add_listener([&] { ++clicks; });
+
+    for (const glm::ivec2 size : {glm::ivec2(640, 360), glm::ivec2(360, 640)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        r.window->set_size(size.x, size.y);
+        r.frame();
+        ASSERT_EQ(r.size(), size);
+        // Find the button on screen from its colour alone.
+        glm::ivec2 low(size), high(-1);
+        int label = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                const glm::u8vec4 p = r.pixel(x, y);
+                if (magenta(p)) {
+                    low = glm::min(low, glm::ivec2(x, y));
+                    high = glm::max(high, glm::ivec2(x, y));
+                }
+            }
+        ASSERT_GE(high.x, low.x) << "the button is not drawn";
+        for (int y = low.y; y <= high.y; ++y)
+            for (int x = low.x; x <= high.x; ++x)
+                if (const glm::u8vec4 p = r.pixel(x, y); p.r > 200 && p.g > 200 && p.b > 200) ++label;
+        EXPECT_GT(label, 10) << "its label is drawn inside it";
+        const glm::vec4 laid_out = r.world->ui().screen_rect_of(*go);
+        EXPECT_NEAR(low.x, laid_out.x, 1.0f);
+        EXPECT_NEAR(high.x + 1, laid_out.x + laid_out.z, 1.0f);
+        EXPECT_NEAR(low.y, laid_out.y, 1.0f);
+
+        const glm::ivec2 centre = (low + high) / 2;
+        const int before = clicks;
+        mouse(true, centre.x, centre.y);
+        mouse(false, centre.x, centre.y);
+        r.frame();
+        EXPECT_EQ(clicks, before + 1) << "a click at its drawn centre";
+        mouse(true, low.x - 4, centre.y);
+        mouse(false, low.x - 4, centre.y);
+        r.frame();
+        EXPECT_EQ(clicks, before + 1) << "a click just left of it";
+    }
+}
+
+TEST(RealFrames, MissionScenesRenderWithoutGlErrors) {
+    RenderWorld r(OFFROAD_CONTENT_DIR, 480, 270);
+    engine::Log::get().set_echo(false);
+    for (const std::string& scene : r.world->scenes().build_list()) {
+        SCOPED_TRACE(scene);
+        r.load(scene);
+        r.frame();
+        // Sky above and ground below: a frame of one flat colour means nothing was drawn.
+        EXPECT_NE(r.pixel(240, 5), r.pixel(240, 265));
+    }
+    engine::Log::get().set_echo(true);
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
+}
+
+TEST(RealFrames, EveryShaderCompilesAsGlslEs300) {
+    render_test::use_offscreen_drivers();
+    sdl_gl::WindowSettings settings;
+    settings.width = 64;
+    settings.height = 64;
+    settings.hidden = true;
+    settings.gles = true;
+    sdl_gl::SdlWindow window(settings);
+    for (const auto& p : sdl_gl::shaders::all_programs()) {
+        SCOPED_TRACE(p.name);
+        EXPECT_NO_THROW(sdl_gl::ShaderProgram(p.name, p.vertex, p.fragment, sdl_gl::GlslDialect::es_300));
+    }
+}
