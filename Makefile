@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps asan bench clean
+.PHONY: play test build deps asan tsan bench clean
 
 deps:
 	./scripts/install-deps
@@ -20,8 +20,16 @@ test: build
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The ad network's threads under ThreadSanitizer: the ad and consent tests, latency on (kept out of
+# `make test`, the instrumented build takes a while).
+tsan: deps
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan -j $(JOBS) --target game_tests engine_tests
+	TSAN_OPTIONS=halt_on_error=1 ./build-tsan/bin/game_tests --gtest_filter='AdNetworkThreads.*:AdsManager*:Banner*:PanelTriggers.*:ConsentStep.*:AnalyticsStartup.*'
+	TSAN_OPTIONS=halt_on_error=1 ./build-tsan/bin/engine_tests --gtest_filter='AdNetwork*'
+
 bench: build
 	for b in build/bin/bench_*; do $$b; done
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-tsan

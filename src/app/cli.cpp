@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/content_check.h"
 #include "engine/script/script_runner.h"
+#include "vehicle/vehicle_script_commands.h"
 
 namespace offroad {
 
@@ -76,6 +77,7 @@ int play(const Options& options) {
         return 1;
     }
     if (options.system_memory_mb > 0) world->application().set_system_memory_override(options.system_memory_mb);
+    install_sdks(*world, options, data_dir);
     world->ui().set_screen_size(1280, 720);
     if (runtime) runtime->attach(*world);
 
@@ -94,6 +96,7 @@ int play(const Options& options) {
     std::unique_ptr<engine::ScriptRunner> script;
     if (!options.script.empty()) {
         script = std::make_unique<engine::ScriptRunner>(*world, std::cout, std::cerr);
+        vehicle::add_script_commands(*script);
         if (runtime) {
             runtime->add_script_commands(*script);
         } else {

@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 
+#include "backends/bullet/bullet_physics.h"
+#include "ads/ads_types.h"
+#include "backends/adnet/adnet_install.h"
+#include "backends/analytics/analytics_install.h"
 #include "backends/null/null_services.h"
 #include "backends/os/os_app_backend.h"
 #include "backends/sqlite/sqlite_prefs_backend.h"
 #include "engine/reflect/engine_types.h"
 #include "level/level_types.h"
 #include "menus/menus_types.h"
+#include "presentation/presentation_types.h"
 #include "vehicle/vehicle_types.h"
 
 namespace offroad {
@@ -17,6 +22,9 @@ void register_all_types(engine::Registry& registry) {
     vehicle::register_types(registry);
     level::register_types(registry);
     menus::register_types(registry);
+    presentation::register_types(registry);
+    ads::register_types(registry);
+    adnet::register_types(registry);
 }
 
 std::filesystem::path resolve_data_dir(const Options& options) {
@@ -38,8 +46,20 @@ engine::Services make_services(const Options& options, const std::filesystem::pa
     engine::Services services = engine::make_null_services();
     services.app = std::make_unique<engine::OsAppBackend>();
     services.prefs = std::make_unique<engine::SqlitePrefsBackend>(store_file(data_dir));
+    // Headless runs drive on the same physics as a window, so a script sees what a player would.
+    services.physics = std::make_unique<bullet::BulletPhysics>();
     (void)options;
     return services;
+}
+
+void install_sdks(engine::World& world, const Options& options, const std::filesystem::path& data_dir) {
+    adnet::AdNetworkSettings ads;
+    ads.fill_rate = options.ad_fill;
+    ads.latency_seconds = options.ad_latency;
+    ads.fail_show = options.ad_fail_show;
+    ads.consent_required = options.consent_required;
+    adnet::install(world, ads, data_dir);
+    analytics::install(world, data_dir);
 }
 
 std::unique_ptr<engine::World> make_world(engine::Services services, const std::filesystem::path& content_dir,

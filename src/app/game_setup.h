@@ -17,9 +17,13 @@ std::filesystem::path resolve_content_dir(const Options& options);
 /// The store's file in the data folder.
 std::filesystem::path store_file(const std::filesystem::path& data_dir);
 
-/// The backends for a run: the real store and URL opener; null render, physics and audio until
-/// the window and physics backends arrive.
+/// The backends for a run: the real store, URL opener and Bullet physics (headless too); null
+/// render and audio until the window installs its own.
 engine::Services make_services(const Options& options, const std::filesystem::path& data_dir);
+
+/// The advertising, consent and analytics SDKs of a run: the local ad network with the
+/// command line's settings and the local analytics sink, both writing below `data_dir`.
+void install_sdks(engine::World& world, const Options& options, const std::filesystem::path& data_dir);
 
 /// A world with every type registered, its content folder, assets and build list read.
 /// Problems are appended to `errors`; the world is still returned.

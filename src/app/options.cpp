@@ -54,6 +54,17 @@ const std::map<std::string, Setter>& valued_options() {
         {"--window", window_size},
         {"--system-memory-mb",
          [](Options& o, const std::string& v) { o.system_memory_mb = positive_int("--system-memory-mb", v); }},
+        {"--ad-fill",
+         [](Options& o, const std::string& v) {
+             o.ad_fill = positive_number("--ad-fill", v, true);
+             if (o.ad_fill > 1) throw UsageError("--ad-fill is a share from 0 to 1, not '" + v + "'");
+         }},
+        {"--ad-latency", [](Options& o, const std::string& v) { o.ad_latency = positive_number("--ad-latency", v, true); }},
+        {"--consent-required",
+         [](Options& o, const std::string& v) {
+             if (v != "yes" && v != "no") throw UsageError("--consent-required is yes or no, not '" + v + "'");
+             o.consent_required = v == "yes";
+         }},
     };
     return table;
 }
@@ -94,6 +105,7 @@ Options parse_options(int argc, char** argv) {
         else if (arg == "--render") o.render = o.headless = true;
         else if (arg == "--fullscreen") o.fullscreen = true;
         else if (arg == "--no-vsync") o.vsync = false;
+        else if (arg == "--ad-fail-show") o.ad_fail_show = true;
         else if (arg == "--check-content") set_mode(Options::Mode::check_content, arg);
         else if (arg == "--help" || arg == "-h") set_mode(Options::Mode::help, arg);
         else if (arg == "--version") set_mode(Options::Mode::version, arg);
@@ -109,7 +121,8 @@ const char* usage_text() {
            "  offroad [--headless | --render] [--scene NAME] [--script FILE] [--seconds S] [--dt SECONDS]\n"
            "          [--window WxH] [--fullscreen] [--no-vsync]\n"
            "          [--data-dir DIR] [--content DIR] [--log-level debug|info|warning|error]\n"
-           "          [--system-memory-mb N]\n"
+           "          [--system-memory-mb N] [--ad-fill RATE] [--ad-latency SECONDS] [--ad-fail-show]\n"
+           "          [--consent-required yes|no]\n"
            "  offroad [--data-dir DIR] prefs list | get KEY | set KEY int|float VALUE | reset --yes\n"
            "  offroad --check-content | --help | --version\n"
            "\n"
@@ -127,7 +140,11 @@ const char* usage_text() {
            "  --data-dir DIR       where the store, the log and reports live\n"
            "                       (default $XDG_DATA_HOME/offroad or ~/.local/share/offroad)\n"
            "  --content DIR        the content folder (scenes, assets)\n"
-           "  --system-memory-mb N report this device memory size to the game\n";
+           "  --system-memory-mb N report this device memory size to the game\n"
+           "  --ad-fill RATE       share of ad requests the local ad network fills, 0 to 1 (default 1)\n"
+           "  --ad-latency S       seconds an ad load takes (default 0: the answer comes the next frame)\n"
+           "  --ad-fail-show       every ad show fails\n"
+           "  --consent-required yes|no  whether the consent form is asked (default: until answered)\n";
 }
 
 } // namespace offroad

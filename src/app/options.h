@@ -19,8 +19,9 @@ struct Options {
     bool headless = false;
     /// A headless run that still draws real frames (offscreen), for screenshots.
     bool render = false;
-    /// The window's client size in window units.
+    /// The window's client width in window units.
     int window_width = 1280;
+    /// The window's client height in window units.
     int window_height = 720;
     /// Desktop-sized fullscreen window.
     bool fullscreen = false;
@@ -34,6 +35,12 @@ struct Options {
     std::string content_dir;
     std::string log_level = "info";
     int system_memory_mb = 0;
+    /// The local ad network: share of filled requests, load latency in seconds, failing shows.
+    double ad_fill = 1.0;
+    double ad_latency = 0.0;
+    bool ad_fail_show = false;
+    /// Whether the consent form is required; unset: until the player has answered once.
+    std::optional<bool> consent_required;
     /// The words after `prefs`.
     std::vector<std::string> prefs_args;
 };

@@ -73,6 +73,7 @@ void SdlRuntime::frame_done(double seconds) {
     sample.physics = physics_ ? physics_->take_seconds() : 0.0;
     sample.render = renderer_->last_render_seconds();
     sample.update = std::max(seconds - sample.physics - sample.render, 0.0);
+    last_ = sample;
     times_.add(sample);
     renderer_->set_frame_times(times_);
 }

@@ -51,6 +51,8 @@ class SdlRuntime {
     sdl_gl::SdlWindow& window() { return *window_; }
     /// Smoothed frame timings so far.
     const sdl_gl::FrameTimes& times() const { return times_; }
+    /// The timings of the last frame alone.
+    const sdl_gl::FrameTimes& last_frame() const { return last_; }
 
   private:
     /// Adds one frame's timings.
@@ -74,6 +76,8 @@ class SdlRuntime {
     std::unique_ptr<sdl_gl::SdlEventPump> pump_;
     /// Smoothed timings.
     sdl_gl::FrameTimes times_;
+    /// The last frame's timings.
+    sdl_gl::FrameTimes last_;
 };
 
 } // namespace offroad

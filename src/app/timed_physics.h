@@ -35,6 +35,9 @@ class TimedPhysics final : public engine::PhysicsWorld {
         inner_->rigidbody_changed(b, what);
     }
 
+    /// Forwarded.
+    engine::RaycastVehicles* raycast_vehicles() override { return inner_->raycast_vehicles(); }
+
     /// Seconds spent stepping since the last call, and starts counting afresh.
     double take_seconds() {
         const double s = spent_;

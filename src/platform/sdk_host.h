@@ -8,6 +8,7 @@
 #include "platform/main_thread_queue.h"
 
 namespace engine {
+/// Declared elsewhere; only named here.
 class World;
 }
 

@@ -1,10 +1,20 @@
 #include "vehicle/vehicle_types.h"
 
 #include "engine/reflect/registry.h"
+#include "vehicle/autopilot.h"
 #include "vehicle/on_screen_controls.h"
+#include "vehicle/vehicle_camera.h"
+#include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_route.h"
 
 namespace vehicle {
 
-void register_types(engine::Registry& registry) { registry.add<OnScreenControls>("OnScreenControls"); }
+void register_types(engine::Registry& registry) {
+    registry.add<OnScreenControls>("OnScreenControls");
+    registry.add<VehicleController>("VehicleController");
+    registry.add<VehicleRoute>("VehicleRoute");
+    registry.add<VehicleCamera>("VehicleCamera");
+    registry.add<Autopilot>("Autopilot");
+}
 
 } // namespace vehicle

@@ -59,6 +59,8 @@ TEST_F(Cli, UsageErrorsExitTwoWithAMessage) {
         {"--dt 0", "--dt expects a positive number"},
         {"--log-level loud", "--log-level is debug, info, warning or error"},
         {"--system-memory-mb -5", "--system-memory-mb expects a positive whole number"},
+        {"--window 640", "--window expects WIDTHxHEIGHT"},
+        {"--window 0x480", "--window expects a positive whole number"},
         {"--headless --scene NoSuchScene", "unknown scene 'NoSuchScene'"},
         {"--headless --script /no/such/file.script", "cannot read the script"},
         {"--check-content --version", "cannot be combined"},

@@ -53,7 +53,7 @@ TEST(EngineTypesTest, WordFieldsAcceptOnlyTheirWords) {
         ADD_FAILURE() << "accepted a word of the wrong case";
     } catch (const FieldError& e) {
         EXPECT_STREQ(e.what(),
-                     "'Box' is not one of \"box\", \"sphere\", \"capsule\", \"mesh\" or \"heightfield\"");
+                     "'Box' is not one of \"box\", \"sphere\", \"capsule\", \"mesh\", \"heightfield\" or \"convex\"");
     }
     EXPECT_THROW(shape->read(&collider, 2, ctx), FieldError);
 

@@ -228,3 +228,17 @@ TEST_F(SceneLoadTest, KeepAliveObjectSurvivesWithItsRoutinesAndDelayedCallsOnTim
     EXPECT_EQ(count_of("A1:Recorder:update"), 109) << "it keeps updating in the new scene";
     EXPECT_EQ(count_of("B1:Recorder:update"), 109);
 }
+
+TEST_F(SceneLoadTest, ARootKeptAliveInItsAwakeDoesNotStopTheNextRootComingToLife) {
+    std::vector<std::string> problems;
+    std::unique_ptr<engine::Scene> scene = world.scenes().read_scene("A", problems);
+    ASSERT_TRUE(scene);
+    scene->find("A1")->require_component<Recorder>().hook = [](Recorder& r, std::string_view what) {
+        if (what == "awake") r.world().dont_destroy_on_load(r.game_object());
+    };
+    take();
+    world.replace_scene(std::move(scene));
+    EXPECT_NE(index_of("A2:Recorder:on_enable"), -1) << "the root after the kept one was skipped";
+    EXPECT_NE(index_of("A1:Recorder:on_enable"), -1);
+    EXPECT_EQ(world.keep_alive_scene().roots.size(), 1u);
+}

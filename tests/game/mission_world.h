@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "backends/bullet/bullet_physics.h"
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
 #include "engine/core/game_object.h"
@@ -83,13 +84,19 @@ inline constexpr int fps = 60;
 /// One program run on the real content, in memory.
 class MissionWorld {
 public:
-    /// A fresh run: statics reset, log cleared and quiet, the real content read.
-    MissionWorld() {
+    /// A fresh run: statics reset, log cleared and quiet, the real content read; on the real
+    /// physics when asked (then `backends.physics` is empty).
+    explicit MissionWorld(bool real_physics = false) {
         level::reset_statics();
         engine::Log::get().set_echo(false);
         engine::Log::get().clear();
         std::vector<std::string> errors;
-        world_ = offroad::make_world(engine::make_null_services(&backends), OFFROAD_CONTENT_DIR, errors);
+        engine::Services services = engine::make_null_services(&backends);
+        if (real_physics) {
+            services.physics = std::make_unique<bullet::BulletPhysics>();
+            backends.physics = nullptr;
+        }
+        world_ = offroad::make_world(std::move(services), OFFROAD_CONTENT_DIR, errors);
         world_->ui().set_screen_size(1280, 720);
         for (const std::string& e : errors) ADD_FAILURE() << e;
     }

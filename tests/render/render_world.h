@@ -46,6 +46,7 @@ class RenderWorld {
         for (const auto& e : errors) ADD_FAILURE() << e;
         pump = std::make_unique<sdl_gl::SdlEventPump>(*window, *world, renderer, std::filesystem::temp_directory_path());
     }
+    /// Closes the pump, the world and then the window.
     ~RenderWorld() {
         pump.reset();
         world.reset();
@@ -57,24 +58,35 @@ class RenderWorld {
         ASSERT_TRUE(world->scenes().load_now(scene)) << scene;
         frame();
     }
-    /// Events, then one frame of 1/60 s.
+    /// Events, then one frame of 1/60 s, read back.
     void frame() {
         pump->pump();
         world->frame(1.0 / 60.0);
+        pixels_ = renderer->read_pixels(size_);
     }
     /// A pixel of the last frame, (0, 0) the top-left.
-    glm::u8vec4 pixel(int x, int y) const { return renderer->pixel(x, y); }
-    /// The last frame's size.
-    glm::ivec2 size() const {
-        glm::ivec2 s;
-        renderer->read_pixels(s);
-        return s;
+    glm::u8vec4 pixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= size_.x || y >= size_.y) return glm::u8vec4(0);
+        const size_t k = (static_cast<size_t>(y) * static_cast<size_t>(size_.x) + static_cast<size_t>(x)) * 4;
+        return {pixels_[k], pixels_[k + 1], pixels_[k + 2], pixels_[k + 3]};
     }
+    /// The last frame's size.
+    glm::ivec2 size() const { return size_; }
 
+    /// The hidden window and its context.
     std::unique_ptr<sdl_gl::SdlWindow> window;
+    /// The world's renderer.
     sdl_gl::GlRenderer* renderer = nullptr;
+    /// The world on the fixture content.
     std::unique_ptr<engine::World> world;
+    /// SDL events to the world.
     std::unique_ptr<sdl_gl::SdlEventPump> pump;
+
+  private:
+    /// The last frame, RGBA, rows from the top.
+    std::vector<uint8_t> pixels_;
+    /// Its size.
+    glm::ivec2 size_{0};
 };
 
 } // namespace render_test

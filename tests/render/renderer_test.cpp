@@ -138,8 +138,10 @@ TEST(RealFrames, MissionScenesRenderWithoutGlErrors) {
         SCOPED_TRACE(scene);
         r.load(scene);
         r.frame();
-        // Sky above and ground below: a frame of one flat colour means nothing was drawn.
-        EXPECT_NE(r.pixel(240, 5), r.pixel(240, 265));
+        // Under a sky, sky above and ground below: a frame of one flat colour means nothing was drawn.
+        if (r.world->render_settings().skybox.get()) {
+            EXPECT_NE(r.pixel(240, 5), r.pixel(240, 265));
+        }
     }
     engine::Log::get().set_echo(true);
     EXPECT_EQ(r.renderer->gl_error_count(), 0);

@@ -45,6 +45,10 @@ public:
     void post(std::function<void()> event);
     /// Draws whether the next request is filled (main thread only).
     bool draw_fill();
+    /// The answer a refused request gets: no consent, or no fill.
+    platform::AdError refusal() const;
+    /// Tells the network whether the player's consent allows requests; unset allows them.
+    void set_consent_check(std::function<bool()> allows) { consent_allows_ = std::move(allows); }
     /// The creative for the next ad, in turn.
     int next_house();
     /// The settings.
@@ -57,7 +61,7 @@ public:
 private:
     /// Shared by the four full-screen loads.
     template <class Ad, class Impl>
-    void load_full_screen(const std::string& unit_id, platform::AdLoadCompletion<Ad> done, bool rewarded);
+    void load_full_screen(const std::string& unit_id, platform::AdLoadCompletion<Ad> done);
 
     /// Behaviour switches.
     AdNetworkSettings settings_;
@@ -71,6 +75,8 @@ private:
     std::mt19937 rng_;
     /// Next creative.
     int next_house_ = 0;
+    /// Whether the player's consent allows requests.
+    std::function<bool()> consent_allows_;
     /// Every unit id asked for, oldest first.
     std::vector<std::string> requested_;
 };

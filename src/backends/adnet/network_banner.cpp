@@ -16,19 +16,20 @@ void NetworkBanner::load(const platform::AdRequest& request) {
     request_ = request;
     const unsigned long long seq = ++seq_;
     const bool filled = network->draw_fill();
+    const platform::AdError refused = network->refusal();
     std::weak_ptr<NetworkBanner> self = weak_from_this();
-    network->deliver([self, seq, filled] {
-        if (auto banner = self.lock()) banner->answer(seq, filled);
+    network->deliver([self, seq, filled, refused] {
+        if (auto banner = self.lock()) banner->answer(seq, filled, refused);
     });
 }
 
-void NetworkBanner::answer(unsigned long long seq, bool filled) {
+void NetworkBanner::answer(unsigned long long seq, bool filled, const platform::AdError& refused) {
     auto network = network_.lock();
     if (!network || destroyed_ || seq != seq_) return;
     if (!filled) {
         loaded_ = false;
         refresh();
-        if (on_load_failed) on_load_failed({3, "No fill"});
+        if (on_load_failed) on_load_failed(refused);
         return;
     }
     if (!view_) {

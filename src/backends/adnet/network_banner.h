@@ -8,6 +8,7 @@
 
 namespace adnet {
 
+/// Declared elsewhere; only named here.
 class AdNetwork;
 
 /// A banner view of the local network: a UI object on the overlay, shown once its ad arrives.
@@ -36,8 +37,8 @@ public:
 private:
     /// Shows or hides the object to match the state.
     void refresh();
-    /// The answer of request `seq`.
-    void answer(unsigned long long seq, bool filled);
+    /// The answer of request `seq`; `refused` says why when it was not filled.
+    void answer(unsigned long long seq, bool filled, const platform::AdError& refused);
 
     /// The network that serves it.
     std::weak_ptr<AdNetwork> network_;

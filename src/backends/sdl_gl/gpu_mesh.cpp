@@ -1,11 +1,23 @@
 #include "backends/sdl_gl/gpu_mesh.h"
 
+#include <algorithm>
+
 #include "backends/sdl_gl/gl.h"
 #include "backends/sdl_gl/instance_data.h"
 
 namespace sdl_gl {
 
 GpuMesh::GpuMesh(const MeshData& data) : index_count_(data.indices.size()) {
+    if (!data.vertices.empty()) {
+        glm::vec3 low(data.vertices.front().position), high(low);
+        for (const Vertex& v : data.vertices) {
+            low = glm::min(low, v.position);
+            high = glm::max(high, v.position);
+        }
+        bound_centre_ = (low + high) * 0.5f;
+        for (const Vertex& v : data.vertices)
+            bound_radius_ = std::max(bound_radius_, glm::distance(v.position, bound_centre_));
+    }
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vertex_buffer_);
     glGenBuffers(1, &index_buffer_);

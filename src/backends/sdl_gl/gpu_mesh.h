@@ -21,6 +21,10 @@ class GpuMesh {
     void draw_instances(unsigned instance_buffer, size_t offset, int count) const;
     /// Triangles it holds.
     size_t triangle_count() const { return index_count_ / 3; }
+    /// Centre of a sphere around every vertex, in the mesh's space.
+    const glm::vec3& bound_centre() const { return bound_centre_; }
+    /// Radius of that sphere.
+    float bound_radius() const { return bound_radius_; }
 
   private:
     /// The vertex array.
@@ -31,6 +35,10 @@ class GpuMesh {
     unsigned index_buffer_ = 0;
     /// Indices to draw.
     size_t index_count_ = 0;
+    /// The bounding sphere, for culling.
+    glm::vec3 bound_centre_{0.0f};
+    /// Its radius.
+    float bound_radius_ = 0.0f;
 };
 
 } // namespace sdl_gl

@@ -140,13 +140,18 @@ MeshData build_capsule(float radius, float height, int segments, const glm::vec2
     return out;
 }
 
-MeshData build_mesh(const engine::Mesh& mesh) {
+MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail) {
+    // Near: enough segments for smooth shading up close. Far: a software renderer's vertex work
+    // is what limits a field of thousands, and a distant round shape needs few corners.
+    const bool near = detail == MeshDetail::near;
     switch (mesh.primitive) {
     case engine::MeshPrimitive::box: return build_box(mesh.size, mesh.uv_scale);
     case engine::MeshPrimitive::plane: return build_plane({mesh.size.x, mesh.size.z}, mesh.uv_scale);
-    case engine::MeshPrimitive::cylinder: return build_cylinder(mesh.radius, mesh.height, 24, mesh.uv_scale);
-    case engine::MeshPrimitive::sphere: return build_sphere(mesh.radius, 24, 16, mesh.uv_scale);
-    case engine::MeshPrimitive::capsule: return build_capsule(mesh.radius, mesh.height, 20, mesh.uv_scale);
+    case engine::MeshPrimitive::cylinder:
+        return build_cylinder(mesh.radius, mesh.height, near ? 18 : 8, mesh.uv_scale);
+    case engine::MeshPrimitive::sphere: return build_sphere(mesh.radius, near ? 18 : 8, near ? 10 : 5, mesh.uv_scale);
+    case engine::MeshPrimitive::capsule:
+        return build_capsule(mesh.radius, mesh.height, near ? 16 : 8, mesh.uv_scale);
     }
     return build_box(mesh.size, mesh.uv_scale);
 }

@@ -19,7 +19,10 @@ MeshData build_cylinder(float radius, float height, int segments, const glm::vec
 MeshData build_sphere(float radius, int segments, int rings, const glm::vec2& uv_scale);
 /// A cylinder with half-sphere ends along Y, `height` end to end (at least the diameter).
 MeshData build_capsule(float radius, float height, int segments, const glm::vec2& uv_scale);
-/// The triangles of a mesh asset's primitive.
-MeshData build_mesh(const engine::Mesh& mesh);
+/// How finely round primitives are divided.
+enum class MeshDetail { near, far };
+/// The triangles of a mesh asset's primitive; `far` is the coarse version for objects that
+/// cover few pixels and for the shadow map.
+MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail = MeshDetail::near);
 
 } // namespace sdl_gl

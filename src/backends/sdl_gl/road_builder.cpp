@@ -23,10 +23,14 @@ MeshData build_road(const std::vector<glm::vec3>& waypoints, float width, float 
         if (glm::length(flat) < 1e-5f) flat = {0, 0, 1};
         const glm::vec3 forward = glm::normalize(flat);
         const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), forward);
+        // Widen the mitre at a bend so the road keeps its width across both segments.
+        const glm::vec3 segment = glm::vec3(out_dir.x, 0, out_dir.z);
+        const float along_bend = glm::length(segment) > 1e-5f ? glm::dot(forward, glm::normalize(segment)) : 1.0f;
+        const float mitre = half / std::max(along_bend, 0.5f);
         if (k > 0) along += glm::distance(points[k], points[k - 1]);
         const float v = along / repeat;
-        out.vertices.push_back({points[k] - right * half, {0, 1, 0}, {0.0f, v}});
-        out.vertices.push_back({points[k] + right * half, {0, 1, 0}, {1.0f, v}});
+        out.vertices.push_back({points[k] - right * mitre, {0, 1, 0}, {0.0f, v}});
+        out.vertices.push_back({points[k] + right * mitre, {0, 1, 0}, {1.0f, v}});
     }
     for (uint32_t k = 0; k + 1 < static_cast<uint32_t>(points.size()); ++k) {
         const uint32_t l0 = 2 * k, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "backends/sdl_gl/frustum.h"
 #include "backends/sdl_gl/gl.h"
 #include "backends/sdl_gl/mesh_builder.h"
 #include "backends/sdl_gl/shader_sources.h"
@@ -27,8 +29,10 @@ namespace sdl_gl {
 namespace {
 
 /// Shadow map side in texels and the radius around the view it covers.
-constexpr int shadow_resolution = 2048;
+constexpr int shadow_resolution = 1536;
 constexpr float shadow_radius = 45.0f;
+/// Below this radius on screen, in pixels, round shapes take their coarse mesh.
+constexpr float lod_pixels = 14.0f;
 
 /// Texture units.
 constexpr int material_unit = 0;
@@ -67,12 +71,12 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &sky_vao_);
 }
 
-const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh) {
+const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh, int detail) {
     std::vector<float> key{static_cast<float>(mesh.primitive), mesh.size.x, mesh.size.y, mesh.size.z, mesh.radius,
                            mesh.height, mesh.uv_scale.x, mesh.uv_scale.y};
-    CachedMesh& cached = meshes_[&mesh];
+    CachedMesh& cached = meshes_[{&mesh, detail}];
     if (!cached.gpu || cached.key != key) {
-        cached.gpu = std::make_unique<GpuMesh>(build_mesh(mesh));
+        cached.gpu = std::make_unique<GpuMesh>(build_mesh(mesh, detail == 0 ? MeshDetail::near : MeshDetail::far));
         cached.key = std::move(key);
     }
     return *cached.gpu;
@@ -80,11 +84,10 @@ const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh) {
 
 void SceneRenderer::build_batches(const std::vector<Item>& items, std::vector<Batch>& out) {
     for (const Item& item : items) {
-        if (!out.empty() && out.back().mesh == item.mesh && out.back().material == item.material &&
-            out.back().casts == item.casts) {
+        if (!out.empty() && out.back().mesh == item.mesh && out.back().material == item.material) {
             ++out.back().count;
         } else {
-            out.push_back({item.mesh, item.material, item.casts, instances_.size() * sizeof(InstanceData), 1});
+            out.push_back({item.mesh, item.material, instances_.size() * sizeof(InstanceData), 1});
         }
         instances_.push_back(item.instance);
     }
@@ -150,44 +153,64 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
                               far_clip);
     f.view_proj = f.proj * f.view;
 
-    // Gather what to draw: opaque ones sorted so equal mesh and material sit together,
-    // transparent ones far to near.
-    std::vector<Item> opaque, transparent;
+    // The sun's shadow map covers the ground the camera looks at.
+    const glm::vec3 sun_dir = f.sun ? glm::normalize(f.sun->transform().forward()) : glm::vec3(0, -1, 0);
+    const bool shadows = shadows_ && f.sun;
+    if (shadows) shadow_map_->aim(f.eye + f.forward * (shadow_radius * 0.6f), sun_dir, shadow_radius);
+
+    // Gather what to draw, skipping what neither the camera nor the shadow map can see: opaque
+    // ones sorted so equal mesh and material sit together, transparent ones far to near.
+    const Frustum view_volume(f.view_proj);
+    const Frustum shadow_volume(shadow_map_->light_view_proj());
+    std::vector<Item> opaque, transparent, casters;
+    // Screen pixels per metre at a distance of one metre, for choosing the detail level.
+    const float pixels_per_unit = static_cast<float>(size.y) * 0.5f * f.proj[1][1];
     for (const engine::MeshRenderer* mr : renderers) {
         const engine::Mesh* mesh = mr->mesh.get();
         const engine::Material* material = mr->material.get();
         if (!mesh || !material) continue;
-        const engine::Transform& t = mr->transform();
-        Item item{&mesh_for(*mesh), material, mr->cast_shadows, 0.0f, {}};
-        item.instance.model = t.local_to_world();
-        item.instance.normal = glm::transpose(glm::inverse(glm::mat3(item.instance.model)));
-        const glm::vec3 centre = glm::vec3(item.instance.model[3]);
-        item.distance = glm::dot(centre - f.eye, centre - f.eye);
-        if (material->shader == engine::ShaderKind::transparent) {
-            item.casts = false;
-            transparent.push_back(item);
-        } else {
-            opaque.push_back(item);
+        const GpuMesh& gpu = mesh_for(*mesh, 0);
+        const glm::mat4 model = mr->transform().local_to_world();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(gpu.bound_centre(), 1.0f));
+        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                      glm::length(glm::vec3(model[2]))});
+        const float radius = gpu.bound_radius() * scale;
+        const bool seen = view_volume.touches(centre, radius);
+        const bool transparent_material = material->shader == engine::ShaderKind::transparent;
+        const bool casts = shadows && mr->cast_shadows && !transparent_material && shadow_volume.touches(centre, radius);
+        if (!seen && !casts) continue;
+        const float distance2 = glm::dot(centre - f.eye, centre - f.eye);
+        // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
+        const bool small = radius * pixels_per_unit < lod_pixels * std::sqrt(distance2);
+        const GpuMesh& coarse = mesh_for(*mesh, 1);
+        Item item{small ? &coarse : &gpu, material, casts, distance2, {}};
+        item.instance.model = model;
+        item.instance.normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        if (casts) {
+            casters.push_back(item);
+            casters.back().mesh = &coarse;
         }
+        if (!seen) continue;
+        if (transparent_material) transparent.push_back(item);
+        else opaque.push_back(item);
     }
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.mesh, a.material, a.casts) < std::tie(b.mesh, b.material, b.casts);
-    });
+    auto by_key = [](const Item& a, const Item& b) { return std::tie(a.mesh, a.material) < std::tie(b.mesh, b.material); };
+    std::sort(opaque.begin(), opaque.end(), by_key);
+    std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     instances_.clear();
-    std::vector<Batch> opaque_batches, transparent_batches;
+    std::vector<Batch> opaque_batches, transparent_batches, caster_batches;
     build_batches(opaque, opaque_batches);
     build_batches(transparent, transparent_batches);
+    // The depth pass ignores materials, so casters batch by mesh alone.
+    for (Item& c : casters) c.material = nullptr;
+    build_batches(casters, caster_batches);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                  instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
 
-    // The sun's shadow map, over the ground the camera looks at.
-    const glm::vec3 sun_dir = f.sun ? glm::normalize(f.sun->transform().forward()) : glm::vec3(0, -1, 0);
-    const bool shadows = shadows_ && f.sun;
     if (shadows) {
-        shadow_map_->aim(f.eye + f.forward * (shadow_radius * 0.6f), sun_dir, shadow_radius);
         shadow_map_->begin();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -197,31 +220,14 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         glPolygonOffset(1.5f, 3.0f);
         depth_->use();
         depth_->set("u_light_view_proj", shadow_map_->light_view_proj());
-        for (const Batch& b : opaque_batches)
-            if (b.casts) b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
+        for (const Batch& b : caster_batches) b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, size.x, size.y);
     }
 
-    // The sky behind everything.
     const glm::vec3 sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
     const glm::vec3 sun_color = f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f);
-    if (sky) {
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        sky_->use();
-        sky_->set("u_inv_view_proj", glm::inverse(f.view_proj));
-        sky_->set("u_camera_pos", f.eye);
-        sky_->set("u_sky_color", sky_color);
-        sky_->set("u_sun_dir", sun_dir);
-        sky_->set("u_sun_color", sun_color);
-        sky_->set("u_has_sun", f.sun ? 1 : 0);
-        glBindVertexArray(sky_vao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-    }
 
     // Frame uniforms of the surface program.
     surface_->use();
@@ -241,7 +247,6 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     surface_->set("u_texture", material_unit);
     surface_->set("u_shadow_map", shadow_unit);
     surface_->set("u_shadows", shadows ? 1 : 0);
-    surface_->set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
     shadow_map_->bind_texture(shadow_unit);
 
     std::sort(f.local_lights.begin(), f.local_lights.end(), [&](const engine::Light* a, const engine::Light* b) {
@@ -251,12 +256,15 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     surface_->set("u_light_count", count);
     for (int i = 0; i < count; ++i) {
         const engine::Light& l = *f.local_lights[static_cast<size_t>(i)];
-        const std::string k = "[" + std::to_string(i) + "]";
         const bool spot = l.type == engine::LightType::spot;
         const float cos_half = std::cos(glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f));
-        surface_->set(("u_light_pos" + k).c_str(), glm::vec4(l.transform().position(), std::max(l.range, 0.01f)));
-        surface_->set(("u_light_color" + k).c_str(), glm::vec4(light_radiance(l), spot ? 2.0f : 1.0f));
-        surface_->set(("u_light_dir" + k).c_str(), glm::vec4(glm::normalize(l.transform().forward()), cos_half));
+        char name[32];
+        std::snprintf(name, sizeof name, "u_light_pos[%d]", i);
+        surface_->set(name, glm::vec4(l.transform().position(), std::max(l.range, 0.01f)));
+        std::snprintf(name, sizeof name, "u_light_color[%d]", i);
+        surface_->set(name, glm::vec4(light_radiance(l), spot ? 2.0f : 1.0f));
+        std::snprintf(name, sizeof name, "u_light_dir[%d]", i);
+        surface_->set(name, glm::vec4(glm::normalize(l.transform().forward()), cos_half));
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -270,6 +278,28 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glDisable(GL_BLEND);
     draw_batches(opaque_batches);
 
+    // The sky after the opaque surfaces, only where nothing was drawn (at the far plane), so
+    // the ground in front of it costs no sky shading.
+    if (sky) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        sky_->use();
+        sky_->set("u_inv_view_proj", glm::inverse(f.view_proj));
+        sky_->set("u_camera_pos", f.eye);
+        sky_->set("u_sky_color", sky_color);
+        sky_->set("u_sun_dir", sun_dir);
+        sky_->set("u_sun_color", sun_color);
+        sky_->set("u_has_sun", f.sun ? 1 : 0);
+        glBindVertexArray(sky_vao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
+
+    surface_->use();
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -69,17 +70,16 @@ class SceneRenderer {
     struct Batch {
         /// The shape.
         const GpuMesh* mesh;
-        /// The look.
+        /// The look (null in the depth pass).
         const engine::Material* material;
-        /// Whether it goes into the shadow map.
-        bool casts;
         /// Byte offset of its first instance in the instance buffer.
         size_t offset;
         /// Instances in it.
         int count;
     };
-    /// The uploaded mesh of an asset, rebuilt when its parameters changed.
-    const GpuMesh& mesh_for(const engine::Mesh& mesh);
+    /// The uploaded mesh of an asset at a detail level (0 near, 1 far), rebuilt when its
+    /// parameters changed.
+    const GpuMesh& mesh_for(const engine::Mesh& mesh, int detail);
     /// Groups consecutive items of one key into batches, appending their instances.
     void build_batches(const std::vector<Item>& items, std::vector<Batch>& out);
     /// Draws the batches with the scene program's current frame uniforms.
@@ -107,7 +107,7 @@ class SceneRenderer {
         std::unique_ptr<GpuMesh> gpu;
     };
     /// Uploaded meshes by asset.
-    std::map<const engine::Mesh*, CachedMesh> meshes_;
+    std::map<std::pair<const engine::Mesh*, int>, CachedMesh> meshes_;
     /// This frame's instances, in batch order.
     std::vector<InstanceData> instances_;
     /// Whether the sun casts shadows.

@@ -108,4 +108,9 @@ bool SdlMixerAudio::is_playing(int voice) const {
     return channel >= 0 && Mix_Playing(channel) != 0;
 }
 
+float SdlMixerAudio::effective_volume(int voice) const {
+    if (!is_playing(voice)) return -1.0f;
+    return static_cast<float>(Mix_Volume(channel_of(voice), -1)) / static_cast<float>(MIX_MAX_VOLUME);
+}
+
 } // namespace sdl_gl

@@ -33,6 +33,9 @@ class SdlMixerAudio final : public engine::AudioOut {
     /// True while the voice's channel still plays it.
     bool is_playing(int voice) const override;
 
+    /// The mixer volume a voice plays at now (its own times the listener's), 0 to 1; -1 when it
+    /// is not playing.
+    float effective_volume(int voice) const;
     /// Whether a device is open.
     bool open() const { return open_; }
 

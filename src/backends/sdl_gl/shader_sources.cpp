@@ -53,7 +53,6 @@ uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
-uniform vec2 u_shadow_texel;
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];
 uniform vec4 u_light_color[8];
@@ -65,13 +64,8 @@ float sun_visibility(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need a larger bias to keep acne off them.
     float bias = mix(0.0015, 0.004, 1.0 - clamp(dot(n, -u_sun_dir), 0.0, 1.0));
-    float z = p.z - bias;
-    float lit = 0.0;
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, z));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, z));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, z));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, z));
-    return lit * 0.25;
+    // One tap: linear filtering on the compare texture already blends four texels.
+    return texture(u_shadow_map, vec3(p.xy, p.z - bias));
 }
 
 void main() {
@@ -85,13 +79,13 @@ void main() {
         float up = n.y * 0.5 + 0.5;
         vec3 ambient = u_ambient * mix(vec3(0.55), u_sky_color * 0.6 + vec3(0.55), up);
         vec3 light = ambient;
-        vec3 spec = vec3(0.0);
+        vec3 specular = vec3(0.0);
         float ndl = max(dot(n, -u_sun_dir), 0.0);
         if (ndl > 0.0) {
             float vis = sun_visibility(n);
             light += u_sun_color * ndl * vis;
             vec3 h = normalize(to_eye - u_sun_dir);
-            spec += u_sun_color * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * vis;
+            specular += u_sun_color * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * vis;
         }
         for (int i = 0; i < u_light_count; ++i) {
             vec3 d = u_light_pos[i].xyz - v_world;
@@ -108,7 +102,10 @@ void main() {
             }
             light += u_light_color[i].rgb * max(dot(n, l), 0.0) * fall;
         }
-        color = albedo.rgb * light + spec;
+        color = albedo.rgb * light + specular;
+        // A soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
+        vec3 over = max(color - vec3(0.8), vec3(0.0));
+        color = min(color, vec3(0.8)) + (vec3(1.0) - exp(-over * 4.0)) * 0.2;
     }
     if (u_fog != 0) {
         float d = length(u_camera_pos - v_world) * u_fog_density;
@@ -177,8 +174,11 @@ void main() {
         color += u_sun_color * (disc + glow);
     }
     if (brightness < 0.2 && e > 0.02) {
-        vec3 cell = floor(dir * 220.0);
-        float star = step(0.9975, hash(cell));
+        vec3 scaled = dir * 220.0;
+        vec3 cell = floor(scaled);
+        // A round dot in a few cells, so stars are points rather than squares.
+        float dot_shape = 1.0 - smoothstep(0.12, 0.3, length(fract(scaled) - vec3(0.5)));
+        float star = step(0.9975, hash(cell)) * dot_shape;
         color += vec3(star) * (0.6 + 0.4 * hash(cell + 7.0)) * (1.0 - brightness * 5.0);
     }
     frag_color = vec4(color, 1.0);

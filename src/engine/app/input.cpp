@@ -73,6 +73,16 @@ std::vector<PointerEvent> Input::take_pointer_events() {
     return std::exchange(pointer_events_, {});
 }
 
+void Input::set_gamepad_axis(GamepadAxis axis, float value) {
+    const int i = static_cast<int>(axis);
+    if (i >= 0 && i < static_cast<int>(GamepadAxis::count)) axes_[i] = value;
+}
+
+float Input::gamepad_axis(GamepadAxis axis) const {
+    const int i = static_cast<int>(axis);
+    return i >= 0 && i < static_cast<int>(GamepadAxis::count) ? axes_[i] : 0.0f;
+}
+
 void Input::end_frame() {
     for (int k = 0; k < key_count; ++k)
         down_[k] = up_[k] = false;

@@ -10,6 +10,18 @@ enum class Key {
     unknown, a, d, p, s, w, space, escape, enter, left, right, up, down, f3, f12, count
 };
 
+/// The gamepad controls the driving uses, each a value the backend keeps up to date.
+enum class GamepadAxis {
+    /// Left stick across: -1 left to 1 right.
+    left_x,
+    /// Right trigger: 0 released to 1 fully pulled.
+    right_trigger,
+    /// Left trigger: 0 released to 1 fully pulled.
+    left_trigger,
+    /// How many there are.
+    count
+};
+
 /// Parses a key name as scripts write it ("P", "Space", "Left"); Key::unknown when unknown.
 Key parse_key(std::string_view name);
 /// The name of a key ("P").
@@ -38,6 +50,10 @@ public:
     /// Went up during this frame (the key-released test).
     bool get_key_up(Key key) const;
 
+    /// The backend's latest reading of a gamepad control (0 when no pad is connected).
+    void set_gamepad_axis(GamepadAxis axis, float value);
+    /// The latest reading of a gamepad control.
+    float gamepad_axis(GamepadAxis axis) const;
     /// Queues a pointer event for this frame's UI step.
     void push_pointer(PointerEvent event) { pointer_events_.push_back(event); }
     /// Takes this frame's pointer events (the UI step does).
@@ -52,6 +68,7 @@ private:
     bool down_[key_count] = {};
     bool up_[key_count] = {};
     std::vector<PointerEvent> pointer_events_;
+    float axes_[static_cast<int>(GamepadAxis::count)] = {};
 };
 
 } // namespace engine

@@ -321,7 +321,11 @@ void World::replace_scene(std::unique_ptr<Scene> scene) {
     }
     compact();
     for (auto& root : active_->roots) enter(*root);
-    for (size_t i = 0; i < active_->roots.size(); ++i) refresh_activation(*active_->roots[i]);
+    // Awake may move a root to the keep-alive scene (or destroy one), so walk a snapshot.
+    std::vector<Ref<GameObject>> roots;
+    for (auto& root : active_->roots) roots.emplace_back(root.get());
+    for (const Ref<GameObject>& root : roots)
+        if (GameObject* r = root.get()) refresh_activation(*r);
 }
 
 void World::application_pause(bool paused) {

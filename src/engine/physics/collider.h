@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/list.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/named_enum.h"
 #include "engine/reflect/type_info.h"
@@ -14,12 +15,13 @@
 namespace engine {
 
 /// The collision shapes.
-enum class ColliderShape { box, sphere, capsule, mesh, heightfield };
+enum class ColliderShape { box, sphere, capsule, mesh, heightfield, convex };
 
 /// Scene words of the shapes.
 template <> struct EnumNames<ColliderShape> {
     /// In the enum's order.
-    static constexpr std::array<std::string_view, 5> names{"box", "sphere", "capsule", "mesh", "heightfield"};
+    static constexpr std::array<std::string_view, 6> names{"box", "sphere", "capsule", "mesh", "heightfield",
+                                                          "convex"};
 };
 
 /// A collision shape on its object, in the object's local space. A trigger reports overlaps
@@ -38,8 +40,13 @@ class Collider : public Component {
     float height = 2.0f;
     /// Reports overlaps instead of colliding.
     bool is_trigger = false;
-    /// The mesh of a "mesh" collider.
+    /// The mesh of a "mesh" (triangles) or "convex" (its hull) collider.
     Ref<Mesh> mesh;
+    /// A heightfield's samples, 0 to 1, row by row from -Z to +Z, each row from -X to +X;
+    /// empty means flat.
+    List<float> heights;
+    /// Samples across X in `heights` (the rows follow from the count).
+    int heightfield_columns = 0;
 
     /// Makes it a trigger or a solid and tells the physics.
     void set_trigger(bool trigger);
@@ -51,7 +58,8 @@ class Collider : public Component {
         return std::tuple{field("shape", &Collider::shape),   field("center", &Collider::center),
                           field("size", &Collider::size),     field("radius", &Collider::radius),
                           field("height", &Collider::height), field("is_trigger", &Collider::is_trigger),
-                          field("mesh", &Collider::mesh)};
+                          field("mesh", &Collider::mesh), field("heights", &Collider::heights),
+                          field("heightfield_columns", &Collider::heightfield_columns)};
     }
 
     /// Joins the simulation.

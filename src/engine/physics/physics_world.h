@@ -8,6 +8,7 @@ namespace engine {
 class World;
 class Rigidbody;
 class Collider;
+class RaycastVehicles;
 
 /// What about a body changed, so a backend can update only that.
 enum class BodyChange { kinematic, velocity, angular_velocity, gravity, mass };
@@ -33,6 +34,8 @@ class PhysicsWorld {
     virtual void rigidbody_disabled(Rigidbody& /*body*/) {}
     /// A live rigid body's settings or velocity were set by the game.
     virtual void rigidbody_changed(Rigidbody& /*body*/, BodyChange /*what*/) {}
+    /// The backend's raycast vehicles, or nullptr when it has none (the null physics).
+    virtual RaycastVehicles* raycast_vehicles() { return nullptr; }
 };
 
 } // namespace engine

@@ -16,5 +16,7 @@ ScriptAction parse_expect(const ScriptLine& line, const Registry& registry);
 void add_world_commands(ScriptRunner& runner);
 /// `press` and `slider`, through the UI's pointer path.
 void add_ui_commands(ScriptRunner& runner);
+/// `load NAME`: a plain scene load, carried out at the end of the frame.
+void add_scene_commands(ScriptRunner& runner);
 
 } // namespace engine::script

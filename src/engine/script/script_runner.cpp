@@ -110,6 +110,7 @@ void ScriptRunner::add_builtin_commands() {
     });
     script::add_world_commands(*this);
     script::add_ui_commands(*this);
+    script::add_scene_commands(*this);
 }
 
 ScriptAction ScriptRunner::parse_expect(const ScriptLine& line, const Registry& registry) {

@@ -159,6 +159,14 @@ void UiSystem::drag(Slider& slider, glm::vec2 point) const {
 void UiSystem::process(World& world, Input& input) {
     for (const PointerEvent& event : input.take_pointer_events()) {
         const glm::vec2 point{event.x, event.y};
+        auto held = std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.pointer == event.pointer; });
+        if (event.type == PointerEvent::Type::down) {
+            if (held != held_.end()) held_.erase(held);
+            held_.push_back({event.pointer, point, point});
+        } else if (held != held_.end()) {
+            if (event.type == PointerEvent::Type::up) held_.erase(held);
+            else held->point = point;
+        }
         auto press = std::find_if(presses_.begin(), presses_.end(),
                                   [&](const Press& p) { return p.pointer == event.pointer; });
         switch (event.type) {

@@ -48,7 +48,19 @@ class UiSystem {
     /// renderer draws their Images and Texts in this order).
     std::vector<GameObject*> draw_order(World& world) const;
 
-  private:
+      /// A pointer held down now, wherever it went down (on-screen pedals read these).
+    struct HeldPointer {
+        /// Which pointer.
+        int pointer = 0;
+        /// Where it went down, in screen pixels.
+        glm::vec2 start{0.0f};
+        /// Where it is now.
+        glm::vec2 point{0.0f};
+    };
+    /// The pointers held down after this frame's UI step.
+    const std::vector<HeldPointer>& held_pointers() const { return held_; }
+
+private:
     /// A pointer held down on a button or slider.
     struct Press {
         /// Which pointer.
@@ -93,6 +105,8 @@ class UiSystem {
 
     /// Screen size in pixels.
     glm::ivec2 screen_{1280, 720};
+    /// Every pointer held down, wherever it went down, at its latest point.
+    std::vector<HeldPointer> held_;
     /// Pointers held down, one entry each.
     std::vector<Press> presses_;
 };

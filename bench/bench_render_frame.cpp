@@ -1,0 +1,143 @@
+// A whole real frame under Mesa's software renderer at 1280x720, through SDL's offscreen
+// driver: a mission scene with its UI, and a crowded field of a few thousand objects to show
+// what the instanced batches buy. Counters split the frame into update, physics and render
+// (render includes presenting), in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "app/options.h"
+#include "app/sdl_runtime.h"
+#include "backends/sdl_gl/gl_renderer.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "menus/tutorialscript.h"
+
+namespace {
+
+/// A --render run's runtime and world on the real content, torn down world first.
+struct Rig {
+    /// Window, renderer and pump.
+    std::unique_ptr<offroad::SdlRuntime> runtime;
+    /// The game.
+    std::unique_ptr<engine::World> world;
+    /// The loop's hooks.
+    offroad::LoopSettings loop;
+    /// Sums over the measured frames.
+    sdl_gl::FrameTimes total;
+    /// Frames summed.
+    int frames = 0;
+
+    explicit Rig(const std::filesystem::path& data_dir) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::Log::get().set_echo(false);
+        offroad::Options options;
+        options.headless = options.render = true;
+        options.window_width = 1280;
+        options.window_height = 720;
+        runtime = std::make_unique<offroad::SdlRuntime>(options, data_dir, OFFROAD_CONTENT_DIR);
+        engine::Services services = offroad::make_services(options, data_dir);
+        runtime->install(services);
+        std::vector<std::string> errors;
+        world = offroad::make_world(std::move(services), OFFROAD_CONTENT_DIR, errors);
+        runtime->attach(*world);
+        runtime->configure(loop);
+    }
+    ~Rig() { world.reset(); }
+
+    /// One frame as the game loop runs it.
+    void frame() {
+        loop.before_frame();
+        const auto start = std::chrono::steady_clock::now();
+        world->frame(1.0 / 60.0);
+        loop.after_frame(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const sdl_gl::FrameTimes& t = runtime->last_frame();
+        total.frame += t.frame;
+        total.update += t.update;
+        total.physics += t.physics;
+        total.render += t.render;
+        ++frames;
+    }
+    /// Starts the sums afresh (after the warm-up).
+    void reset_totals() {
+        total = {};
+        frames = 0;
+    }
+};
+
+void report(benchmark::State& state, Rig& rig) {
+    const double n = std::max(rig.frames, 1);
+    const sdl_gl::FrameTimes& t = rig.total;
+    state.counters["update_ms"] = t.update / n * 1e3;
+    state.counters["physics_ms"] = t.physics / n * 1e3;
+    state.counters["render_ms"] = t.render / n * 1e3;
+    state.counters["fps"] = t.frame > 0 ? n / t.frame : 0.0;
+    state.counters["timescale"] = rig.world->time().time_scale();
+    state.counters["draws"] = rig.runtime->renderer().scene_stats().draw_calls;
+    state.counters["objects"] = rig.runtime->renderer().scene_stats().objects;
+}
+
+void BM_RealFrame_MissionScene(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
+    std::filesystem::remove_all(data);
+    Rig rig(data);
+    if (!rig.world->scenes().load_now("junglemode")) {
+        state.SkipWithError("junglemode does not load");
+        return;
+    }
+    for (int k = 0; k < 30; ++k) rig.frame(); // warm-up: shaders, meshes, glyph atlases
+    // Close the first-run tutorial as a player would; it pauses the game after three seconds.
+    if (auto* tutorial = rig.world->find_component<menus::tutorialscript>()) tutorial->closetut();
+    rig.reset_totals();
+    for (auto _ : state) rig.frame();
+    report(state, rig);
+}
+// 20 s of play: the level clock (60 s) must not run out, or the fail panel pauses the game.
+BENCHMARK(BM_RealFrame_MissionScene)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_RealFrame_CrowdedField(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
+    std::filesystem::remove_all(data);
+    Rig rig(data);
+    engine::World& world = *rig.world;
+    engine::AssetRegistry& assets = world.assets();
+    const char* materials[] = {"Red", "Green", "Blue", "Yellow", "Default", "Black"};
+    const char* meshes[] = {"Box", "Sphere", "Cylinder", "Capsule"};
+    const int side = static_cast<int>(state.range(0));
+    engine::GameObject& sun = world.create_object("Sun");
+    sun.transform().set_euler_angles({50.0f, 30.0f, 0.0f});
+    world.render_settings().sun = engine::Ref<engine::Light>(&sun.add_component<engine::Light>());
+    world.render_settings().skybox = engine::Ref<engine::Material>(assets.find<engine::Material>("SkyDay"));
+    engine::GameObject& camera = world.create_object("Camera");
+    camera.transform().set_position({0.0f, 12.0f, -side * 1.2f});
+    camera.transform().look_at(glm::vec3(0.0f));
+    camera.add_component<engine::Camera>();
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z) {
+            engine::GameObject& o = world.create_object("Thing");
+            o.transform().set_position({(x - side / 2) * 2.5f, 0.5f, (z - side / 2) * 2.5f});
+            auto& mr = o.add_component<engine::MeshRenderer>();
+            mr.mesh = engine::Ref<engine::Mesh>(assets.find<engine::Mesh>(meshes[(x + z) % 4]));
+            mr.material = engine::Ref<engine::Material>(assets.find<engine::Material>(materials[(x * 7 + z) % 6]));
+        }
+    for (int k = 0; k < 10; ++k) rig.frame();
+    rig.reset_totals();
+    for (auto _ : state) rig.frame();
+    report(state, rig);
+}
+BENCHMARK(BM_RealFrame_CrowdedField)->Arg(55)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "backends/analytics/local_analytics.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace analytics {
+
+namespace {
+
+std::string utc_now() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    return buf;
+}
+
+bool writable(const std::filesystem::path& dir) {
+    if (dir.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) return false;
+    // Opening the events file for appending is the real test: a folder can exist and still
+    // refuse new files.
+    std::ofstream probe(dir / "events.jsonl", std::ios::app);
+    return static_cast<bool>(probe);
+}
+
+} // namespace
+
+LocalAnalytics::LocalAnalytics(std::filesystem::path data_dir, std::shared_ptr<platform::MainThreadQueue> queue)
+    : data_dir_(std::move(data_dir)), queue_(std::move(queue)), crashes_(data_dir_.empty() ? data_dir_ : data_dir_ / "crashes") {}
+
+void LocalAnalytics::check_and_fix_dependencies(std::function<void(int status)> done) {
+    const int status = writable(data_dir_.empty() ? data_dir_ : data_dir_ / "analytics") ? available : unavailable_other;
+    queue_->post([done = std::move(done), status] {
+        if (done) done(status);
+    });
+}
+
+void LocalAnalytics::default_app() { initialised_ = true; }
+
+void LocalAnalytics::log_event(const std::string& name, const std::map<std::string, std::string>& parameters) {
+    if (!initialised_) {
+        engine::log_warning("Analytics event '" + name + "' dropped: the analytics app is not initialised");
+        return;
+    }
+    nlohmann::json line{{"time", utc_now()}, {"name", name}, {"parameters", nlohmann::json::object()}};
+    for (const auto& [key, value] : parameters) line["parameters"][key] = value;
+    std::ofstream out(events_file(), std::ios::app);
+    out << line.dump() << "\n";
+    if (!out) engine::log_warning("Analytics event '" + name + "' could not be written");
+}
+
+} // namespace analytics

@@ -1,0 +1,162 @@
+#include "backends/bullet/bullet_vehicles.h"
+
+#include "backends/bullet/bullet_physics.h"
+#include "engine/core/error.h"
+
+namespace bullet {
+
+namespace {
+
+// Wheel rays hit solid things only: no trigger (a goal, a checkpoint) and not the chassis itself.
+class SolidRaycaster final : public btVehicleRaycaster {
+  public:
+    SolidRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        struct Callback : btCollisionWorld::ClosestRayResultCallback {
+            Callback(const btVector3& f, const btVector3& t, const btCollisionObject* self)
+                : ClosestRayResultCallback(f, t), self_(self) {
+                m_collisionFilterGroup = dynamic_group;
+                m_collisionFilterMask = btBroadphaseProxy::AllFilter & ~trigger_group;
+            }
+            bool needsCollision(btBroadphaseProxy* proxy) const override {
+                const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (o == self_ || !o->hasContactResponse()) return false;
+                return ClosestRayResultCallback::needsCollision(proxy);
+            }
+            const btCollisionObject* self_;
+        } cb(from, to, &chassis_);
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+        if (!body) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        return const_cast<btRigidBody*>(body);
+    }
+
+  private:
+    btDynamicsWorld& world_;
+    const btRigidBody& chassis_;
+};
+
+} // namespace
+
+BulletVehicles::~BulletVehicles() { clear(); }
+
+void BulletVehicles::clear() {
+    for (auto& [id, v] : vehicles_) detach(v);
+    vehicles_.clear();
+}
+
+int BulletVehicles::add(engine::Rigidbody& chassis, const engine::VehicleSetup& setup) {
+    const int id = next_id_++;
+    Vehicle& v = vehicles_[id];
+    v.chassis = engine::Ref<engine::Rigidbody>(chassis);
+    v.setup = setup;
+    v.state.wheel_positions.assign(setup.wheels.size(), glm::vec3(0.0f));
+    return id;
+}
+
+void BulletVehicles::remove(int id) {
+    auto it = vehicles_.find(id);
+    if (it == vehicles_.end()) return;
+    detach(it->second);
+    vehicles_.erase(it);
+}
+
+void BulletVehicles::set_controls(int id, const engine::VehicleControls& controls) {
+    auto it = vehicles_.find(id);
+    if (it == vehicles_.end()) throw engine::EngineError("no raycast vehicle " + std::to_string(id));
+    it->second.controls = controls;
+}
+
+engine::VehicleState BulletVehicles::state(int id) const {
+    auto it = vehicles_.find(id);
+    if (it == vehicles_.end()) return {};
+    return it->second.state;
+}
+
+void BulletVehicles::body_going(btRigidBody* body) {
+    for (auto& [id, v] : vehicles_)
+        if (v.body == body) detach(v);
+}
+
+void BulletVehicles::detach(Vehicle& v) {
+    if (v.vehicle) physics_.dynamics().removeAction(v.vehicle.get());
+    v.vehicle.reset();
+    v.raycaster.reset();
+    v.body = nullptr;
+}
+
+void BulletVehicles::attach(Vehicle& v, btRigidBody* body) {
+    detach(v);
+    v.body = body;
+    body->setActivationState(DISABLE_DEACTIVATION);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = v.setup.suspension_stiffness;
+    tuning.m_suspensionCompression = v.setup.damping_compression;
+    tuning.m_suspensionDamping = v.setup.damping_relaxation;
+    tuning.m_maxSuspensionTravelCm = v.setup.max_travel * 100.0f;
+    tuning.m_frictionSlip = v.setup.friction_slip;
+    // The spring must hold the whole chassis even on two wheels.
+    tuning.m_maxSuspensionForce = body->getMass() * 9.81f * 4.0f;
+    v.raycaster = std::make_unique<SolidRaycaster>(physics_.dynamics(), *body);
+    v.vehicle = std::make_unique<btRaycastVehicle>(tuning, body, v.raycaster.get());
+    v.vehicle->setCoordinateSystem(0, 1, 2);
+    BodyEntry* e = static_cast<BodyEntry*>(body->getUserPointer());
+    const btTransform to_body = e ? e->solid_offset.inverse() : btTransform::getIdentity();
+    for (const engine::WheelSetup& w : v.setup.wheels) {
+        const btVector3 at = to_body * btVector3(w.connection.x, w.connection.y, w.connection.z);
+        btWheelInfo& info = v.vehicle->addWheel(at, btVector3(0, -1, 0), btVector3(-1, 0, 0), w.rest_length,
+                                                w.radius, tuning, w.front);
+        info.m_rollInfluence = v.setup.roll_influence;
+    }
+    v.vehicle->resetSuspension();
+    physics_.dynamics().addAction(v.vehicle.get());
+}
+
+void BulletVehicles::before_step() {
+    for (auto& [id, v] : vehicles_) {
+        engine::Rigidbody* rb = v.chassis.get();
+        BodyEntry* e = rb ? physics_.entry_of(rb->game_object()) : nullptr;
+        // Only a simulated chassis rides on its wheels; a frozen (kinematic) one just stands.
+        btRigidBody* body = e && e->dynamic && e->solid && e->rigidbody.get() == rb ? e->solid.get() : nullptr;
+        if (body != v.body) {
+            if (body) attach(v, body);
+            else detach(v);
+        }
+        if (!v.vehicle) continue;
+        const engine::VehicleControls& c = v.controls;
+        for (int w = 0; w < v.vehicle->getNumWheels(); ++w) {
+            const bool front = v.vehicle->getWheelInfo(w).m_bIsFrontWheel;
+            const bool driven = c.all_wheel_drive || !front;
+            v.vehicle->applyEngineForce(driven ? c.engine_force : 0.0f, w);
+            v.vehicle->setBrake(c.brake, w);
+            v.vehicle->setSteeringValue(front ? c.steer : 0.0f, w);
+        }
+    }
+}
+
+void BulletVehicles::after_step() {
+    for (auto& [id, v] : vehicles_) {
+        if (!v.vehicle) {
+            v.state.speed_kmh = 0;
+            v.state.wheels_on_ground = 0;
+            continue;
+        }
+        v.state.speed_kmh = v.vehicle->getCurrentSpeedKmHour();
+        v.state.wheels_on_ground = 0;
+        v.state.wheel_positions.resize(v.vehicle->getNumWheels());
+        for (int w = 0; w < v.vehicle->getNumWheels(); ++w) {
+            // Updating the wheel's transform clears its contact flag, so read that first.
+            if (v.vehicle->getWheelInfo(w).m_raycastInfo.m_isInContact) ++v.state.wheels_on_ground;
+            v.vehicle->updateWheelTransform(w, false);
+            const btWheelInfo& info = v.vehicle->getWheelInfo(w);
+            v.state.wheel_positions[w] = to_glm(info.m_worldTransform.getOrigin());
+        }
+    }
+}
+
+} // namespace bullet

@@ -1,0 +1,78 @@
+#pragma once
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Rigidbody;
+
+/// One wheel of a raycast vehicle, in the chassis object's local space (+Z forward).
+struct WheelSetup {
+    /// Where the suspension is fixed to the chassis.
+    glm::vec3 connection{0.0f};
+    /// Tyre radius in metres.
+    float radius = 0.4f;
+    /// Suspension length at rest, in metres.
+    float rest_length = 0.5f;
+    /// Front wheels steer; rear wheels are driven too unless the setup says otherwise.
+    bool front = false;
+};
+
+/// How a raycast vehicle rides: suspension, grip and roll. Units are those of the physics.
+struct VehicleSetup {
+    /// The wheels, front pair first by convention.
+    std::vector<WheelSetup> wheels;
+    /// Spring stiffness per unit of chassis mass.
+    float suspension_stiffness = 20.0f;
+    /// Damping while the spring compresses.
+    float damping_compression = 2.3f;
+    /// Damping while the spring extends.
+    float damping_relaxation = 4.4f;
+    /// Longest travel of the spring, in metres.
+    float max_travel = 0.5f;
+    /// Tyre grip; higher holds the road longer before sliding.
+    float friction_slip = 1.8f;
+    /// 1 rolls like a real body, 0 never rolls; low values keep a tall jeep on its wheels.
+    float roll_influence = 0.1f;
+};
+
+/// The driver's inputs, already turned into forces by the vehicle's own model.
+struct VehicleControls {
+    /// Newtons at each driven wheel; negative reverses.
+    float engine_force = 0.0f;
+    /// Brake force at every wheel.
+    float brake = 0.0f;
+    /// Front wheel angle in radians; positive turns right.
+    float steer = 0.0f;
+    /// Which wheels the engine drives (true: all four).
+    bool all_wheel_drive = true;
+};
+
+/// What a raycast vehicle reports back after a step.
+struct VehicleState {
+    /// Forward speed in km/h (negative when reversing).
+    float speed_kmh = 0.0f;
+    /// Wheels whose ray found ground.
+    int wheels_on_ground = 0;
+    /// Each wheel's centre in world space, in setup order.
+    std::vector<glm::vec3> wheel_positions;
+};
+
+/// Raycast vehicles on the physics: a chassis rigid body carried by suspension rays. The wheel
+/// rays ignore triggers and the chassis itself. Ids stay valid until `remove`.
+class RaycastVehicles {
+  public:
+    /// Owned by the physics backend.
+    virtual ~RaycastVehicles() = default;
+    /// Puts wheels under `chassis`; they work whenever the body takes part in the simulation.
+    virtual int add(Rigidbody& chassis, const VehicleSetup& setup) = 0;
+    /// Takes the wheels away.
+    virtual void remove(int id) = 0;
+    /// The inputs used from the next step on.
+    virtual void set_controls(int id, const VehicleControls& controls) = 0;
+    /// The vehicle as of the last step.
+    virtual VehicleState state(int id) const = 0;
+};
+
+} // namespace engine

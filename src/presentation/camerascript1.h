@@ -1,0 +1,37 @@
+#pragma once
+#include <tuple>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/list.h"
+#include "engine/core/ref.h"
+#include "engine/reflect/type_info.h"
+#include "presentation/view_cycle.h"
+
+namespace presentation {
+
+/// The camera button's view switcher that turns whole view objects on and off, so a view that
+/// is not shown does not run.
+class camerascript1 : public engine::Component {
+  public:
+    /// The view objects, each with a camera; only the first three are used.
+    engine::List<engine::Ref<engine::GameObject>> Allcameras;
+
+    /// Shows the current view's camera.
+    void start() override;
+    /// Switches to the next of the three views.
+    void camerabtn();
+    /// The view shown now, 0 to 2.
+    int view_index() const { return i; }
+
+    /// Scene fields.
+    static constexpr auto fields() { return std::tuple{engine::field("Allcameras", &camerascript1::Allcameras)}; }
+    /// What buttons may call.
+    static constexpr auto methods() { return std::tuple{engine::method("camerabtn", &camerascript1::camerabtn)}; }
+
+  private:
+    /// The view shown now.
+    int i = 0;
+};
+
+} // namespace presentation

@@ -1,0 +1,18 @@
+#include "presentation/presentation_types.h"
+
+#include "engine/reflect/registry.h"
+#include "presentation/camerascript.h"
+#include "presentation/camerascript1.h"
+#include "presentation/smoothfollow.h"
+#include "presentation/smoothfollow2.h"
+
+namespace presentation {
+
+void register_types(engine::Registry& registry) {
+    registry.add<smoothfollow2>("smoothfollow2");
+    registry.add<smoothfollow>("smoothfollow");
+    registry.add<camerascript>("camerascript");
+    registry.add<camerascript1>("camerascript1");
+}
+
+} // namespace presentation

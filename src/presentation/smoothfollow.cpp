@@ -1,0 +1,18 @@
+#include "presentation/smoothfollow.h"
+
+#include "engine/core/world.h"
+#include "presentation/chase_step.h"
+#include "progress/keys.h"
+
+namespace presentation {
+
+void smoothfollow::late_update() {
+    target = player[world().prefs().get_int(progress::keys::vehicle)];
+    engine::Transform* t = target.get();
+    if (!t) return;
+    const float dt = static_cast<float>(world().time().delta_time());
+    transform().set_position(chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point);
+    transform().look_at(t->position());
+}
+
+} // namespace presentation

@@ -1,0 +1,25 @@
+#include "presentation/smoothfollow2.h"
+
+#include "engine/core/world.h"
+#include "presentation/chase_step.h"
+#include "presentation/follow_math.h"
+#include "progress/keys.h"
+
+namespace presentation {
+
+void smoothfollow2::late_update() {
+    using namespace follow_math;
+    target = player[world().prefs().get_int(progress::keys::vehicle)];
+    engine::Transform* t = target.get();
+    if (!t) return;
+    const float dt = static_cast<float>(world().time().delta_time());
+    glm::vec3 goal = chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point;
+    goal.x = clamp(goal.x, areaLimits.x, areaLimits.x + areaLimits.width);
+    goal.z = clamp(goal.z, areaLimits.y, areaLimits.y + areaLimits.height);
+    const glm::vec3 from = transform().position();
+    const float k = clamp01(moveSpeed * dt);
+    transform().set_position(from + (goal - from) * k);
+    transform().look_at(t->position());
+}
+
+} // namespace presentation

@@ -1,0 +1,124 @@
+#pragma once
+#include <tuple>
+
+#include "engine/core/component.h"
+#include "engine/physics/raycast_vehicle.h"
+#include "engine/reflect/type_info.h"
+#include "vehicle/driver_input.h"
+
+namespace vehicle {
+
+/// Drives the vehicle it sits on: four wheels on the physics' raycast vehicle under the object's
+/// rigid body, fed each physics step by the player's keyboard, gamepad and on-screen controls,
+/// or by the autopilot or a script. Without raycast vehicles (the null physics) it does nothing.
+class VehicleController : public engine::Component {
+  public:
+    /// Newtons at each driven wheel from standstill.
+    float engine_force = 1600.0f;
+    /// Fraction of the engine force in reverse.
+    float reverse_ratio = 0.6f;
+    /// Brake at each wheel, full pedal.
+    float brake_force = 60.0f;
+    /// Speed where the engine stops pulling, km/h.
+    float top_speed_kmh = 95.0f;
+    /// Fastest reverse, km/h.
+    float reverse_speed_kmh = 25.0f;
+    /// Front wheel angle at standstill, degrees.
+    float max_steer_degrees = 34.0f;
+    /// Fraction of the steering left at top speed.
+    float steer_at_top_speed = 0.3f;
+    /// How fast the front wheels turn to the asked angle, full lock per second.
+    float steer_speed = 3.0f;
+    /// Engine drives all four wheels (else the rear pair).
+    bool all_wheel_drive = true;
+    /// Half the distance between left and right wheels.
+    float half_track = 0.85f;
+    /// Front axle, metres ahead of the object's origin.
+    float front_axle = 1.35f;
+    /// Rear axle, metres ahead of the origin (negative: behind).
+    float rear_axle = -1.3f;
+    /// Height of the suspension mounts relative to the origin.
+    float mount_height = -0.3f;
+    /// Tyre radius.
+    float wheel_radius = 0.42f;
+    /// Spring length at rest; long for rough ground.
+    float suspension_rest = 0.55f;
+    /// Longest spring travel.
+    float suspension_travel = 0.45f;
+    /// Spring stiffness per unit of mass; low is soft.
+    float suspension_stiffness = 18.0f;
+    /// Damping while compressing.
+    float damping_compression = 2.4f;
+    /// Damping while extending.
+    float damping_relaxation = 3.2f;
+    /// Tyre grip.
+    float friction_slip = 2.2f;
+    /// How much the body rolls in a bend; low keeps it on its wheels.
+    float roll_influence = 0.08f;
+
+    /// The input a script or the autopilot holds, used instead of the player's while set.
+    DriverInput override_input;
+    /// Whether `override_input` is in use.
+    bool overridden = false;
+    /// Game time when a timed override ends and the player drives again; negative: never.
+    double override_until = -1.0;
+
+    /// Puts the wheels under the body.
+    void on_enable() override;
+    /// Takes them away.
+    void on_disable() override;
+    /// Feeds the wheels before each physics step.
+    void fixed_update() override;
+
+    /// Forward speed after the last step, km/h.
+    float speed_kmh() const { return state_.speed_kmh; }
+    /// Wheels on the ground after the last step.
+    int wheels_on_ground() const { return state_.wheels_on_ground; }
+    /// The input used in the last step.
+    const DriverInput& last_input() const { return last_input_; }
+    /// The wheel set-up these fields describe.
+    engine::VehicleSetup setup() const;
+
+    /// Scene fields.
+    static constexpr auto fields() {
+        using C = VehicleController;
+        return std::tuple{engine::field("engine_force", &C::engine_force),
+                          engine::field("reverse_ratio", &C::reverse_ratio),
+                          engine::field("brake_force", &C::brake_force),
+                          engine::field("top_speed_kmh", &C::top_speed_kmh),
+                          engine::field("reverse_speed_kmh", &C::reverse_speed_kmh),
+                          engine::field("max_steer_degrees", &C::max_steer_degrees),
+                          engine::field("steer_at_top_speed", &C::steer_at_top_speed),
+                          engine::field("steer_speed", &C::steer_speed),
+                          engine::field("all_wheel_drive", &C::all_wheel_drive),
+                          engine::field("half_track", &C::half_track),
+                          engine::field("front_axle", &C::front_axle),
+                          engine::field("rear_axle", &C::rear_axle),
+                          engine::field("mount_height", &C::mount_height),
+                          engine::field("wheel_radius", &C::wheel_radius),
+                          engine::field("suspension_rest", &C::suspension_rest),
+                          engine::field("suspension_travel", &C::suspension_travel),
+                          engine::field("suspension_stiffness", &C::suspension_stiffness),
+                          engine::field("damping_compression", &C::damping_compression),
+                          engine::field("damping_relaxation", &C::damping_relaxation),
+                          engine::field("friction_slip", &C::friction_slip),
+                          engine::field("roll_influence", &C::roll_influence)};
+    }
+
+  private:
+    /// The player's input from keyboard, gamepad and on-screen controls.
+    DriverInput player_input() const;
+
+    /// The physics' vehicles, while the wheels are on.
+    engine::RaycastVehicles* vehicles_ = nullptr;
+    /// Our vehicle's id there.
+    int id_ = 0;
+    /// State after the last step.
+    engine::VehicleState state_;
+    /// Input used last.
+    DriverInput last_input_;
+    /// Steering as the wheels have it now, -1 to 1 (it follows the input at `steer_speed`).
+    float steer_now_ = 0.0f;
+};
+
+} // namespace vehicle

@@ -1,0 +1,29 @@
+#pragma once
+#include <tuple>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/list.h"
+#include "engine/reflect/type_info.h"
+
+namespace vehicle {
+
+/// A level's driving line from its spawn point to its goal, for the autopilot: world points in
+/// order and the speed to hold on the straights. It sits on the level's root, so the route of the
+/// active level is the live one.
+class VehicleRoute : public engine::Component {
+  public:
+    /// The line's points, spawn end first.
+    engine::List<glm::vec3> points;
+    /// Speed on the straights, km/h; bends are taken slower.
+    float cruise_kmh = 60.0f;
+
+    /// Scene fields.
+    static constexpr auto fields() {
+        return std::tuple{engine::field("points", &VehicleRoute::points),
+                          engine::field("cruise_kmh", &VehicleRoute::cruise_kmh)};
+    }
+};
+
+} // namespace vehicle

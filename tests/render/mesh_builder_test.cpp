@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "backends/sdl_gl/mesh_builder.h"
+#include "backends/sdl_gl/road_builder.h"
+#include "backends/sdl_gl/terrain_builder.h"
+
+using namespace sdl_gl;
+
+namespace {
+
+/// Every index is in range and every triangle winds counter-clockwise seen from the side its
+/// vertex normals point to (back-face culling relies on it).
+void expect_sound(const MeshData& m) {
+    ASSERT_FALSE(m.indices.empty());
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    int wrong = 0;
+    for (size_t k = 0; k < m.indices.size(); k += 3) {
+        for (size_t j = 0; j < 3; ++j) ASSERT_LT(m.indices[k + j], m.vertices.size());
+        const Vertex& a = m.vertices[m.indices[k]];
+        const Vertex& b = m.vertices[m.indices[k + 1]];
+        const Vertex& c = m.vertices[m.indices[k + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(face) < 1e-6f) continue; // the pole rows of a sphere collapse to points
+        if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << "triangles wound against their normals";
+}
+
+/// The extent of the vertices.
+std::pair<glm::vec3, glm::vec3> bounds(const MeshData& m) {
+    glm::vec3 low(1e9f), high(-1e9f);
+    for (const Vertex& v : m.vertices) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    return {low, high};
+}
+
+} // namespace
+
+TEST(MeshBuilders, PrimitivesAreClosedOutwardAndOfTheirSize) {
+    struct Case {
+        std::string name;
+        std::function<MeshData()> build;
+        glm::vec3 extent;
+    };
+    const Case cases[] = {
+        {"box", [] { return build_box({2, 1, 4}, {1, 1}); }, {2, 1, 4}},
+        {"plane", [] { return build_plane({10, 6}, {1, 1}); }, {10, 0, 6}},
+        {"cylinder", [] { return build_cylinder(0.5f, 2.0f, 24, {1, 1}); }, {1, 2, 1}},
+        {"sphere", [] { return build_sphere(0.5f, 24, 16, {1, 1}); }, {1, 1, 1}},
+        {"capsule", [] { return build_capsule(0.5f, 3.0f, 20, {1, 1}); }, {1, 3, 1}},
+        {"short capsule", [] { return build_capsule(0.5f, 0.4f, 20, {1, 1}); }, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeshData m = c.build();
+        expect_sound(m);
+        const auto [low, high] = bounds(m);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(high[axis] - low[axis], c.extent[axis], 0.02f) << "axis " << axis;
+            EXPECT_NEAR(high[axis] + low[axis], 0.0f, 0.02f) << "centred on axis " << axis;
+        }
+    }
+}
+
+TEST(MeshBuilders, HeightfieldFollowsItsHeightsWithUpwardNormals) {
+    HeightGrid grid{3, 2, {0.0f, 0.5f, 1.0f, 0.0f, 0.5f, 1.0f}};
+    const MeshData m = build_heightfield(grid, {20, 10, 8}, {4, 4});
+    expect_sound(m);
+    ASSERT_EQ(m.vertices.size(), 6u);
+    EXPECT_FLOAT_EQ(m.vertices[0].position.x, -10.0f);
+    EXPECT_FLOAT_EQ(m.vertices[2].position.y, 10.0f);
+    EXPECT_FLOAT_EQ(m.vertices[5].position.z, 4.0f);
+    // The ground rises towards +X, so its normals lean back towards -X.
+    EXPECT_LT(m.vertices[1].normal.x, 0.0f);
+    EXPECT_GT(m.vertices[1].normal.y, 0.0f);
+
+    const HeightGrid hills = noise_heights(33, 33, 42, 8.0f);
+    float low = 1.0f, high = 0.0f;
+    for (float h : hills.heights) {
+        low = std::min(low, h);
+        high = std::max(high, h);
+    }
+    EXPECT_GE(low, 0.0f);
+    EXPECT_LE(high, 1.0f);
+    EXPECT_GT(high - low, 0.1f) << "hills, not a flat plain";
+    EXPECT_EQ(noise_heights(33, 33, 42, 8.0f).heights, hills.heights) << "the same seed gives the same land";
+}
+
+TEST(MeshBuilders, RoadRibbonRunsAlongItsWaypoints) {
+    const MeshData road = build_road({{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {10, 1, 20}}, 6.0f, 5.0f);
+    expect_sound(road);
+    // The repeated waypoint is dropped: three points, two vertices each.
+    ASSERT_EQ(road.vertices.size(), 6u);
+    EXPECT_FLOAT_EQ(glm::distance(road.vertices[0].position, road.vertices[1].position), 6.0f);
+    EXPECT_FLOAT_EQ(road.vertices[0].position.x, -3.0f) << "left of a road heading +Z is -X";
+    EXPECT_FLOAT_EQ(road.vertices[2].uv.y, 2.0f) << "10 m at one repeat every 5 m";
+    EXPECT_FLOAT_EQ(road.vertices[5].position.y, 1.0f);
+
+    EXPECT_TRUE(build_road({{1, 0, 1}}, 6.0f, 5.0f).indices.empty());
+    EXPECT_TRUE(build_road({{1, 0, 1}, {1, 0, 1}}, 6.0f, 5.0f).indices.empty());
+}
