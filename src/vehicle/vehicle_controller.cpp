@@ -44,7 +44,16 @@ void VehicleController::on_disable() {
     state_ = {};
 }
 
-DriverInput VehicleController::player_input() const {
+OnScreenControls* VehicleController::touch_controls() {
+    if (OnScreenControls* p = pads_.get(); p && p->is_live()) return p;
+    // Finding them walks the whole scene; a scene without them is asked again once a second.
+    if (pads_search_in_-- > 0) return nullptr;
+    pads_search_in_ = 60;
+    pads_ = engine::Ref<OnScreenControls>(world().find_component<OnScreenControls>());
+    return pads_.get();
+}
+
+DriverInput VehicleController::player_input() {
     const engine::Input& in = world().input();
     using engine::Key;
     DriverInput d;
@@ -58,7 +67,7 @@ DriverInput VehicleController::player_input() const {
     if (std::abs(stick) > 0.12f) d.steer += stick;
     d.throttle += in.gamepad_axis(engine::GamepadAxis::right_trigger);
     d.throttle -= in.gamepad_axis(engine::GamepadAxis::left_trigger);
-    if (const OnScreenControls* pads = world().find_component<OnScreenControls>()) {
+    if (const OnScreenControls* pads = touch_controls()) {
         const DriverInput touch = pads->input();
         d.throttle += touch.throttle;
         d.steer += touch.steer;

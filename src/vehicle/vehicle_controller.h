@@ -2,11 +2,14 @@
 #include <tuple>
 
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
 #include "engine/physics/raycast_vehicle.h"
 #include "engine/reflect/type_info.h"
 #include "vehicle/driver_input.h"
 
 namespace vehicle {
+
+class OnScreenControls;
 
 /// Drives the vehicle it sits on: four wheels on the physics' raycast vehicle under the object's
 /// rigid body, fed each physics step by the player's keyboard, gamepad and on-screen controls,
@@ -107,7 +110,9 @@ class VehicleController : public engine::Component {
 
   private:
     /// The player's input from keyboard, gamepad and on-screen controls.
-    DriverInput player_input() const;
+    DriverInput player_input();
+    /// The scene's on-screen controls, found once and looked for again only now and then.
+    OnScreenControls* touch_controls();
 
     /// The physics' vehicles, while the wheels are on.
     engine::RaycastVehicles* vehicles_ = nullptr;
@@ -117,6 +122,10 @@ class VehicleController : public engine::Component {
     engine::VehicleState state_;
     /// Input used last.
     DriverInput last_input_;
+    /// The on-screen controls found last.
+    engine::Ref<OnScreenControls> pads_;
+    /// Steps until the next search while there are none.
+    int pads_search_in_ = 0;
     /// Steering as the wheels have it now, -1 to 1 (it follows the input at `steer_speed`).
     float steer_now_ = 0.0f;
 };

@@ -84,6 +84,19 @@ TEST(RealFrames, MaterialChangesShowInTheNextFrame) {
     EXPECT_NEAR(p.b, 204, 3);
 }
 
+TEST(RealFrames, SpritesShowTheirPictureUpright) {
+    RenderWorld r(fixture, 640, 360);
+    r.load("RedBox");
+    engine::GameObject* picture = r.world->find("Canvas/Picture");
+    ASSERT_NE(picture, nullptr);
+    const glm::vec4 rect = r.world->ui().screen_rect_of(*picture);
+    const int x = static_cast<int>(rect.x + rect.z / 2);
+    const glm::u8vec4 top = r.pixel(x, static_cast<int>(rect.y + rect.w * 0.15f));
+    const glm::u8vec4 bottom = r.pixel(x, static_cast<int>(rect.y + rect.w * 0.85f));
+    EXPECT_TRUE(top.r > 150 && top.b < 80) << "the picture's top row is red";
+    EXPECT_TRUE(bottom.b > 150 && bottom.r < 80) << "its bottom row is blue";
+}
+
 TEST(RealFrames, ButtonIsClickedWhereItIsDrawnAtEveryAspectRatio) {
     RenderWorld r(fixture, 640, 360);
     r.load("RedBox");

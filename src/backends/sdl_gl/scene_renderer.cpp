@@ -29,7 +29,7 @@ namespace sdl_gl {
 namespace {
 
 /// Shadow map side in texels and the radius around the view it covers.
-constexpr int shadow_resolution = 1536;
+constexpr int shadow_resolution = 2048;
 constexpr float shadow_radius = 45.0f;
 /// Below this radius on screen, in pixels, round shapes take their coarse mesh.
 constexpr float lod_pixels = 14.0f;
@@ -156,7 +156,16 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     // The sun's shadow map covers the ground the camera looks at.
     const glm::vec3 sun_dir = f.sun ? glm::normalize(f.sun->transform().forward()) : glm::vec3(0, -1, 0);
     const bool shadows = shadows_ && f.sun;
-    if (shadows) shadow_map_->aim(f.eye + f.forward * (shadow_radius * 0.6f), sun_dir, shadow_radius);
+    // The map is redrawn every other frame: a shadow a frame late is not visible at driving speed,
+    // and the depth pass is a large share of a software-rendered frame. A new sun (day to night)
+    // or a map not drawn last frame redraws at once.
+    const bool redraw_shadows =
+        shadows && (!shadow_fresh_ || sun_dir != shadow_sun_dir_ || (++shadow_frame_ & 1u) == 0u);
+    if (redraw_shadows) {
+        shadow_map_->aim(f.eye + f.forward * (shadow_radius * 0.6f), sun_dir, shadow_radius);
+        shadow_sun_dir_ = sun_dir;
+    }
+    shadow_fresh_ = shadows;
 
     // Gather what to draw, skipping what neither the camera nor the shadow map can see: opaque
     // ones sorted so equal mesh and material sit together, transparent ones far to near.
@@ -177,7 +186,7 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         const float radius = gpu.bound_radius() * scale;
         const bool seen = view_volume.touches(centre, radius);
         const bool transparent_material = material->shader == engine::ShaderKind::transparent;
-        const bool casts = shadows && mr->cast_shadows && !transparent_material && shadow_volume.touches(centre, radius);
+        const bool casts = redraw_shadows && mr->cast_shadows && !transparent_material && shadow_volume.touches(centre, radius);
         if (!seen && !casts) continue;
         const float distance2 = glm::dot(centre - f.eye, centre - f.eye);
         // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
@@ -210,7 +219,7 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                  instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
 
-    if (shadows) {
+    if (redraw_shadows) {
         shadow_map_->begin();
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -247,6 +256,7 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     surface_->set("u_texture", material_unit);
     surface_->set("u_shadow_map", shadow_unit);
     surface_->set("u_shadows", shadows ? 1 : 0);
+    surface_->set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
     shadow_map_->bind_texture(shadow_unit);
 
     std::sort(f.local_lights.begin(), f.local_lights.end(), [&](const engine::Light* a, const engine::Light* b) {

@@ -112,6 +112,12 @@ class SceneRenderer {
     std::vector<InstanceData> instances_;
     /// Whether the sun casts shadows.
     bool shadows_ = true;
+    /// Whether the shadow map holds last frame's sun shadows.
+    bool shadow_fresh_ = false;
+    /// The sun direction the map was drawn for.
+    glm::vec3 shadow_sun_dir_{0.0f};
+    /// Frames with shadows, to redraw the map every other one.
+    unsigned shadow_frame_ = 0;
     /// The last frame's figures.
     SceneStats stats_;
 };

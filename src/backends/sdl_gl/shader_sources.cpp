@@ -53,6 +53,7 @@ uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
+uniform vec2 u_shadow_texel;
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];
 uniform vec4 u_light_color[8];
@@ -64,8 +65,14 @@ float sun_visibility(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need a larger bias to keep acne off them.
     float bias = mix(0.0015, 0.004, 1.0 - clamp(dot(n, -u_sun_dir), 0.0, 1.0));
-    // One tap: linear filtering on the compare texture already blends four texels.
-    return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+    // Four taps half a texel apart soften the edge; where the driver filters the compare
+    // linearly too, each tap blends four texels more.
+    float z = p.z - bias;
+    float lit = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, z));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, z));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, z));
+    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, z));
+    return lit * 0.25;
 }
 
 void main() {

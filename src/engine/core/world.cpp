@@ -85,6 +85,7 @@ void World::refresh_live(Component& c) {
     const bool live = c.enabled_ && object.active_in_hierarchy_ && !c.destroying_;
     if (live == c.live_) return;
     c.live_ = live;
+    live_dirty_ = true;
     if (live)
         guarded(&c, "on_enable", [&] { c.on_enable(); });
     else
@@ -152,27 +153,28 @@ void World::frame(double unscaled_dt) {
         fixed_step();
     }
 
-    // 3. start for live components not yet started, then update, in load order.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && !c->started_) {
-            c->started_ = true;
-            guarded(c, "start", [&] { c->start(); });
+    // 3. start for live components not yet started, then update, in load order. A start may
+    // bring more components to life; they start too before any update runs.
+    while (true) {
+        bool started_any = false;
+        const std::vector<Component*>& starting = live_list();
+        for (size_t i = 0, n = starting.size(); i < n; ++i) {
+            Component* c = starting[i];
+            if (c->live_ && !c->started_) {
+                c->started_ = true;
+                started_any = true;
+                guarded(c, "start", [&] { c->start(); });
+            }
         }
+        if (!started_any || !live_dirty_) break;
     }
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) guarded(c, "update", [&] { c->update(); });
-    }
+    for_each_started("update", [](Component& c) { c.update(); });
 
     // 4. Delayed calls, then routines.
     scheduler_.run_due();
 
     // 5. late_update.
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) guarded(c, "late_update", [&] { c->late_update(); });
-    }
+    for_each_started("late_update", [](Component& c) { c.late_update(); });
 
     // 6. Render.
     services_.renderer->render(*this);
@@ -181,11 +183,18 @@ void World::frame(double unscaled_dt) {
     end_of_frame();
 }
 
-void World::fixed_step() {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_ && c->started_) guarded(c, "fixed_update", [&] { c->fixed_update(); });
+const std::vector<Component*>& World::live_list() {
+    if (live_dirty_) {
+        live_.clear();
+        for (Component* c : components_)
+            if (c && c->live_) live_.push_back(c);
+        live_dirty_ = false;
     }
+    return live_;
+}
+
+void World::fixed_step() {
+    for_each_started("fixed_update", [](Component& c) { c.fixed_update(); });
     contacts_.clear();
     services_.physics->step(*this, time_.fixed_delta_time(), contacts_);
     for (auto& injected : injected_contacts_) contacts_.push_back(std::move(injected));
@@ -275,6 +284,7 @@ void World::destroy_now(GameObject& object) {
             c->destroying_ = true;
             if (c->live_) {
                 c->live_ = false;
+                live_dirty_ = true;
                 guarded(c.get(), "on_disable", [&] { c->on_disable(); });
             }
         }
@@ -308,6 +318,7 @@ void World::destroy_now(GameObject& object) {
 }
 
 void World::compact() {
+    live_dirty_ = true;
     std::erase(components_, nullptr);
     std::erase(objects_, nullptr);
     needs_compact_ = false;
@@ -329,10 +340,9 @@ void World::replace_scene(std::unique_ptr<Scene> scene) {
 }
 
 void World::application_pause(bool paused) {
-    for (size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->live_) guarded(c, "on_application_pause", [&] { c->on_application_pause(paused); });
-    }
+    const std::vector<Component*> live = live_list();
+    for (Component* c : live)
+        if (c->live_) guarded(c, "on_application_pause", [&] { c->on_application_pause(paused); });
     if (paused) prefs_->flush();
 }
 

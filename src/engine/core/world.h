@@ -11,6 +11,7 @@
 #include "engine/app/prefs.h"
 #include "engine/audio/audio_out.h"
 #include "engine/core/game_object.h"
+#include "engine/core/guard.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 #include "engine/physics/contact_event.h"
@@ -128,6 +129,17 @@ private:
     void destroy_component_now(Component& component);
     void compact();
     double real_now() const;
+    /// The live components in load order, rebuilt only after something came to life or stopped.
+    /// A pass over it sees the components live when it began; later ones join the next pass.
+    const std::vector<Component*>& live_list();
+    /// Runs `hook` on every live, started component, each inside the guard.
+    template <class F> void for_each_started(const char* callback, F hook) {
+        const std::vector<Component*>& live = live_list();
+        for (size_t i = 0, n = live.size(); i < n; ++i) {
+            Component* c = live[i];
+            if (c->live_ && c->started_) guarded(c, callback, [&] { hook(*c); });
+        }
+    }
 
     Services services_;
     Registry registry_;
@@ -142,6 +154,8 @@ private:
     std::unique_ptr<Scene> active_;
     Scene keep_alive_;
     std::vector<Component*> components_;
+    std::vector<Component*> live_;
+    bool live_dirty_ = true;
     std::vector<GameObject*> objects_;
     std::vector<Ref<GameObject>> pending_destroy_;
     std::vector<Ref<Component>> pending_component_destroy_;
