@@ -37,7 +37,9 @@ void LoadWorker::run() {
             return a.due != b.due ? a.due < b.due : a.seq < b.seq;
         });
         if (first->due > std::chrono::steady_clock::now()) {
-            wake_.wait_until(lock, first->due);
+            // A copy: the wait lets go of the lock, and a post meanwhile may move the entries.
+            const auto due = first->due;
+            wake_.wait_until(lock, due);
             continue;
         }
         std::function<void()> answer = std::move(first->answer);
