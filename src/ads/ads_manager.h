@@ -500,6 +500,13 @@ private:
     /// Creates, requests and wires a view with that request.
     std::shared_ptr<platform::BannerView> request_banner(std::shared_ptr<platform::BannerView> view, platform::AdSize size,
                                                          platform::AdPosition position, const platform::AdRequest& request);
+    /// The completion of a rewarded format's load: the fresh ad takes `slot` (an older one there
+    /// is destroyed) and gets its handlers.
+    template <class Ad>
+    auto keep_loaded(std::shared_ptr<Ad> AdsManager::*slot, void (AdsManager::*wire)(const std::shared_ptr<Ad>&));
+    /// A rewarded format's handlers: showing marks an ad on screen; closing clears that and loads
+    /// the next one with `reload`.
+    template <class Ad> void wire_rewarded(const std::shared_ptr<Ad>& ad, void (AdsManager::*reload)());
 };
 
 } // namespace ads

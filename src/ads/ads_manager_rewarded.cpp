@@ -5,6 +5,32 @@
 
 namespace ads {
 
+template <class Ad>
+auto AdsManager::keep_loaded(std::shared_ptr<Ad> AdsManager::*slot, void (AdsManager::*wire)(const std::shared_ptr<Ad>&)) {
+    engine::Ref<AdsManager> self(this);
+    return [self, slot, wire](std::shared_ptr<Ad> ad, std::optional<platform::AdError> error) {
+        AdsManager* m = self.get();
+        if (!m || error || !ad) return;
+        if (m->*slot && m->*slot != ad) (m->*slot)->destroy();
+        m->*slot = ad;
+        (m->*wire)(ad);
+    };
+}
+
+template <class Ad> void AdsManager::wire_rewarded(const std::shared_ptr<Ad>& ad, void (AdsManager::*reload)()) {
+    engine::Ref<AdsManager> self(this);
+    ad->on_impression = [self] {
+        if (AdsManager* m = self.get()) m->isAdAlreadyShowing = true;
+    };
+    ad->on_closed = [self, reload] {
+        AdsManager* m = self.get();
+        if (!m) return;
+        m->isAdAlreadyShowing = false;
+        m->wentToBackground = false;
+        (m->*reload)();
+    };
+}
+
 void AdsManager::loadAdmobRewardedInterstitial() {
     if (gate_closed()) return;
     if (rewardedInterstitialAD) {
@@ -12,30 +38,13 @@ void AdsManager::loadAdmobRewardedInterstitial() {
         rewardedInterstitialAD.reset();
     }
     const std::string id = ShowTestAds ? platform::test_ad_units::rewarded_interstitial : admobRewardedInterstitialID;
-    engine::Ref<AdsManager> self(this);
     sdk().load_rewarded_interstitial(
         id, CreateAdRequest(),
-        [self](std::shared_ptr<platform::RewardedInterstitialAd> ad, std::optional<platform::AdError> error) {
-            AdsManager* m = self.get();
-            if (!m || error || !ad) return;
-            if (m->rewardedInterstitialAD && m->rewardedInterstitialAD != ad) m->rewardedInterstitialAD->destroy();
-            m->rewardedInterstitialAD = ad;
-            m->RegisterRewardedInterEventHandlers(ad);
-        });
+        keep_loaded(&AdsManager::rewardedInterstitialAD, &AdsManager::RegisterRewardedInterEventHandlers));
 }
 
 void AdsManager::RegisterRewardedInterEventHandlers(const std::shared_ptr<platform::RewardedInterstitialAd>& ad) {
-    engine::Ref<AdsManager> self(this);
-    ad->on_impression = [self] {
-        if (AdsManager* m = self.get()) m->isAdAlreadyShowing = true;
-    };
-    ad->on_closed = [self] {
-        AdsManager* m = self.get();
-        if (!m) return;
-        m->isAdAlreadyShowing = false;
-        m->wentToBackground = false;
-        m->loadAdmobRewardedInterstitial();
-    };
+    wire_rewarded(ad, &AdsManager::loadAdmobRewardedInterstitial);
 }
 
 bool AdsManager::checkIfAdmobRewardedInterstitialIsLoaded() {
@@ -60,29 +69,12 @@ void AdsManager::LoadVideoAD() {
         videoAD.reset();
     }
     const std::string id = ShowTestAds ? platform::test_ad_units::rewarded : admobRewardedVideoID;
-    engine::Ref<AdsManager> self(this);
     sdk().load_rewarded(id, CreateAdRequest(),
-                        [self](std::shared_ptr<platform::RewardedAd> ad, std::optional<platform::AdError> error) {
-                            AdsManager* m = self.get();
-                            if (!m || error || !ad) return;
-                            if (m->videoAD && m->videoAD != ad) m->videoAD->destroy();
-                            m->videoAD = ad;
-                            m->RegisterRewardedVideoEventHandlers(ad);
-                        });
+                        keep_loaded(&AdsManager::videoAD, &AdsManager::RegisterRewardedVideoEventHandlers));
 }
 
 void AdsManager::RegisterRewardedVideoEventHandlers(const std::shared_ptr<platform::RewardedAd>& ad) {
-    engine::Ref<AdsManager> self(this);
-    ad->on_impression = [self] {
-        if (AdsManager* m = self.get()) m->isAdAlreadyShowing = true;
-    };
-    ad->on_closed = [self] {
-        AdsManager* m = self.get();
-        if (!m) return;
-        m->isAdAlreadyShowing = false;
-        m->wentToBackground = false;
-        m->LoadVideoAD();
-    };
+    wire_rewarded(ad, &AdsManager::LoadVideoAD);
 }
 
 void AdsManager::ShowAdmobRewardedVideoAd() {

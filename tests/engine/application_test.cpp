@@ -28,7 +28,7 @@ class ApplicationTest : public ::testing::Test {
 TEST_F(ApplicationTest, OpensOnlyWebAddressesWithAHost) {
     const char* accepted[] = {
         "http://example.com",
-        "https://play.google.com/store/apps/details?id=com.offroad.missions",
+        "https://store.example.com/apps/details?id=com.offroad.missions",
         "HTTPS://Example.com/Path",
         "https://example.com:8080/a?b=c#d",
         "https://user@example.com/",
