@@ -98,11 +98,13 @@ void BM_RealFrame_MissionScene(benchmark::State& state) {
         state.SkipWithError("junglemode does not load");
         return;
     }
-    for (int k = 0; k < 30; ++k) rig.frame(); // warm-up: shaders, meshes, glyph atlases
+    for (int k = 0; k < 30; ++k)
+        rig.frame(); // warm-up: shaders, meshes, glyph atlases
     // Close the first-run tutorial as a player would; it pauses the game after three seconds.
     if (auto* tutorial = rig.world->find_component<menus::tutorialscript>()) tutorial->closetut();
     rig.reset_totals();
-    for (auto _ : state) rig.frame();
+    for (auto _ : state)
+        rig.frame();
     report(state, rig);
 }
 // 20 s of play: the level clock (60 s) must not run out, or the fail panel pauses the game.
@@ -131,11 +133,14 @@ void BM_RealFrame_CrowdedField(benchmark::State& state) {
             o.transform().set_position({(x - side / 2) * 2.5f, 0.5f, (z - side / 2) * 2.5f});
             auto& mr = o.add_component<engine::MeshRenderer>();
             mr.mesh = engine::Ref<engine::Mesh>(assets.find<engine::Mesh>(meshes[(x + z) % 4]));
-            mr.material = engine::Ref<engine::Material>(assets.find<engine::Material>(materials[(x * 7 + z) % 6]));
+            mr.material =
+                engine::Ref<engine::Material>(assets.find<engine::Material>(materials[(x * 7 + z) % 6]));
         }
-    for (int k = 0; k < 10; ++k) rig.frame();
+    for (int k = 0; k < 10; ++k)
+        rig.frame();
     rig.reset_totals();
-    for (auto _ : state) rig.frame();
+    for (auto _ : state)
+        rig.frame();
     report(state, rig);
 }
 BENCHMARK(BM_RealFrame_CrowdedField)->Arg(55)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -84,3 +84,37 @@ TEST(EventPump, KeysReachInputWithTheirReleaseAndF3TogglesTheOverlay) {
     EXPECT_TRUE(r.renderer->overlay_visible());
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }
+
+TEST(EventPump, GamepadStickAndTriggersHoldDrivingKeysWithHysteresis) {
+    render_test::RenderWorld r(fixture, 160, 90);
+    r.load("RedBox");
+    auto axis = [&](Uint8 which, float value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = which;
+        e.caxis.value = static_cast<Sint16>(value * 32767.0f);
+        SDL_PushEvent(&e);
+        r.pump->pump();
+    };
+    const engine::Input& input = r.world->input();
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -0.8f);
+    EXPECT_TRUE(input.get_key(engine::Key::left));
+    axis(SDL_CONTROLLER_AXIS_LEFTX, -0.4f); // between the thresholds: still held
+    EXPECT_TRUE(input.get_key(engine::Key::left));
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 0.9f);
+    EXPECT_FALSE(input.get_key(engine::Key::left));
+    EXPECT_TRUE(input.get_key(engine::Key::right));
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1.0f);
+    EXPECT_TRUE(input.get_key(engine::Key::up)) << "the right trigger accelerates";
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+    EXPECT_FALSE(input.get_key(engine::Key::up));
+
+    SDL_Event button{};
+    button.type = SDL_CONTROLLERBUTTONDOWN;
+    button.cbutton.button = SDL_CONTROLLER_BUTTON_Y;
+    SDL_PushEvent(&button);
+    button.type = SDL_CONTROLLERBUTTONUP;
+    SDL_PushEvent(&button);
+    r.pump->pump();
+    EXPECT_TRUE(input.get_key_up(engine::Key::p)) << "Y taps the lights key";
+}

@@ -18,7 +18,8 @@ void expect_sound(const MeshData& m) {
     ASSERT_EQ(m.indices.size() % 3, 0u);
     int wrong = 0;
     for (size_t k = 0; k < m.indices.size(); k += 3) {
-        for (size_t j = 0; j < 3; ++j) ASSERT_LT(m.indices[k + j], m.vertices.size());
+        for (size_t j = 0; j < 3; ++j)
+            ASSERT_LT(m.indices[k + j], m.vertices.size());
         const Vertex& a = m.vertices[m.indices[k]];
         const Vertex& b = m.vertices[m.indices[k + 1]];
         const Vertex& c = m.vertices[m.indices[k + 2]];
@@ -48,12 +49,36 @@ TEST(MeshBuilders, PrimitivesAreClosedOutwardAndOfTheirSize) {
         glm::vec3 extent;
     };
     const Case cases[] = {
-        {"box", [] { return build_box({2, 1, 4}, {1, 1}); }, {2, 1, 4}},
-        {"plane", [] { return build_plane({10, 6}, {1, 1}); }, {10, 0, 6}},
-        {"cylinder", [] { return build_cylinder(0.5f, 2.0f, 24, {1, 1}); }, {1, 2, 1}},
-        {"sphere", [] { return build_sphere(0.5f, 24, 16, {1, 1}); }, {1, 1, 1}},
-        {"capsule", [] { return build_capsule(0.5f, 3.0f, 20, {1, 1}); }, {1, 3, 1}},
-        {"short capsule", [] { return build_capsule(0.5f, 0.4f, 20, {1, 1}); }, {1, 1, 1}},
+        {"box",
+         [] {
+             return build_box({2, 1, 4}, {1, 1});
+         },
+         {2, 1, 4}},
+        {"plane",
+         [] {
+             return build_plane({10, 6}, {1, 1});
+         },
+         {10, 0, 6}},
+        {"cylinder",
+         [] {
+             return build_cylinder(0.5f, 2.0f, 24, {1, 1});
+         },
+         {1, 2, 1}},
+        {"sphere",
+         [] {
+             return build_sphere(0.5f, 24, 16, {1, 1});
+         },
+         {1, 1, 1}},
+        {"capsule",
+         [] {
+             return build_capsule(0.5f, 3.0f, 20, {1, 1});
+         },
+         {1, 3, 1}},
+        {"short capsule",
+         [] {
+             return build_capsule(0.5f, 0.4f, 20, {1, 1});
+         },
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

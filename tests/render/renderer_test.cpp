@@ -16,10 +16,18 @@ namespace {
 
 const std::filesystem::path fixture = std::filesystem::path(OFFROAD_FIXTURES_DIR) / "render";
 
-bool reddish(glm::u8vec4 p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b; }
-bool greenish(glm::u8vec4 p) { return p.g > 120 && p.g > 2 * p.r && p.g > 2 * p.b; }
-bool magenta(glm::u8vec4 p) { return p.r > 200 && p.g < 40 && p.b > 200; }
-int luma(glm::u8vec4 p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
+bool reddish(glm::u8vec4 p) {
+    return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b;
+}
+bool greenish(glm::u8vec4 p) {
+    return p.g > 120 && p.g > 2 * p.r && p.g > 2 * p.b;
+}
+bool magenta(glm::u8vec4 p) {
+    return p.r > 200 && p.g < 40 && p.b > 200;
+}
+int luma(glm::u8vec4 p) {
+    return (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
+}
 
 /// Sends a left-button press or release at a window position through SDL's queue, as a mouse would.
 void mouse(bool down, int x, int y) {
@@ -58,7 +66,8 @@ TEST(RealFrames, DayAndNightSkiesLookClearlyDifferent) {
     RenderWorld r(fixture, 320, 180);
     r.load("RedBox");
     const glm::u8vec4 day = r.pixel(160, 3);
-    r.world->render_settings().skybox = engine::Ref<engine::Material>(r.world->assets().find<engine::Material>("SkyNight"));
+    r.world->render_settings().skybox =
+        engine::Ref<engine::Material>(r.world->assets().find<engine::Material>("SkyNight"));
     r.frame();
     const glm::u8vec4 night = r.pixel(160, 3);
     EXPECT_GT(luma(day) - luma(night), 100) << "day " << luma(day) << ", night " << luma(night);
@@ -142,6 +151,58 @@ TEST(RealFrames, ButtonIsClickedWhereItIsDrawnAtEveryAspectRatio) {
         r.frame();
         EXPECT_EQ(clicks, before + 1) << "a click just left of it";
     }
+}
+
+TEST(RealFrames, AFingerTapClicksAndASecondFingerDoesNotCancelIt) {
+    RenderWorld r(fixture, 640, 360);
+    r.load("RedBox");
+    engine::GameObject* go = r.world->find("Canvas/Go");
+    ASSERT_NE(go, nullptr);
+    int clicks = 0;
+    go->get_component<engine::Button>()->add_listener([&] { ++clicks; });
+    const glm::vec4 rect = r.world->ui().screen_rect_of(*go);
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x / 640.0f; // fingers report 0..1 of the window
+        e.tfinger.y = y / 360.0f;
+        SDL_PushEvent(&e);
+    };
+    const float cx = rect.x + rect.z / 2, cy = rect.y + rect.w / 2;
+    finger(SDL_FINGERDOWN, 11, cx, cy);
+    finger(SDL_FINGERDOWN, 12, 20.0f, 300.0f); // another finger holds a pedal elsewhere
+    finger(SDL_FINGERUP, 11, cx, cy);
+    r.frame();
+    EXPECT_EQ(clicks, 1);
+    finger(SDL_FINGERUP, 12, 20.0f, 300.0f);
+    r.frame();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(RealFrames, ButtonsLookPressedWhileHeldAndFadedWhenNotInteractable) {
+    RenderWorld r(fixture, 640, 360);
+    r.load("RedBox");
+    engine::GameObject* go = r.world->find("Canvas/Go");
+    ASSERT_NE(go, nullptr);
+    const glm::vec4 rect = r.world->ui().screen_rect_of(*go);
+    // A point on the button away from its label.
+    const glm::ivec2 at(static_cast<int>(rect.x + 6), static_cast<int>(rect.y + 6));
+    const glm::u8vec4 normal = r.pixel(at.x, at.y);
+    ASSERT_TRUE(magenta(normal));
+
+    mouse(true, at.x, at.y);
+    r.frame();
+    const glm::u8vec4 held = r.pixel(at.x, at.y);
+    EXPECT_LT(held.r, normal.r - 30) << "held down, it darkens";
+    mouse(false, at.x, at.y);
+    r.frame();
+    EXPECT_EQ(r.pixel(at.x, at.y), normal) << "released, it looks as before";
+
+    go->get_component<engine::Button>()->interactable = false;
+    r.frame();
+    const glm::u8vec4 faded = r.pixel(at.x, at.y);
+    EXPECT_FALSE(magenta(faded)) << "greyed out and see-through";
 }
 
 TEST(RealFrames, MissionScenesRenderWithoutGlErrors) {

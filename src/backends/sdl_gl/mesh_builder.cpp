@@ -53,8 +53,10 @@ void add_disc(MeshData& out, float radius, float y, bool up, int segments, const
     }
     for (int s = 0; s < segments; ++s) {
         const uint32_t a = centre + 1 + static_cast<uint32_t>(s);
-        if (up) out.indices.insert(out.indices.end(), {centre, a, a + 1});
-        else out.indices.insert(out.indices.end(), {centre, a + 1, a});
+        if (up)
+            out.indices.insert(out.indices.end(), {centre, a, a + 1});
+        else
+            out.indices.insert(out.indices.end(), {centre, a + 1, a});
     }
 }
 
@@ -67,14 +69,15 @@ MeshData build_box(const glm::vec3& size, const glm::vec2& uv_scale) {
     struct Face {
         glm::vec3 n, u, v;
     };
-    const Face faces[6] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-                           {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-                           {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
+    const Face faces[6] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+                           {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+                           {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
     for (const Face& f : faces) {
         auto corner = [&](float su, float sv, glm::vec2 uv) {
             return Vertex{(f.n + f.u * su + f.v * sv) * h, f.n, uv * uv_scale};
         };
-        out.add_quad(corner(-1, -1, {0, 0}), corner(1, -1, {1, 0}), corner(1, 1, {1, 1}), corner(-1, 1, {0, 1}));
+        out.add_quad(corner(-1, -1, {0, 0}), corner(1, -1, {1, 0}), corner(1, 1, {1, 1}),
+                     corner(-1, 1, {0, 1}));
     }
     return out;
 }
@@ -83,8 +86,9 @@ MeshData build_plane(const glm::vec2& size, const glm::vec2& uv_scale) {
     MeshData out;
     const glm::vec2 h = size * 0.5f;
     const glm::vec3 n{0, 1, 0};
-    out.add_quad({{-h.x, 0, h.y}, n, glm::vec2(0, 0) * uv_scale}, {{h.x, 0, h.y}, n, glm::vec2(1, 0) * uv_scale},
-                 {{h.x, 0, -h.y}, n, glm::vec2(1, 1) * uv_scale}, {{-h.x, 0, -h.y}, n, glm::vec2(0, 1) * uv_scale});
+    out.add_quad(
+        {{-h.x, 0, h.y}, n, glm::vec2(0, 0) * uv_scale}, {{h.x, 0, h.y}, n, glm::vec2(1, 0) * uv_scale},
+        {{h.x, 0, -h.y}, n, glm::vec2(1, 1) * uv_scale}, {{-h.x, 0, -h.y}, n, glm::vec2(0, 1) * uv_scale});
     return out;
 }
 
@@ -106,7 +110,8 @@ MeshData build_sphere(float radius, int segments, int rings, const glm::vec2& uv
         out, segments, rings, uv_scale,
         [&](float t) { return glm::vec2(std::cos(angle(t)) * radius, std::sin(angle(t)) * radius); },
         [&](const glm::vec3& around, float t) {
-            return glm::vec3(around.x * std::cos(angle(t)), std::sin(angle(t)), around.z * std::cos(angle(t)));
+            return glm::vec3(around.x * std::cos(angle(t)), std::sin(angle(t)),
+                             around.z * std::cos(angle(t)));
         });
     return out;
 }
@@ -145,11 +150,14 @@ MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail) {
     // is what limits a field of thousands, and a distant round shape needs few corners.
     const bool near = detail == MeshDetail::near;
     switch (mesh.primitive) {
-    case engine::MeshPrimitive::box: return build_box(mesh.size, mesh.uv_scale);
-    case engine::MeshPrimitive::plane: return build_plane({mesh.size.x, mesh.size.z}, mesh.uv_scale);
+    case engine::MeshPrimitive::box:
+        return build_box(mesh.size, mesh.uv_scale);
+    case engine::MeshPrimitive::plane:
+        return build_plane({mesh.size.x, mesh.size.z}, mesh.uv_scale);
     case engine::MeshPrimitive::cylinder:
         return build_cylinder(mesh.radius, mesh.height, near ? 18 : 8, mesh.uv_scale);
-    case engine::MeshPrimitive::sphere: return build_sphere(mesh.radius, near ? 18 : 8, near ? 10 : 5, mesh.uv_scale);
+    case engine::MeshPrimitive::sphere:
+        return build_sphere(mesh.radius, near ? 18 : 8, near ? 10 : 5, mesh.uv_scale);
     case engine::MeshPrimitive::capsule:
         return build_capsule(mesh.radius, mesh.height, near ? 16 : 8, mesh.uv_scale);
     }

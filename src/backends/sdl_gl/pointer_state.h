@@ -31,7 +31,9 @@ struct PointerState {
             if (h.pointer == pointer) h.now_at = at;
     }
     /// Records a release.
-    void release(int pointer) { std::erase_if(held, [&](const Held& h) { return h.pointer == pointer; }); }
+    void release(int pointer) {
+        std::erase_if(held, [&](const Held& h) { return h.pointer == pointer; });
+    }
 };
 
 } // namespace sdl_gl

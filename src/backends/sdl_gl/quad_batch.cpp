@@ -14,7 +14,8 @@ QuadBatch::QuadBatch()
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Corner));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Corner, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, uv)));
     glEnableVertexAttribArray(2);
@@ -40,8 +41,8 @@ void QuadBatch::begin(glm::ivec2 screen) {
     program_->set("u_texture", 0);
 }
 
-void QuadBatch::quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, const Texture& texture,
-                     bool text) {
+void QuadBatch::quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color,
+                     const Texture& texture, bool text) {
     if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return;
     if (texture_ && (texture_ != &texture || text_ != text)) flush();
     texture_ = &texture;

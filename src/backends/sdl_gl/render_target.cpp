@@ -34,7 +34,8 @@ void RenderTarget::resize(glm::ivec2 size) {
 void RenderTarget::blit_to_window(glm::ivec2 window_size) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window_size.x, window_size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window_size.x, window_size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -49,7 +50,8 @@ std::vector<uint8_t> RenderTarget::read_pixels() const {
     for (size_t row = 0; row < h; ++row)
         std::memcpy(&out[row * w * 4], &bottom_up[(h - 1 - row) * w * 4], w * 4);
     // The frame is opaque whatever alpha the blending left behind.
-    for (size_t k = 3; k < out.size(); k += 4) out[k] = 255;
+    for (size_t k = 3; k < out.size(); k += 4)
+        out[k] = 255;
     return out;
 }
 

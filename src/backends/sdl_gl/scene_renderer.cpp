@@ -46,9 +46,13 @@ struct Frame {
     std::vector<const engine::Light*> local_lights;
 };
 
-bool live_light(const engine::Light* light) { return light && light->is_live(); }
+bool live_light(const engine::Light* light) {
+    return light && light->is_live();
+}
 
-float luminance(const glm::vec3& c) { return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f)); }
+float luminance(const glm::vec3& c) {
+    return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f));
+}
 
 glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
@@ -72,11 +76,18 @@ SceneRenderer::~SceneRenderer() {
 }
 
 const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh, int detail) {
-    std::vector<float> key{static_cast<float>(mesh.primitive), mesh.size.x, mesh.size.y, mesh.size.z, mesh.radius,
-                           mesh.height, mesh.uv_scale.x, mesh.uv_scale.y};
+    std::vector<float> key{static_cast<float>(mesh.primitive),
+                           mesh.size.x,
+                           mesh.size.y,
+                           mesh.size.z,
+                           mesh.radius,
+                           mesh.height,
+                           mesh.uv_scale.x,
+                           mesh.uv_scale.y};
     CachedMesh& cached = meshes_[{&mesh, detail}];
     if (!cached.gpu || cached.key != key) {
-        cached.gpu = std::make_unique<GpuMesh>(build_mesh(mesh, detail == 0 ? MeshDetail::near : MeshDetail::far));
+        cached.gpu =
+            std::make_unique<GpuMesh>(build_mesh(mesh, detail == 0 ? MeshDetail::near : MeshDetail::far));
         cached.key = std::move(key);
     }
     return *cached.gpu;
@@ -143,14 +154,15 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     const engine::Transform& eye = f.camera->transform();
     f.eye = eye.position();
     f.forward = eye.forward();
-    const glm::mat4 world_from_camera = glm::translate(glm::mat4(1.0f), f.eye) * glm::mat4_cast(eye.rotation());
+    const glm::mat4 world_from_camera =
+        glm::translate(glm::mat4(1.0f), f.eye) * glm::mat4_cast(eye.rotation());
     // The engine looks along +Z, GL's eye space along -Z: mirror Z after the inverse.
     f.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world_from_camera);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     const float near_clip = std::max(f.camera->near_clip, 0.01f);
     const float far_clip = std::max(f.camera->far_clip, near_clip + 0.1f);
-    f.proj = glm::perspective(glm::radians(std::clamp(f.camera->field_of_view, 1.0f, 179.0f)), aspect, near_clip,
-                              far_clip);
+    f.proj = glm::perspective(glm::radians(std::clamp(f.camera->field_of_view, 1.0f, 179.0f)), aspect,
+                              near_clip, far_clip);
     f.view_proj = f.proj * f.view;
 
     // The sun's shadow map covers the ground the camera looks at.
@@ -186,7 +198,8 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         const float radius = gpu.bound_radius() * scale;
         const bool seen = view_volume.touches(centre, radius);
         const bool transparent_material = material->shader == engine::ShaderKind::transparent;
-        const bool casts = redraw_shadows && mr->cast_shadows && !transparent_material && shadow_volume.touches(centre, radius);
+        const bool casts = redraw_shadows && mr->cast_shadows && !transparent_material &&
+                           shadow_volume.touches(centre, radius);
         if (!seen && !casts) continue;
         const float distance2 = glm::dot(centre - f.eye, centre - f.eye);
         // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
@@ -200,10 +213,14 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
             casters.back().mesh = &coarse;
         }
         if (!seen) continue;
-        if (transparent_material) transparent.push_back(item);
-        else opaque.push_back(item);
+        if (transparent_material)
+            transparent.push_back(item);
+        else
+            opaque.push_back(item);
     }
-    auto by_key = [](const Item& a, const Item& b) { return std::tie(a.mesh, a.material) < std::tie(b.mesh, b.material); };
+    auto by_key = [](const Item& a, const Item& b) {
+        return std::tie(a.mesh, a.material) < std::tie(b.mesh, b.material);
+    };
     std::sort(opaque.begin(), opaque.end(), by_key);
     std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -213,7 +230,8 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     build_batches(opaque, opaque_batches);
     build_batches(transparent, transparent_batches);
     // The depth pass ignores materials, so casters batch by mesh alone.
-    for (Item& c : casters) c.material = nullptr;
+    for (Item& c : casters)
+        c.material = nullptr;
     build_batches(casters, caster_batches);
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
@@ -229,7 +247,8 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         glPolygonOffset(1.5f, 3.0f);
         depth_->use();
         depth_->set("u_light_view_proj", shadow_map_->light_view_proj());
-        for (const Batch& b : caster_batches) b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
+        for (const Batch& b : caster_batches)
+            b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, size.x, size.y);
@@ -259,9 +278,11 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     surface_->set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
     shadow_map_->bind_texture(shadow_unit);
 
-    std::sort(f.local_lights.begin(), f.local_lights.end(), [&](const engine::Light* a, const engine::Light* b) {
-        return glm::distance(a->transform().position(), f.eye) < glm::distance(b->transform().position(), f.eye);
-    });
+    std::sort(f.local_lights.begin(), f.local_lights.end(),
+              [&](const engine::Light* a, const engine::Light* b) {
+                  return glm::distance(a->transform().position(), f.eye) <
+                         glm::distance(b->transform().position(), f.eye);
+              });
     const int count = std::min(static_cast<int>(f.local_lights.size()), shaders::max_local_lights);
     surface_->set("u_light_count", count);
     for (int i = 0; i < count; ++i) {

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <map>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>

@@ -16,36 +16,60 @@ namespace {
 
 engine::Key key_of(SDL_Scancode code) {
     switch (code) {
-    case SDL_SCANCODE_A: return engine::Key::a;
-    case SDL_SCANCODE_D: return engine::Key::d;
-    case SDL_SCANCODE_P: return engine::Key::p;
-    case SDL_SCANCODE_S: return engine::Key::s;
-    case SDL_SCANCODE_W: return engine::Key::w;
-    case SDL_SCANCODE_SPACE: return engine::Key::space;
-    case SDL_SCANCODE_ESCAPE: return engine::Key::escape;
+    case SDL_SCANCODE_A:
+        return engine::Key::a;
+    case SDL_SCANCODE_D:
+        return engine::Key::d;
+    case SDL_SCANCODE_P:
+        return engine::Key::p;
+    case SDL_SCANCODE_S:
+        return engine::Key::s;
+    case SDL_SCANCODE_W:
+        return engine::Key::w;
+    case SDL_SCANCODE_SPACE:
+        return engine::Key::space;
+    case SDL_SCANCODE_ESCAPE:
+        return engine::Key::escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return engine::Key::enter;
-    case SDL_SCANCODE_LEFT: return engine::Key::left;
-    case SDL_SCANCODE_RIGHT: return engine::Key::right;
-    case SDL_SCANCODE_UP: return engine::Key::up;
-    case SDL_SCANCODE_DOWN: return engine::Key::down;
-    case SDL_SCANCODE_F3: return engine::Key::f3;
-    case SDL_SCANCODE_F12: return engine::Key::f12;
-    default: return engine::Key::unknown;
+    case SDL_SCANCODE_KP_ENTER:
+        return engine::Key::enter;
+    case SDL_SCANCODE_LEFT:
+        return engine::Key::left;
+    case SDL_SCANCODE_RIGHT:
+        return engine::Key::right;
+    case SDL_SCANCODE_UP:
+        return engine::Key::up;
+    case SDL_SCANCODE_DOWN:
+        return engine::Key::down;
+    case SDL_SCANCODE_F3:
+        return engine::Key::f3;
+    case SDL_SCANCODE_F12:
+        return engine::Key::f12;
+    default:
+        return engine::Key::unknown;
     }
 }
 
 engine::Key pad_button_key(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return engine::Key::left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return engine::Key::right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return engine::Key::up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return engine::Key::down;
-    case SDL_CONTROLLER_BUTTON_A: return engine::Key::space;
-    case SDL_CONTROLLER_BUTTON_B: return engine::Key::escape;
-    case SDL_CONTROLLER_BUTTON_Y: return engine::Key::p; // headlights
-    case SDL_CONTROLLER_BUTTON_START: return engine::Key::enter;
-    default: return engine::Key::unknown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return engine::Key::left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return engine::Key::right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return engine::Key::up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return engine::Key::down;
+    case SDL_CONTROLLER_BUTTON_A:
+        return engine::Key::space;
+    case SDL_CONTROLLER_BUTTON_B:
+        return engine::Key::escape;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return engine::Key::p; // headlights
+    case SDL_CONTROLLER_BUTTON_START:
+        return engine::Key::enter;
+    default:
+        return engine::Key::unknown;
     }
 }
 
@@ -67,7 +91,8 @@ SdlEventPump::SdlEventPump(SdlWindow& window, engine::World& world, GlRenderer* 
 }
 
 SdlEventPump::~SdlEventPump() {
-    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    for (auto& [id, pad] : controllers_)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -90,8 +115,10 @@ void SdlEventPump::set_paused(bool paused) {
 
 void SdlEventPump::pad_key(engine::Key key, bool down) {
     if (key == engine::Key::unknown) return;
-    if (down) world_.input().press_key(key);
-    else world_.input().release_key(key);
+    if (down)
+        world_.input().press_key(key);
+    else
+        world_.input().release_key(key);
 }
 
 void SdlEventPump::pad_axis(int axis, int16_t value) {
@@ -111,9 +138,14 @@ void SdlEventPump::pad_axis(int axis, int16_t value) {
         follow(engine::Key::left, -v);
         follow(engine::Key::right, v);
         break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: follow(engine::Key::up, v); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: follow(engine::Key::down, v); break;
-    default: break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+        follow(engine::Key::up, v);
+        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+        follow(engine::Key::down, v);
+        break;
+    default:
+        break;
     }
 }
 
@@ -124,8 +156,10 @@ void SdlEventPump::screenshot() {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     const auto file = screenshot_dir_ / (std::string("offroad-") + stamp + ".png");
     std::string error;
-    if (renderer_->save_screenshot(file, error)) engine::log_info("Screenshot saved to " + file.string());
-    else engine::log_error("Screenshot failed: " + error);
+    if (renderer_->save_screenshot(file, error))
+        engine::log_info("Screenshot saved to " + file.string());
+    else
+        engine::log_error("Screenshot failed: " + error);
 }
 
 void SdlEventPump::pump() {
@@ -133,12 +167,20 @@ void SdlEventPump::pump() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
-        case SDL_APP_TERMINATING: world_.request_quit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: set_paused(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: set_paused(false); break;
+        case SDL_APP_TERMINATING:
+            world_.request_quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            set_paused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            set_paused(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED: sync_screen_size(); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                sync_screen_size();
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 minimised_ = true;
                 set_paused(true);
@@ -147,9 +189,14 @@ void SdlEventPump::pump() {
                 minimised_ = false;
                 set_paused(false);
                 break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: set_paused(true); break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: set_paused(false); break;
-            default: break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                set_paused(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                set_paused(false);
+                break;
+            default:
+                break;
             }
             break;
         case SDL_KEYDOWN:
@@ -166,11 +213,13 @@ void SdlEventPump::pump() {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             const glm::vec2 p = to_pixels(e.button.x, e.button.y);
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            world_.input().push_pointer({down ? engine::PointerEvent::Type::down : engine::PointerEvent::Type::up, 0,
-                                         p.x, p.y});
+            world_.input().push_pointer(
+                {down ? engine::PointerEvent::Type::down : engine::PointerEvent::Type::up, 0, p.x, p.y});
             if (renderer_) {
-                if (down) renderer_->pointers().press(0, p);
-                else renderer_->pointers().release(0);
+                if (down)
+                    renderer_->pointers().press(0, p);
+                else
+                    renderer_->pointers().release(0);
             }
             break;
         }
@@ -197,18 +246,24 @@ void SdlEventPump::pump() {
                     return false;
                 };
                 pointer = 1;
-                while (used(pointer)) ++pointer;
+                while (used(pointer))
+                    ++pointer;
                 fingers_[e.tfinger.fingerId] = pointer;
             } else {
                 break;
             }
             using Type = engine::PointerEvent::Type;
-            const Type type = e.type == SDL_FINGERDOWN ? Type::down : e.type == SDL_FINGERUP ? Type::up : Type::move;
+            const Type type = e.type == SDL_FINGERDOWN ? Type::down
+                              : e.type == SDL_FINGERUP ? Type::up
+                                                       : Type::move;
             world_.input().push_pointer({type, pointer, p.x, p.y});
             if (renderer_) {
-                if (type == Type::down) renderer_->pointers().press(pointer, p);
-                else if (type == Type::move) renderer_->pointers().move(pointer, p);
-                else renderer_->pointers().release(pointer);
+                if (type == Type::down)
+                    renderer_->pointers().press(pointer, p);
+                else if (type == Type::move)
+                    renderer_->pointers().move(pointer, p);
+                else
+                    renderer_->pointers().release(pointer);
             }
             if (type == Type::up) fingers_.erase(e.tfinger.fingerId);
             break;
@@ -230,8 +285,11 @@ void SdlEventPump::pump() {
         case SDL_CONTROLLERBUTTONUP:
             pad_key(pad_button_key(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
-        case SDL_CONTROLLERAXISMOTION: pad_axis(e.caxis.axis, e.caxis.value); break;
-        default: break;
+        case SDL_CONTROLLERAXISMOTION:
+            pad_axis(e.caxis.axis, e.caxis.value);
+            break;
+        default:
+            break;
         }
     }
 }

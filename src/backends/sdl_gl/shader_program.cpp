@@ -13,11 +13,15 @@ namespace {
 
 std::string info_log(GLuint object, bool program) {
     GLint length = 0;
-    if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-    else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (program)
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
     std::string log(static_cast<size_t>(length > 0 ? length : 1), '\0');
-    if (program) glGetProgramInfoLog(object, length, nullptr, log.data());
-    else glGetShaderInfoLog(object, length, nullptr, log.data());
+    if (program)
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        glGetShaderInfoLog(object, length, nullptr, log.data());
     return log;
 }
 
@@ -31,7 +35,8 @@ GLuint compile(const std::string& name, GLenum stage, GlslDialect dialect, const
     if (!ok) {
         const std::string log = info_log(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error("shader '" + name + "' (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error("shader '" + name + "' (" +
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                                  ") does not compile: " + log);
     }
     return shader;
@@ -70,9 +75,13 @@ ShaderProgram::ShaderProgram(const std::string& name, const char* vertex_body, c
     }
 }
 
-ShaderProgram::~ShaderProgram() { glDeleteProgram(program_); }
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(program_);
+}
 
-void ShaderProgram::use() const { glUseProgram(program_); }
+void ShaderProgram::use() const {
+    glUseProgram(program_);
+}
 
 int ShaderProgram::location(const char* uniform) {
     auto it = locations_.find(uniform);
@@ -82,8 +91,12 @@ int ShaderProgram::location(const char* uniform) {
     return loc;
 }
 
-void ShaderProgram::set(const char* uniform, int value) { glUniform1i(location(uniform), value); }
-void ShaderProgram::set(const char* uniform, float value) { glUniform1f(location(uniform), value); }
+void ShaderProgram::set(const char* uniform, int value) {
+    glUniform1i(location(uniform), value);
+}
+void ShaderProgram::set(const char* uniform, float value) {
+    glUniform1f(location(uniform), value);
+}
 void ShaderProgram::set(const char* uniform, const glm::vec2& value) {
     glUniform2fv(location(uniform), 1, glm::value_ptr(value));
 }

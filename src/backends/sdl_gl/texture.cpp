@@ -7,7 +7,7 @@
 
 namespace sdl_gl {
 
-Texture::Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps)
+Texture::Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps, bool repeat)
     : size_(width, height) {
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
@@ -15,14 +15,16 @@ Texture::Texture(int width, int height, int channels, const unsigned char* pixel
     const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
     const GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
     glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mipmaps ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mipmaps ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-Texture::~Texture() { glDeleteTextures(1, &id_); }
+Texture::~Texture() {
+    glDeleteTextures(1, &id_);
+}
 
 void Texture::bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -34,9 +36,9 @@ TextureCache::TextureCache(std::filesystem::path content_dir) : content_dir_(std
     white_ = std::make_unique<Texture>(1, 1, 4, white, false);
 }
 
-const Texture& TextureCache::get(const std::string& file) {
+const Texture& TextureCache::get(const std::string& file, bool repeat) {
     if (file.empty()) return *white_;
-    auto it = loaded_.find(file);
+    auto it = loaded_.find({file, repeat});
     if (it == loaded_.end()) {
         int w = 0, h = 0, channels = 0;
         // GL's first texture row is the bottom one; flip so v = 1 is the picture's top.
@@ -45,12 +47,12 @@ const Texture& TextureCache::get(const std::string& file) {
         stbi_set_flip_vertically_on_load(0);
         std::unique_ptr<Texture> texture;
         if (pixels) {
-            texture = std::make_unique<Texture>(w, h, 4, pixels, true);
+            texture = std::make_unique<Texture>(w, h, 4, pixels, true, repeat);
             stbi_image_free(pixels);
         } else {
             engine::log_warning("The texture '" + file + "' cannot be read; drawing it white");
         }
-        it = loaded_.emplace(file, std::move(texture)).first;
+        it = loaded_.emplace(std::pair{file, repeat}, std::move(texture)).first;
     }
     return it->second ? *it->second : *white_;
 }

@@ -11,8 +11,10 @@ namespace sdl_gl {
 /// An RGBA or single-channel 2D texture.
 class Texture {
   public:
-    /// Uploads `pixels` (RGBA8 when `channels` is 4, R8 when 1), with mipmaps when asked.
-    Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps);
+    /// Uploads `pixels` (RGBA8 when `channels` is 4, R8 when 1), with mipmaps when asked;
+    /// `repeat` tiles it (surfaces), else its edges clamp (UI pictures, atlases).
+    Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps,
+            bool repeat = false);
     /// Frees it.
     ~Texture();
     Texture(const Texture&) = delete;
@@ -38,8 +40,9 @@ class TextureCache {
   public:
     /// Makes the white fallback.
     explicit TextureCache(std::filesystem::path content_dir);
-    /// The texture of a file relative to the content folder; the white one for "".
-    const Texture& get(const std::string& file);
+    /// The texture of a file relative to the content folder; the white one for "". Surface
+    /// textures repeat; UI ones (`repeat` false) clamp, so a sprite's edge never bleeds.
+    const Texture& get(const std::string& file, bool repeat = true);
     /// A 1x1 white texture for flat colours.
     const Texture& white() const { return *white_; }
 
@@ -48,8 +51,8 @@ class TextureCache {
     std::filesystem::path content_dir_;
     /// The fallback.
     std::unique_ptr<Texture> white_;
-    /// Loaded textures by file name; nullptr for files that failed.
-    std::map<std::string, std::unique_ptr<Texture>> loaded_;
+    /// Loaded textures by file name and wrap mode; nullptr for files that failed.
+    std::map<std::pair<std::string, bool>, std::unique_ptr<Texture>> loaded_;
 };
 
 } // namespace sdl_gl

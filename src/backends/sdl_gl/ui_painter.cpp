@@ -23,7 +23,9 @@ namespace {
 constexpr glm::vec4 pressed_tint{0.72f, 0.72f, 0.72f, 1.0f};
 constexpr glm::vec4 disabled_tint{0.62f, 0.62f, 0.62f, 0.55f};
 
-bool inside(const glm::vec4& r, glm::vec2 p) { return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w; }
+bool inside(const glm::vec4& r, glm::vec2 p) {
+    return p.x >= r.x && p.x < r.x + r.z && p.y >= r.y && p.y < r.y + r.w;
+}
 
 } // namespace
 
@@ -32,7 +34,8 @@ UiPainter::UiPainter(QuadBatch& batch, TextureCache& textures, FontFace* font)
 
 void UiPainter::paint(engine::World& world, glm::ivec2 screen, const PointerState* pointers) {
     batch_.begin(screen);
-    for (engine::GameObject* object : world.ui().draw_order(world)) paint_object(world, *object, pointers);
+    for (engine::GameObject* object : world.ui().draw_order(world))
+        paint_object(world, *object, pointers);
     batch_.flush();
 }
 
@@ -59,11 +62,12 @@ void UiPainter::paint_object(engine::World& world, engine::GameObject& object, c
         const Texture* texture = &textures_.white();
         glm::vec4 uv{0.0f, 1.0f, 1.0f, 0.0f};
         if (const engine::Sprite* sprite = image->sprite.get(); sprite && !sprite->texture.empty()) {
-            texture = &textures_.get(sprite->texture);
+            texture = &textures_.get(sprite->texture, false);
             const glm::vec2 size(texture->size());
             const engine::Rect& r = sprite->rect;
             if (r.width > 0 && r.height > 0 && size.x > 0 && size.y > 0)
-                uv = {r.x / size.x, 1.0f - r.y / size.y, (r.x + r.width) / size.x, 1.0f - (r.y + r.height) / size.y};
+                uv = {r.x / size.x, 1.0f - r.y / size.y, (r.x + r.width) / size.x,
+                      1.0f - (r.y + r.height) / size.y};
         }
         const float fill = std::clamp(image->fill_amount, 0.0f, 1.0f);
         glm::vec4 drawn = rect;

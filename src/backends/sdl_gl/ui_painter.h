@@ -29,7 +29,8 @@ class UiPainter {
 
   private:
     /// The tint an Image on a button's object gets: normal, pressed or not interactable.
-    glm::vec4 button_tint(engine::World& world, const engine::Button& button, const PointerState* pointers) const;
+    glm::vec4 button_tint(engine::World& world, const engine::Button& button,
+                          const PointerState* pointers) const;
     /// Draws the Image and the Text of one object.
     void paint_object(engine::World& world, engine::GameObject& object, const PointerState* pointers);
 
