@@ -36,6 +36,12 @@ void VehicleController::on_enable() {
     if (!vehicles_) return;
     id_ = vehicles_->add(game_object().require_component<engine::Rigidbody>(), setup());
     steer_now_ = 0.0f;
+    wheel_rest_.clear();
+    wheel_rest_x_.clear();
+    for (const auto& wheel : wheel_meshes) {
+        wheel_rest_.push_back(wheel->local_rotation);
+        wheel_rest_x_.push_back(wheel->local_position.x);
+    }
 }
 
 void VehicleController::on_disable() {
@@ -93,7 +99,28 @@ void VehicleController::fixed_update() {
     d.steer = steer_now_;
     const Handling h{engine_force, reverse_ratio, brake_force, top_speed_kmh, reverse_speed_kmh, max_steer_degrees,
                      steer_at_top_speed};
-    vehicles_->set_controls(id_, drive_controls(d, state_.speed_kmh, h, all_wheel_drive));
+    const engine::VehicleControls controls = drive_controls(d, state_.speed_kmh, h, all_wheel_drive);
+    steer_radians_ = controls.steer;
+    vehicles_->set_controls(id_, controls);
+}
+
+void VehicleController::late_update() {
+    if (!vehicles_ || wheel_rest_.size() != static_cast<size_t>(wheel_meshes.size())) return;
+    const engine::VehicleState now = vehicles_->state(id_);
+    if (now.wheel_positions.size() < wheel_rest_.size()) return;
+    const float metres = now.speed_kmh / 3.6f * static_cast<float>(world().time().delta_time());
+    roll_radians_ = std::fmod(roll_radians_ + metres / wheel_radius, 6.2831853f);
+    const glm::quat roll = glm::angleAxis(roll_radians_, glm::vec3(1, 0, 0));
+    const glm::quat steer = glm::angleAxis(steer_radians_, glm::vec3(0, 1, 0));
+    for (int k = 0; k < wheel_meshes.size(); ++k) {
+        engine::Transform& wheel = *wheel_meshes[k];
+        // Height and axle from the physics; across, the scene's place, which may sit a little wider
+        // than the tyre's contact so the wheel shows outside the body.
+        glm::vec3 local = transform().inverse_transform_point(now.wheel_positions[static_cast<size_t>(k)]);
+        local.x = wheel_rest_x_[static_cast<size_t>(k)];
+        wheel.local_position = local;
+        wheel.local_rotation = (k < 2 ? steer : glm::quat(1, 0, 0, 0)) * roll * wheel_rest_[static_cast<size_t>(k)];
+    }
 }
 
 } // namespace vehicle

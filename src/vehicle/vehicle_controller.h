@@ -1,8 +1,11 @@
 #pragma once
 #include <tuple>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/list.h"
 #include "engine/core/ref.h"
+#include "engine/core/transform.h"
 #include "engine/physics/raycast_vehicle.h"
 #include "engine/reflect/type_info.h"
 #include "vehicle/driver_input.h"
@@ -59,6 +62,10 @@ class VehicleController : public engine::Component {
     /// How much the body rolls in a bend; low keeps it on its wheels.
     float roll_influence = 0.08f;
 
+    /// The drawn wheels in set-up order (front left, front right, rear left, rear right). Each
+    /// follows its suspension, the front pair turns with the steering, and all roll with the road.
+    engine::List<engine::Ref<engine::Transform>> wheel_meshes;
+
     /// The input a script or the autopilot holds, used instead of the player's while set.
     DriverInput override_input;
     /// Whether `override_input` is in use.
@@ -72,6 +79,8 @@ class VehicleController : public engine::Component {
     void on_disable() override;
     /// Feeds the wheels before each physics step.
     void fixed_update() override;
+    /// Puts the drawn wheels where the physics has them, after everything moved.
+    void late_update() override;
 
     /// Forward speed after the last step, km/h.
     float speed_kmh() const { return state_.speed_kmh; }
@@ -105,7 +114,8 @@ class VehicleController : public engine::Component {
                           engine::field("damping_compression", &C::damping_compression),
                           engine::field("damping_relaxation", &C::damping_relaxation),
                           engine::field("friction_slip", &C::friction_slip),
-                          engine::field("roll_influence", &C::roll_influence)};
+                          engine::field("roll_influence", &C::roll_influence),
+                          engine::field("wheel_meshes", &C::wheel_meshes)};
     }
 
   private:
@@ -128,6 +138,14 @@ class VehicleController : public engine::Component {
     int pads_search_in_ = 0;
     /// Steering as the wheels have it now, -1 to 1 (it follows the input at `steer_speed`).
     float steer_now_ = 0.0f;
+    /// The front wheels' angle handed to the physics last, radians.
+    float steer_radians_ = 0.0f;
+    /// How far the wheels have rolled, radians.
+    float roll_radians_ = 0.0f;
+    /// Each drawn wheel's rotation as the scene set it (its mesh lying along the axle).
+    std::vector<glm::quat> wheel_rest_;
+    /// Each drawn wheel's place across the body as the scene set it.
+    std::vector<float> wheel_rest_x_;
 };
 
 } // namespace vehicle

@@ -160,3 +160,34 @@ TEST_F(DrivingTest, FrozenVehicleStaysPutAndDrivesAgainWhenReleased) {
 }
 
 } // namespace
+
+TEST_F(DrivingTest, DrawnWheelsSitOnTheGroundRollForwardAndSteer) {
+    GameObject& o = car->game_object();
+    o.set_active(false);
+    for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+        GameObject& w = world.create_object(name, &o);
+        // The mesh lies along the axle, as the scenes draw it.
+        w.transform().set_local_euler_angles({0, 0, 90});
+        car->wheel_meshes.push_back(engine::Ref<engine::Transform>(w.transform()));
+    }
+    o.set_active(true);
+    seconds(1);
+    for (const auto& w : car->wheel_meshes)
+        EXPECT_NEAR(w->position().y, car->wheel_radius, 0.1f) << w->game_object().name << " floats or sinks";
+
+    // Rolling forward turns the wheel's top towards the front.
+    const glm::vec3 top_before = car->wheel_meshes[2]->rotation() * glm::vec3(1, 0, 0);
+    hold({0.5f, 0.0f, 0.0f});
+    seconds(0.5);
+    const glm::vec3 top_after = car->wheel_meshes[2]->rotation() * glm::vec3(1, 0, 0);
+    EXPECT_GT(glm::length(top_after - top_before), 0.05f) << "the rear wheel does not roll";
+
+    // Steering right points the front wheels right of the body and leaves the rear ones straight.
+    hold({0.0f, 1.0f, 0.0f});
+    seconds(1);
+    const glm::vec3 front_axle = car->wheel_meshes[0]->rotation() * glm::vec3(0, 1, 0);
+    const glm::vec3 rear_axle = car->wheel_meshes[2]->rotation() * glm::vec3(0, 1, 0);
+    // The mesh's long axis (local Y, turned onto the axle) swings with the steering.
+    EXPECT_GT(std::abs(glm::dot(glm::normalize(front_axle), body().forward())), 0.1f);
+    EXPECT_LT(std::abs(glm::dot(glm::normalize(rear_axle), body().forward())), 0.05f);
+}
