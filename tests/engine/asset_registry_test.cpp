@@ -63,7 +63,10 @@ TEST_F(AssetRegistryTest, TheShippedAssetsLoadClean) {
 TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     ASSERT_TRUE(load(R"({
         "materials": { "Red": { "shader": "unlit", "color": [1, 0, 0, 0.5] } },
-        "meshes": { "Pipe": { "primitive": "cylinder", "radius": 0.25, "height": 3, "uv_scale": [2, 1] } },
+        "meshes": { "Pipe": { "primitive": "cylinder", "radius": 0.25, "height": 3, "uv_scale": [2, 1] },
+                    "Hill": { "primitive": "terrain", "size": [40, 5, 20], "heightfield_columns": 2,
+                              "heights": [0, 0.5, 0.25, 1] },
+                    "Track": { "primitive": "road", "width": 4, "waypoints": [[0, 0, 0], [0, 0, 10], [5, 1, 20]] } },
         "clips": { "Engine": { "file": "sounds/engine.wav", "length": 2.5 } },
         "sprites": { "Icon": { "texture": "sounds/engine.wav", "rect": [0, 0, 16, 8] } },
         "fonts": { "Main": { "file": "sounds/engine.wav" } } })"))
@@ -79,6 +82,17 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     EXPECT_EQ(pipe->radius, 0.25f);
     EXPECT_EQ(pipe->height, 3.0f);
     EXPECT_EQ(pipe->uv_scale, glm::vec2(2, 1));
+    const auto* hill = assets.find<engine::Mesh>("Hill");
+    ASSERT_TRUE(hill);
+    EXPECT_EQ(hill->primitive, engine::MeshPrimitive::terrain);
+    EXPECT_EQ(hill->size, glm::vec3(40, 5, 20));
+    EXPECT_EQ(hill->heightfield_columns, 2);
+    EXPECT_EQ(hill->heights.items(), (std::vector<float>{0, 0.5f, 0.25f, 1}));
+    const auto* track = assets.find<engine::Mesh>("Track");
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->primitive, engine::MeshPrimitive::road);
+    EXPECT_EQ(track->width, 4.0f);
+    EXPECT_EQ(track->waypoints.items(), (std::vector<glm::vec3>{{0, 0, 0}, {0, 0, 10}, {5, 1, 20}}));
     const auto* clip = assets.find<engine::AudioClip>("Engine");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->file, "sounds/engine.wav");
@@ -86,6 +100,20 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     const auto* icon = assets.find<engine::Sprite>("Icon");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->rect, (engine::Rect{0, 0, 16, 8}));
+}
+
+TEST_F(AssetRegistryTest, IncludedFilesAddTheirAssetsAndReportTheirOwnProblems) {
+    std::ofstream(dir / "levels.json") << R"({ "meshes": { "Hill": { "primitive": "terrain" } } })";
+    ASSERT_TRUE(load(R"({ "include": ["levels.json"], "meshes": { "Pipe": { "primitive": "cylinder" } } })"))
+        << errors.at(0);
+    ASSERT_NE(assets.find<engine::Mesh>("Hill"), nullptr);
+    EXPECT_EQ(assets.find<engine::Mesh>("Hill")->primitive, engine::MeshPrimitive::terrain);
+    EXPECT_NE(assets.find<engine::Mesh>("Pipe"), nullptr);
+
+    std::ofstream(dir / "levels.json") << R"({ "meshes": { "Hill": { "primitive": "hill" } } })";
+    EXPECT_FALSE(load(R"({ "include": ["levels.json"] })"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("levels.json: mesh 'Hill' key 'primitive'"), std::string::npos) << errors[0];
 }
 
 TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
@@ -112,6 +140,24 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
          ": mesh 'Box' key 'primitive': 'cube' is not one of \"box\", \"plane\""},
         {"negative radius", R"({ "meshes": { "Ball": { "primitive": "sphere", "radius": -1 } } })",
          ": mesh 'Ball' key 'radius': the radius must be above 0"},
+        {"terrain height above 1",
+         R"({ "meshes": { "Hill": { "primitive": "terrain", "heightfield_columns": 2, "heights": [0, 0, 0, 2] } } })",
+         ": mesh 'Hill' key 'heights': heights run from 0 to 1"},
+        {"terrain rows cut short",
+         R"({ "meshes": { "Hill": { "primitive": "terrain", "heightfield_columns": 3, "heights": [0, 0, 0, 0, 0] } } })",
+         ": mesh 'Hill' key 'heightfield_columns': the heights must make whole rows"},
+        {"terrain heights without columns",
+         R"({ "meshes": { "Hill": { "primitive": "terrain", "heights": [0, 0, 0, 0] } } })",
+         ": mesh 'Hill' key 'heightfield_columns': the heights must make whole rows"},
+        {"road of one point", R"({ "meshes": { "Track": { "primitive": "road", "waypoints": [[0, 0, 0]] } } })",
+         ": mesh 'Track' key 'waypoints': a road needs at least 2 waypoints"},
+        {"road of no width",
+         R"({ "meshes": { "Track": { "primitive": "road", "width": 0, "waypoints": [[0, 0, 0], [0, 0, 5]] } } })",
+         ": mesh 'Track' key 'width': the width must be above 0"},
+        {"include of a missing file", R"({ "include": ["more.json"] })",
+         ": key 'include': no file 'more.json' in the content folder"},
+        {"include of itself", R"({ "include": ["assets.json"] })",
+         ": key 'include': files include each other more than 4 deep"},
         {"clip without a file", R"({ "clips": { "Engine": { "length": 2 } } })",
          ": clip 'Engine': missing key 'file'"},
         {"clip file missing", R"({ "clips": { "Engine": { "file": "sounds/horn.wav" } } })",

@@ -195,6 +195,19 @@ TEST_F(PhysicsTest, EveryGroundShapeCarriesABall) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->primitive = engine::MeshPrimitive::plane;
     mesh->size = {40, 0, 40};
+    // A terrain mesh whose middle row is a valley 1 m up, and a road 1 m up.
+    auto terrain = std::make_shared<engine::Mesh>();
+    terrain->primitive = engine::MeshPrimitive::terrain;
+    terrain->size = {40, 4, 40};
+    terrain->heightfield_columns = 3;
+    terrain->heights = engine::List<float>{1, 1, 1, 0.25f, 0.25f, 0.25f, 1, 1, 1};
+    auto road = std::make_shared<engine::Mesh>();
+    road->primitive = engine::MeshPrimitive::road;
+    road->width = 6;
+    road->waypoints = engine::List<glm::vec3>{{0, 1, -10}, {0, 1, 0}, {10, 1, 10}};
+    auto mesh_of = [](const std::shared_ptr<engine::Mesh>& m) {
+        return [m](Collider& c) { c.shape = ColliderShape::mesh; c.mesh = engine::Ref<engine::Mesh>(m.get()); };
+    };
     const Case cases[] = {
         {"box", box({20, 2, 20}), {0, -1, 0}, {1, 1, 1}, 0.5f},
         {"scaled box", box({1, 1, 1}), {0, -1, 0}, {20, 2, 20}, 0.5f},
@@ -214,6 +227,8 @@ TEST_F(PhysicsTest, EveryGroundShapeCarriesABall) {
              // Rows from -Z to +Z; the middle sample is the top of a tent, 2 m up.
              c.heights = engine::List<float>{0, 0, 0, 0.5f, 0.5f, 0.5f, 1, 1, 1};
          }, {0, 0, 0}, {1, 1, 1}, 2.5f},
+        {"terrain mesh", mesh_of(terrain), {0, 0, 0}, {1, 1, 1}, 1.5f},
+        {"road mesh", mesh_of(road), {0, 0, 0}, {1, 1, 1}, 1.5f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

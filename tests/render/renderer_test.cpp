@@ -6,6 +6,7 @@
 #include "backends/sdl_gl/shader_sources.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
 #include "render/render_world.h"
@@ -233,4 +234,29 @@ TEST(RealFrames, EveryShaderCompilesAsGlslEs300) {
         SCOPED_TRACE(p.name);
         EXPECT_NO_THROW(sdl_gl::ShaderProgram(p.name, p.vertex, p.fragment, sdl_gl::GlslDialect::es_300));
     }
+}
+
+// The camera stands 6 m before a terrain that is flat up to its middle and then climbs 6 m
+// ahead, with a red road across the flat part 4 m in front.
+TEST(RealFrames, TerrainAndRoadMeshesFromAssetsDrawWhereTheyLie) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("HillAndTrack");
+    EXPECT_GT(r.pixel(160, 3).b, r.pixel(160, 3).r) << "sky above the hilltop";
+    // A flat ground would leave this row, above the horizon, to the sky.
+    EXPECT_TRUE(greenish(r.pixel(160, 70))) << "the slope rises into view";
+    EXPECT_TRUE(greenish(r.pixel(160, 165))) << "ground between the camera and the road";
+    for (int x : {40, 160, 280}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(reddish(r.pixel(x, 132))) << "the road runs across the view";
+    }
+    EXPECT_FALSE(reddish(r.pixel(160, 110))) << "nothing red beyond the road";
+
+    // Edited waypoints rebuild the road: moved 2 m nearer, it leaves that row.
+    auto* track = r.world->assets().find<engine::Mesh>("Track");
+    ASSERT_NE(track, nullptr);
+    for (glm::vec3& p : track->waypoints) p.z = -4.0f;
+    r.frame();
+    EXPECT_FALSE(reddish(r.pixel(160, 132))) << "the road has moved";
+    EXPECT_TRUE(reddish(r.pixel(160, 165))) << "to where it now lies";
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }

@@ -77,6 +77,36 @@ std::vector<glm::vec3> primitive_triangles(const engine::Collider& collider) {
         });
         break;
     }
+    case MeshPrimitive::terrain: {
+        // Same reading of the samples as the renderer's: partial rows dropped, too few is flat.
+        const auto& samples = mesh->heights.items();
+        const int columns = mesh->heightfield_columns;
+        const bool grid = columns >= 2 && samples.size() >= size_t(columns) * 2;
+        const int cols = grid ? columns : 2;
+        const int rows = grid ? int(samples.size() / size_t(columns)) : 2;
+        auto at = [&](int c, int r) {
+            const float h = grid ? std::clamp(samples[size_t(r) * size_t(cols) + size_t(c)], 0.0f, 1.0f) : 0.0f;
+            return glm::vec3(mesh->size.x * (float(c) / float(cols - 1) - 0.5f), h * mesh->size.y,
+                             mesh->size.z * (float(r) / float(rows - 1) - 0.5f));
+        };
+        for (int r = 0; r + 1 < rows; ++r)
+            for (int c = 0; c + 1 < cols; ++c) quad(out, at(c, r), at(c, r + 1), at(c + 1, r + 1), at(c + 1, r));
+        break;
+    }
+    case MeshPrimitive::road: {
+        // A flat quad per leg; the renderer's mitred joins differ by a sliver at the bends.
+        const auto& points = mesh->waypoints.items();
+        const float half = mesh->width * 0.5f;
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            glm::vec3 along = points[k + 1] - points[k];
+            along.y = 0.0f;
+            if (glm::dot(along, along) < 1e-8f) continue;
+            const glm::vec3 side = glm::normalize(glm::vec3(along.z, 0.0f, -along.x)) * half;
+            quad(out, points[k] - side, points[k] + side, points[k + 1] + side, points[k + 1] - side);
+        }
+        if (out.empty()) box_triangles(out, glm::vec3(half, 0.0f, half));
+        break;
+    }
     }
     return out;
 }

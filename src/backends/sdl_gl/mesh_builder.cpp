@@ -5,6 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "backends/sdl_gl/road_builder.h"
+#include "backends/sdl_gl/terrain_builder.h"
 #include "engine/render/mesh.h"
 
 namespace sdl_gl {
@@ -58,6 +60,24 @@ void add_disc(MeshData& out, float radius, float y, bool up, int segments, const
         else
             out.indices.insert(out.indices.end(), {centre, a + 1, a});
     }
+}
+
+// The samples of a terrain mesh as a grid, read the way the physics reads a heightfield
+// collider's (a partial last row is dropped, too few samples make it flat), so the two agree.
+HeightGrid terrain_grid(const engine::Mesh& mesh) {
+    HeightGrid grid;
+    const auto& samples = mesh.heights.items();
+    const int columns = mesh.heightfield_columns;
+    if (columns < 2 || samples.size() < static_cast<size_t>(columns) * 2) {
+        grid.columns = grid.rows = 2;
+        grid.heights.assign(4, 0.0f);
+        return grid;
+    }
+    grid.columns = columns;
+    grid.rows = static_cast<int>(samples.size() / static_cast<size_t>(columns));
+    grid.heights.assign(samples.begin(), samples.begin() + static_cast<long>(grid.rows) * columns);
+    for (float& h : grid.heights) h = std::clamp(h, 0.0f, 1.0f);
+    return grid;
 }
 
 } // namespace
@@ -160,6 +180,11 @@ MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail) {
         return build_sphere(mesh.radius, near ? 18 : 8, near ? 10 : 5, mesh.uv_scale);
     case engine::MeshPrimitive::capsule:
         return build_capsule(mesh.radius, mesh.height, near ? 16 : 8, mesh.uv_scale);
+    case engine::MeshPrimitive::terrain:
+        return build_heightfield(terrain_grid(mesh), mesh.size, mesh.uv_scale);
+    case engine::MeshPrimitive::road:
+        // One square texture tile per road width along it at a uv_scale of 1.
+        return build_road(mesh.waypoints.items(), mesh.width, mesh.width / std::max(mesh.uv_scale.y, 1e-3f));
     }
     return build_box(mesh.size, mesh.uv_scale);
 }

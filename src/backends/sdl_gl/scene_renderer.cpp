@@ -83,7 +83,12 @@ const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh, int detail) {
                            mesh.radius,
                            mesh.height,
                            mesh.uv_scale.x,
-                           mesh.uv_scale.y};
+                           mesh.uv_scale.y,
+                           static_cast<float>(mesh.heightfield_columns),
+                           mesh.width};
+    // Terrain and road shapes come from their lists, so an edited list rebuilds them too.
+    key.insert(key.end(), mesh.heights.begin(), mesh.heights.end());
+    for (const glm::vec3& p : mesh.waypoints) key.insert(key.end(), {p.x, p.y, p.z});
     CachedMesh& cached = meshes_[{&mesh, detail}];
     if (!cached.gpu || cached.key != key) {
         cached.gpu =

@@ -1,5 +1,6 @@
 #include "engine/scene/asset_registry.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -101,7 +102,7 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
         errors.push_back(name + ": expected an object at the top, got " + json_type_name(data));
         return false;
     }
-    check_keys(data, {"materials", "meshes", "clips", "sprites", "fonts"}, name, errors);
+    check_keys(data, {"include", "materials", "meshes", "clips", "sprites", "fonts"}, name, errors);
 
     // Every entry is registered even when one of its values is wrong (that value keeps its
     // default): the error fails the load anyway, and the scenes checked afterwards then report
@@ -145,7 +146,9 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
                                               r.get_file("texture", m.texture, false);
                                           });
     section.template operator()<Mesh>(
-        "meshes", "mesh", {"primitive", "size", "radius", "height", "uv_scale"}, [](Mesh& m, EntryReader& r) {
+        "meshes", "mesh",
+        {"primitive", "size", "radius", "height", "uv_scale", "heights", "heightfield_columns", "waypoints", "width"},
+        [](Mesh& m, EntryReader& r) {
             r.get("primitive", m.primitive);
             r.get_checked(
                 "size", m.size, [](const glm::vec3& s) { return s.x >= 0 && s.y >= 0 && s.z >= 0; },
@@ -153,6 +156,25 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
             r.get_checked("radius", m.radius, positive, "the radius must be above 0");
             r.get_checked("height", m.height, positive, "the height must be above 0");
             r.get("uv_scale", m.uv_scale);
+            r.get_checked(
+                "heights", m.heights,
+                [](const List<float>& h) {
+                    return std::all_of(h.begin(), h.end(), [](float v) { return v >= 0.0f && v <= 1.0f; });
+                },
+                "heights run from 0 to 1 (the size's y scales them)");
+            r.get("heightfield_columns", m.heightfield_columns);
+            r.get("waypoints", m.waypoints);
+            r.get_checked("width", m.width, positive, "the width must be above 0");
+            // A grid that does not divide into whole rows would draw a different ground from the
+            // one the collider built on the same samples stands on.
+            if (m.primitive == MeshPrimitive::terrain && !m.heights.empty()) {
+                const int columns = m.heightfield_columns;
+                if (columns < 2 || m.heights.size() % columns != 0 || m.heights.size() / columns < 2)
+                    r.problem("heightfield_columns",
+                              "the heights must make whole rows of at least 2 columns, and at least 2 rows");
+            }
+            if (m.primitive == MeshPrimitive::road && m.waypoints.size() < 2)
+                r.problem("waypoints", "a road needs at least 2 waypoints");
         });
     section.template operator()<AudioClip>(
         "clips", "clip", {"file", "length"}, [](AudioClip& c, EntryReader& r) {
@@ -169,6 +191,35 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
     section.template operator()<Font>("fonts", "font", {"file"},
                                       [](Font& f, EntryReader& r) { r.get_file("file", f.file, true); });
 
+    // Files a generator writes (the mission levels' terrain and roads) sit beside the hand-written
+    // one, so regenerating them never touches it.
+    if (auto it = data.find("include"); it != data.end()) {
+        std::vector<std::string> files;
+        try {
+            NoReferences none;
+            List<std::string> list;
+            FieldTraits<List<std::string>>::read(list, *it, none);
+            files = list.items();
+        } catch (const std::exception& e) {
+            errors.push_back(name + ": key 'include': " + e.what());
+        }
+        const std::filesystem::path dir = content_dir_;
+        for (const std::string& f : files) {
+            std::error_code ec;
+            if (f.empty() || !std::filesystem::is_regular_file(dir / f, ec)) {
+                errors.push_back(name + ": key 'include': no file '" + f + "' in the content folder");
+                continue;
+            }
+            if (include_depth_ >= 4) {
+                errors.push_back(name + ": key 'include': files include each other more than 4 deep");
+                break;
+            }
+            ++include_depth_;
+            load(dir / f, errors);
+            --include_depth_;
+            content_dir_ = dir;
+        }
+    }
     return errors.size() == errors_before;
 }
 

@@ -15,7 +15,8 @@ namespace engine {
 /// for the whole run, so a change to one (a material's colour) reaches every user.
 class AssetRegistry {
 public:
-    /// Reads content/assets.json; appends one message per problem and returns false if any.
+    /// Reads content/assets.json and the files its "include" names; appends one message per
+    /// problem and returns false if any.
     bool load(const std::filesystem::path& file, std::vector<std::string>& errors);
     /// Adds an asset under its name (replacing one of the same type and name).
     template <class T> T& add(std::string name) {
@@ -35,6 +36,8 @@ public:
 private:
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
     std::filesystem::path content_dir_;
+    /// Files being read, one inside the other, so that an include cycle stops with an error.
+    int include_depth_ = 0;
 };
 
 } // namespace engine
