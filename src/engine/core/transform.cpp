@@ -109,10 +109,18 @@ void Transform::look_at(const glm::vec3& target, const glm::vec3& world_up) {
 
 void Transform::look_at(const Transform& target, const glm::vec3& world_up) { look_at(target.position(), world_up); }
 
-glm::vec3 Transform::transform_point(const glm::vec3& p) const { return glm::vec3(local_to_world() * glm::vec4(p, 1.0f)); }
+// Each level applies its own scale, rotation and translation to the point in turn, which is what
+// the product of the levels' matrices does, without building or inverting a matrix per call:
+// cameras and wheels ask this several times a frame.
+glm::vec3 Transform::transform_point(const glm::vec3& p) const {
+    const glm::vec3 in_parent = local_rotation * (local_scale * p) + local_position;
+    if (Transform* up = parent()) return up->transform_point(in_parent);
+    return in_parent;
+}
 
 glm::vec3 Transform::inverse_transform_point(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(local_to_world()) * glm::vec4(p, 1.0f));
+    const glm::vec3 in_parent = parent() ? parent()->inverse_transform_point(p) : p;
+    return (glm::inverse(local_rotation) * (in_parent - local_position)) / local_scale;
 }
 
 } // namespace engine
