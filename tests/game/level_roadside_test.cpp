@@ -43,6 +43,31 @@ protected:
         m.frames(1);
         return seq;
     }
+    /// A held stone and the trigger that releases it.
+    struct StoneTrap {
+        engine::GameObject& trigger;
+        engine::Rigidbody& stone;
+    };
+    StoneTrap stone_trap() {
+        engine::GameObject& stone = world.create_object("Stone");
+        auto& body = stone.add_component<engine::Rigidbody>();
+        body.is_kinematic = true;
+        engine::GameObject& trap = world.create_object("StoneTrigger");
+        trap.add_component<level::dropstone>().stone = engine::Ref<engine::GameObject>(stone);
+        return {trap, body};
+    }
+    /// A crowd stand with `people` hidden members.
+    level::audiancecreater& crowd(int people) {
+        engine::GameObject& stand = world.create_object("Crowd");
+        auto& crowd = stand.add_component<level::audiancecreater>();
+        stand.add_component<level::audiancescript>();
+        for (int i = 0; i < people; ++i) {
+            engine::GameObject& person = world.create_object("Person" + std::to_string(i), &stand);
+            person.set_active(false);
+            crowd.people.push_back(engine::Ref<engine::GameObject>(person));
+        }
+        return crowd;
+    }
     /// Indexes of the checkpoints that are live now.
     static std::vector<int> offered(const CheckpointsScript& seq) {
         std::vector<int> out;
@@ -93,20 +118,9 @@ TEST_F(LevelRoadsideTest, RouteOffersOneCheckpointAtATimeAndRemovesItselfAfterTh
 }
 
 TEST_F(LevelRoadsideTest, StoneIsReleasedOnceAndCrowdAppears) {
-    engine::GameObject& stone = world.create_object("Stone");
-    auto& body = stone.add_component<engine::Rigidbody>();
-    body.is_kinematic = true;
-    engine::GameObject& trap = world.create_object("StoneTrigger");
-    trap.add_component<level::dropstone>().stone = engine::Ref<engine::GameObject>(stone);
-
-    engine::GameObject& stand = world.create_object("Crowd");
-    auto& crowd = stand.add_component<level::audiancecreater>();
-    stand.add_component<level::audiancescript>();
-    for (int i = 0; i < 3; ++i) {
-        engine::GameObject& person = world.create_object("Person" + std::to_string(i), &stand);
-        person.set_active(false);
-        crowd.people.push_back(engine::Ref<engine::GameObject>(person));
-    }
+    auto [trap, body] = stone_trap();
+    level::audiancecreater& crowd = this->crowd(3);
+    engine::GameObject& stand = crowd.game_object();
     m.frames(1);
     const size_t changes_before = m.backends.physics->body_changes().size();
 
@@ -124,17 +138,10 @@ TEST_F(LevelRoadsideTest, StoneIsReleasedOnceAndCrowdAppears) {
 
 TEST_F(LevelRoadsideTest, OnlyThePlayerSetsThemOff) {
     CheckpointsScript& seq = route(2, 0);
-    engine::GameObject& stone = world.create_object("Stone");
-    auto& body = stone.add_component<engine::Rigidbody>();
-    body.is_kinematic = true;
-    engine::GameObject& trap = world.create_object("StoneTrigger");
-    trap.add_component<level::dropstone>().stone = engine::Ref<engine::GameObject>(stone);
-    engine::GameObject& stand = world.create_object("Crowd");
-    auto& crowd = stand.add_component<level::audiancecreater>();
-    stand.add_component<level::audiancescript>();
-    engine::GameObject& person = world.create_object("Person", &stand);
-    person.set_active(false);
-    crowd.people.push_back(engine::Ref<engine::GameObject>(person));
+    auto [trap, body] = stone_trap();
+    level::audiancecreater& one = crowd(1);
+    engine::GameObject& stand = one.game_object();
+    engine::GameObject& person = *one.people[0];
     engine::Log::get().clear();
 
     engine::GameObject& rock = world.create_object("Rock");
