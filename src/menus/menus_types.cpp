@@ -1,10 +1,31 @@
 #include "menus/menus_types.h"
 
 #include "engine/reflect/registry.h"
+#include "menus/dont_destroy.h"
+#include "menus/indicatorscript.h"
+#include "menus/level_controller.h"
+#include "menus/levellocker.h"
+#include "menus/main_mode.h"
+#include "menus/mode_controller.h"
+#include "menus/splashcontroller.h"
 #include "menus/tutorialscript.h"
 
 namespace menus {
 
-void register_types(engine::Registry& registry) { registry.add<tutorialscript>("tutorialscript"); }
+void register_types(engine::Registry& registry) {
+    registry.add<tutorialscript>("tutorialscript");
+    registry.add<splashcontroller>("splashcontroller");
+    registry.add<indicatorscript>("indicatorscript");
+    registry.add<DontDestroy>("DontDestroy");
+    registry.add<MainMode>("MainMode");
+    registry.add<Mode_Controller>("Mode_Controller");
+    registry.add<level_Controller>("level_Controller");
+    registry.add<levellocker>("levellocker");
+}
+
+void reset_statics() {
+    splashcontroller::instance.reset();
+    MainMode::isDay = false;
+}
 
 } // namespace menus

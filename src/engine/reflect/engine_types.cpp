@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_shine.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void register_engine_types(Registry& registry) {
     registry.add<Text>("Text");
     registry.add<Button>("Button");
     registry.add<Slider>("Slider");
+    registry.add<UiShine>("UiShine");
     registry.add<AudioSource>("AudioSource");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Camera>("Camera");

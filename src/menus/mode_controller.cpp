@@ -1,0 +1,49 @@
+#include "menus/mode_controller.h"
+
+#include "ads/ads_manager.h"
+#include "ads/panel_ads.h"
+#include "engine/core/world.h"
+#include "progress/keys.h"
+
+namespace menus {
+
+void Mode_Controller::start() {
+    world().time().set_time_scale(1);
+    world().set_listener_volume(world().prefs().get_float(progress::keys::sound_value));
+    if (ads::AdsManager* ads = ads::panel_ad_service()) ads->showAdMobBannerTopRight();
+}
+
+void Mode_Controller::choose_mode(int mode) {
+    btnmusic->play();
+    // Level selection reads the mode when it starts, so it must be written before the load.
+    world().prefs().set_int(progress::keys::mode, mode);
+    world().scenes().load("levelselection");
+}
+
+void Mode_Controller::Modebtn1() { choose_mode(1); }
+void Mode_Controller::Modebtn2() { choose_mode(2); }
+void Mode_Controller::Modebtn3() { choose_mode(3); }
+void Mode_Controller::Modebtn4() { choose_mode(4); }
+
+void Mode_Controller::back_to_episodes() {
+    btnmusic->play();
+    world().scenes().load("EpisodeSelection");
+}
+
+void Mode_Controller::backbtnEp1() { back_to_episodes(); }
+void Mode_Controller::backbtnEp2() { back_to_episodes(); }
+
+void Mode_Controller::Link(const std::string& url) { world().application().open_url(url); }
+
+engine::Routine Mode_Controller::adbtncahnger() {
+    co_await engine::wait_seconds(3);
+    for (engine::Ref<engine::GameObject>& button : AdButton) button->set_active(false);
+    if (temp < AdButton.size() - 1)
+        ++temp;
+    else
+        temp = 0;
+    AdButton[temp]->set_active(true);
+    start_routine("adbtncahnger");
+}
+
+} // namespace menus

@@ -1,0 +1,33 @@
+#include "menus/splashcontroller.h"
+
+#include "ads/ads_manager.h"
+#include "ads/panel_ads.h"
+#include "engine/core/world.h"
+
+namespace menus {
+
+void splashcontroller::start() {
+    instance = engine::Ref<splashcontroller>(this);
+    world().time().set_time_scale(1);
+    start_routine("waitnewscene");
+}
+
+engine::Routine splashcontroller::waitnewscene() {
+    co_await engine::wait_seconds(2);
+    Blackpanel->set_active(true);
+    co_await engine::wait_seconds(1);
+    Blackpanel->set_active(false);
+    Logo->set_active(false);
+    Loadingpanel->set_active(true);
+    if (ads::AdsManager* ads = ads::panel_ad_service()) {
+        ads->showAdMobBannerTopLeft();
+        ads->showAdMobRectangleBannerBottomLeft();
+    }
+    co_await engine::wait_seconds(3);
+    if (ads::AdsManager* ads = ads::panel_ad_service()) ads->showAdmobInterstitial();
+    co_await engine::wait_seconds(4);
+    Music->play();
+    world().scenes().load("MainMenu");
+}
+
+} // namespace menus
