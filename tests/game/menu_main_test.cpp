@@ -76,7 +76,6 @@ TEST_F(MainMenuTest, SliderGovernsListenerAndStoredVolumeEveryFrame) {
     m.frames(1);
     EXPECT_FLOAT_EQ(m.world().listener_volume(), 0.25f) << "the slider takes the volume back";
     EXPECT_EQ(m.prefs().get_int("music"), 1) << "what lasts is the stored switch";
-
 }
 
 TEST_F(MainMenuTest, DispatcherActsOnExactNamesAndAlwaysClicks) {
