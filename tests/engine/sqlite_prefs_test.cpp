@@ -99,7 +99,12 @@ protected:
         ASSERT_TRUE(backend.write_batch(batch));
     }
 
-    std::map<std::string, PrefValue> reopen() { return SqlitePrefsBackend(file_).load_all(); }
+    // What a fresh backend reads from the file; a file it cannot read fails the test.
+    std::map<std::string, PrefValue> reopen() {
+        auto rows = SqlitePrefsBackend(file_).load_all();
+        EXPECT_TRUE(rows.has_value()) << "the store could not be read";
+        return rows.value_or(std::map<std::string, PrefValue>{});
+    }
 
     fs::path dir_;
     fs::path file_;
@@ -292,7 +297,7 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
 
         {
             SqlitePrefsBackend backend(file_);
-            EXPECT_TRUE(backend.load_all().empty());
+            EXPECT_EQ(backend.load_all(), (std::map<std::string, PrefValue>{}));
             EXPECT_TRUE(backend.is_open());
             EXPECT_TRUE(backend.write_batch({{"after", PrefValue::of_int(1)}}));
         }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +11,7 @@
 namespace engine {
 
 /// A store that lives only as long as the process: for headless runs and for tests, which can
-/// also make it refuse writes to see how the game copes with a failing disk.
+/// also make it refuse reads or writes to see how the game copes with a failing disk.
 class MemoryPrefsBackend final : public PrefsBackend {
 public:
     /// Starts empty.
@@ -18,15 +19,19 @@ public:
     /// Starts holding these values, as if a previous session had written them.
     explicit MemoryPrefsBackend(std::map<std::string, PrefValue> initial);
 
-    /// Every held key.
-    std::map<std::string, PrefValue> load_all() override;
-    /// Applies the batch whole, or nothing while writes are set to fail.
+    /// Every held key, or nothing while reads are set to fail.
+    std::optional<std::map<std::string, PrefValue>> load_all() override;
+    /// Applies the batch whole, or nothing while writes are set to fail or before a load succeeded.
     bool write_batch(const std::vector<std::pair<std::string, PrefValue>>& changes) override;
-    /// Forgets every key, unless writes are set to fail.
+    /// Forgets every key, unless writes are set to fail or no load has succeeded.
     bool clear_all() override;
 
     /// While true, write_batch and clear_all fail and change nothing.
     void set_fail_writes(bool fail) { fail_writes_ = fail; }
+    /// While true, load_all finds the store unreadable.
+    void set_fail_loads(bool fail) { fail_loads_ = fail; }
+    /// Sets a key as another program would, behind the cache's back.
+    void put(const std::string& key, const PrefValue& value) { values_[key] = value; }
     /// Batches that were applied.
     size_t batches_written() const { return batches_written_; }
     /// Calls to write_batch, failed ones included.
@@ -42,6 +47,8 @@ private:
     size_t batches_written_ = 0;
     size_t write_attempts_ = 0;
     bool fail_writes_ = false;
+    bool fail_loads_ = false;
+    bool loaded_ = false;
 };
 
 } // namespace engine
