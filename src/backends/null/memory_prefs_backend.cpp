@@ -6,6 +6,7 @@ MemoryPrefsBackend::MemoryPrefsBackend(std::map<std::string, PrefValue> initial)
     : values_(std::move(initial)) {}
 
 std::optional<std::map<std::string, PrefValue>> MemoryPrefsBackend::load_all() {
+    ++load_attempts_;
     if (fail_loads_) return std::nullopt;
     loaded_ = true;
     return values_;

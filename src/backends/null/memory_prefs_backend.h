@@ -34,6 +34,8 @@ public:
     void put(const std::string& key, const PrefValue& value) { values_[key] = value; }
     /// Batches that were applied.
     size_t batches_written() const { return batches_written_; }
+    /// Calls to load_all, failed ones included.
+    size_t load_attempts() const { return load_attempts_; }
     /// Calls to write_batch, failed ones included.
     size_t write_attempts() const { return write_attempts_; }
     /// The most recent applied batch, in the order it was handed over.
@@ -46,6 +48,7 @@ private:
     std::vector<std::pair<std::string, PrefValue>> last_batch_;
     size_t batches_written_ = 0;
     size_t write_attempts_ = 0;
+    size_t load_attempts_ = 0;
     bool fail_writes_ = false;
     bool fail_loads_ = false;
     bool loaded_ = false;
