@@ -30,8 +30,6 @@ public:
     void set_fail_writes(bool fail) { fail_writes_ = fail; }
     /// While true, load_all finds the store unreadable.
     void set_fail_loads(bool fail) { fail_loads_ = fail; }
-    /// Sets a key as another program would, behind the cache's back.
-    void put(const std::string& key, const PrefValue& value) { values_[key] = value; }
     /// Batches that were applied.
     size_t batches_written() const { return batches_written_; }
     /// Calls to load_all, failed ones included.

@@ -24,7 +24,7 @@ namespace engine {
 /// every write fails (one error line) until the folder can be written again.
 class SqlitePrefsBackend final : public PrefsBackend {
 public:
-    /// Remembers the file; nothing is opened until the first load or write.
+    /// Remembers the file; nothing is opened until the first load.
     explicit SqlitePrefsBackend(std::filesystem::path file);
     ~SqlitePrefsBackend() override;
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;
@@ -43,8 +43,6 @@ public:
     const std::filesystem::path& file() const { return file_; }
     /// False while the file could not be opened (the game then runs from the cache).
     bool is_open() const { return db_ != nullptr; }
-    /// True while the file is open for reading only, its folder being unwritable.
-    bool is_read_only() const { return read_only_; }
 
 private:
     /// The files SQLite keeps beside the store, by suffix.
