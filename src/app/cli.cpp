@@ -4,6 +4,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/data_folder_guard.h"
 #include "app/game_loop.h"
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -18,6 +19,9 @@
 namespace offroad {
 
 namespace {
+
+// Long enough for a `prefs` command to finish; a game holding the folder will not let go.
+constexpr double game_lock_wait_seconds = 0.5;
 
 int usage_error(const std::string& why) {
     std::cerr << "offroad: " << why << "\n" << usage_text();
@@ -45,6 +49,9 @@ int play(const Options& options) {
     const auto data_dir = resolve_data_dir(options);
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
+    // Held until the process ends: a second game on this folder would save over this one's progress.
+    engine::DataFolderLock folder_lock(lock_file(data_dir));
+    if (!lock_data_folder(folder_lock, game_lock_wait_seconds, "offroad", std::cerr)) return 1;
     engine::Log& log = engine::Log::get();
     engine::LogLevel level = engine::LogLevel::info;
     engine::parse_log_level(options.log_level, level);

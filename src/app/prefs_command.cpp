@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "app/data_folder_guard.h"
 #include "app/game_setup.h"
 #include "backends/sqlite/sqlite_prefs_backend.h"
 #include "engine/app/prefs.h"
@@ -18,6 +19,9 @@ std::string format_value(const engine::PrefValue& v) {
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v.f);
     return std::string(buf, end);
 }
+
+// A game saving right now holds the folder for a moment at most; a running game holds it for good.
+constexpr double lock_wait_seconds = 2.0;
 
 int usage(std::ostream& err, const std::string& why) {
     err << "offroad prefs: " << why << "\n"
@@ -61,8 +65,14 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
 
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
+    engine::DataFolderLock folder_lock(lock_file(data_dir));
+    if (!lock_data_folder(folder_lock, lock_wait_seconds, "offroad prefs", err)) return 1;
     engine::SqlitePrefsBackend backend(store_file(data_dir));
     engine::Prefs prefs(backend);
+    if (!prefs.loaded()) {
+        err << "offroad prefs: cannot read the store " << backend.file().string() << "\n";
+        return 1;
+    }
 
     if (verb == "list") {
         for (const auto& [key, value] : prefs.entries())
@@ -74,7 +84,11 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
         out << format_value(prefs.find(args[1]).value_or(engine::PrefValue::of_int(0))) << '\n';
         return 0;
     }
-    if (verb == "reset") return prefs.reset() ? 0 : 1;
+    if (verb == "reset") {
+        if (prefs.reset()) return 0;
+        err << "offroad prefs: the store could not be cleared\n";
+        return 1;
+    }
     if (to_set.kind == engine::PrefValue::Kind::Int) prefs.set_int(args[1], to_set.i);
     else prefs.set_float(args[1], to_set.f);
     if (!prefs.flush()) {

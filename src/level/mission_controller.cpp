@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "platform/driving_controls.h"
 #include "progress/keys.h"
+#include "progress/saturating_add.h"
 
 namespace level {
 
@@ -210,7 +211,7 @@ template <class Mode> void MissionController<Mode>::CompleteMethod() {
     allcontrollbtnspannel->set_active(false);
     const int highest = unlocked();
     if (level() == highest && highest < all_levles.size() - 1) prefs.set_int(Mode::unlock_key, highest + 1);
-    prefs.set_int(keys::total_cash, prefs.get_int(keys::total_cash) + level_reward);
+    prefs.set_int(keys::total_cash, progress::saturating_add(prefs.get_int(keys::total_cash), level_reward));
     if (level() == last_level) offer_next_mode();
     // The vehicle stays where the goal froze it.
     allcameras->set_active(false);
@@ -236,7 +237,7 @@ template <class Mode> void MissionController<Mode>::nextbtn() {
     if constexpr (Mode::logs_next) engine::log_info("ddddddddddddddddddddddddd..............");
     if (unlocked() <= all_levles.size() - 1) {
         if constexpr (Mode::logs_next) engine::log_info("nextispressseddddddddddddddddddddddddddd..............");
-        world().prefs().set_int(Mode::current_level_key, level() + 1);
+        world().prefs().set_int(Mode::current_level_key, progress::saturating_add(level(), 1));
     }
     start_routine("DelayN");
 }

@@ -1,13 +1,26 @@
 // The command line as a player or a tester meets it: the real binary, its exit codes and output.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "locked_store.h"
+
+extern char** environ;
 
 namespace {
 
@@ -36,6 +49,23 @@ protected:
         while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) output.append(buf.data(), n);
         int status = ::pclose(pipe);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+    }
+
+    /// Starts the binary in the background with the test's data folder, its output thrown away.
+    pid_t start(const std::vector<std::string>& args) {
+        std::vector<std::string> words = {OFFROAD_BIN, "--data-dir", dir_.string()};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        if (posix_spawn(&pid, OFFROAD_BIN, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
     }
 
     std::string write(const std::string& name, const std::string& text) {
@@ -129,6 +159,103 @@ TEST_F(Cli, HeadlessRunsAndScriptExitCodes) {
     EXPECT_NE(malformed.output.find("malformed.script:3: malformed"), std::string::npos) << malformed.output;
     // The run wrote its log into the data folder.
     EXPECT_TRUE(std::filesystem::exists(dir_ / "offroad.log"));
+}
+
+} // namespace
+
+namespace {
+
+// Two games on one data folder would each save progress computed without the other's. The first
+// holds the folder for its whole life, however it ends; meanwhile a second game and the prefs
+// commands are turned away with the holder's process id.
+TEST_F(Cli, OneGameADataFolder) {
+    const std::vector<std::string> game = {"--content", OFFROAD_FIXTURES_DIR "/script", "--headless", "--scene",
+                                           "ScriptB"};
+    auto with = [&](std::vector<std::string> more) {
+        std::string line;
+        for (const auto& w : game) line += " '" + w + "'";
+        for (const auto& w : more) line += " " + w;
+        return line;
+    };
+    struct Case {
+        const char* name;
+        int signal;
+    };
+    for (const Case c : {Case{"the first game is stopped", SIGTERM}, Case{"the first game is killed", SIGKILL}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> first_args = game;
+        first_args.insert(first_args.end(), {"--seconds", "1000000"});
+        const pid_t first = start(first_args);
+        ASSERT_GT(first, 0);
+        // The first game names itself in the lock file once it holds the folder.
+        const std::string pid = std::to_string(first);
+        std::string named;
+        for (int i = 0; i < 500 && named != pid + "\n"; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::ifstream in(dir_ / "offroad.lock");
+            named.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        EXPECT_EQ(named, pid + "\n");
+
+        Result second = run(with({"--seconds", "0.5"}));
+        EXPECT_EQ(second.code, 1) << second.output;
+        EXPECT_NE(second.output.find("offroad: a game is running on the data folder " + dir_.string() +
+                                     " (process " + pid + "); close it first"),
+                  std::string::npos)
+            << second.output;
+        // After waiting a moment: a prefs command of its own would have let go by then.
+        Result prefs = run("prefs set Total_Cash int 1");
+        EXPECT_EQ(prefs.code, 1) << prefs.output;
+        EXPECT_NE(prefs.output.find("offroad prefs: a game is running on the data folder " + dir_.string() +
+                                    " (process " + pid + ")"),
+                  std::string::npos)
+            << prefs.output;
+
+        ::kill(first, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(first, &status, 0), first);
+        if (c.signal == SIGTERM) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(run("prefs set Total_Cash int 1").code, 0) << "the lock went with the game";
+        EXPECT_EQ(run(with({"--seconds", "0.5"})).code, 0);
+    }
+}
+
+// A store that cannot be read is not an empty store: listing it would show nothing and reading a
+// key would show 0, both as if the progress were gone.
+TEST_F(Cli, PrefsOnAStoreItCannotReadSaysSoAndExitsOne) {
+    const auto store = dir_ / "progress.db";
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<store_test::LockedStore>()> block;
+    };
+    const Case cases[] = {
+        {"another program holds the store locked",
+         [&] {
+             EXPECT_EQ(run("prefs set Total_Cash int 12345").code, 0);
+             return std::make_unique<store_test::LockedStore>(store, store_test::k_exclusive_wal);
+         }},
+        {"the store's path is a folder",
+         [&] {
+             std::filesystem::create_directories(store / "inside");
+             return std::unique_ptr<store_test::LockedStore>();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(store);
+        auto lock = c.block();
+        if (lock) ASSERT_TRUE(lock->locked());
+        for (const char* command : {"prefs list", "prefs get Total_Cash", "prefs set Total_Cash int 1"}) {
+            Result r = run(command);
+            EXPECT_EQ(r.code, 1) << command << "\n" << r.output;
+            EXPECT_NE(r.output.find("offroad prefs: cannot read the store " + store.string()), std::string::npos)
+                << command << "\n" << r.output;
+        }
+        if (lock) {
+            lock.reset();
+            EXPECT_EQ(run("prefs list").output, "Total_Cash int 12345\n") << "the refused set changed nothing";
+        }
+    }
 }
 
 } // namespace

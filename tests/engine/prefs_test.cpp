@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -163,6 +164,64 @@ TEST(PrefsTest, FailedWriteStaysDirtyAndIsRetried) {
     EXPECT_EQ(as_map(backend.last_batch()), (std::map<std::string, PrefValue>{
                                                  {"cash", PrefValue::of_int(500)},
                                                  {"volume", PrefValue::of_float(0.25f)}}));
+}
+
+// Until the store has been read nothing reaches it: the read is retried at the flush cadence,
+// changes waiting or not, and what it finds is merged under this run's changes.
+TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndMergedUnderThisRunsChanges) {
+    using Map = std::map<std::string, PrefValue>;
+    const Map saved = {{"cash", PrefValue::of_int(12345)}, {"level", PrefValue::of_int(5)},
+                       {"volume", PrefValue::of_float(0.5f)}};
+    struct Case {
+        const char* name;
+        std::function<void(Prefs&)> before_read;
+        Map after; // the cache and the backend once read and flushed
+        Map batch; // what the flush wrote; empty: nothing
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Prefs&) {}, saved, {}},
+        {"own changes",
+         [](Prefs& p) {
+             p.set_float("volume", 0.8f);
+             p.set_int("tut", 1);
+             p.set_int("level", 5); // what the store holds anyway: nothing to write
+         },
+         {{"cash", PrefValue::of_int(12345)}, {"level", PrefValue::of_int(5)},
+          {"volume", PrefValue::of_float(0.8f)}, {"tut", PrefValue::of_int(1)}},
+         {{"volume", PrefValue::of_float(0.8f)}, {"tut", PrefValue::of_int(1)}}},
+        {"a reset",
+         [](Prefs& p) {
+             EXPECT_FALSE(p.reset());
+             p.set_int("level", 2);
+         },
+         {{"level", PrefValue::of_int(2)}},
+         {{"level", PrefValue::of_int(2)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPrefsBackend backend(saved);
+        backend.set_fail_loads(true);
+        Prefs prefs(backend);
+        EXPECT_FALSE(prefs.loaded());
+        EXPECT_EQ(prefs.get_int("cash"), 0);
+        c.before_read(prefs);
+
+        const size_t loads_before = backend.load_attempts();
+        prefs.flush_if_due(0.0);
+        for (int frame = 1; frame <= 180; ++frame) EXPECT_FALSE(prefs.flush_if_due(frame / 60.0));
+        EXPECT_EQ(backend.load_attempts() - loads_before, 3u) << "once a second";
+        EXPECT_EQ(backend.write_attempts(), 0u);
+        EXPECT_EQ(backend.values(), saved);
+
+        backend.set_fail_loads(false);
+        EXPECT_TRUE(prefs.flush_if_due(4.0));
+        EXPECT_TRUE(prefs.loaded());
+        EXPECT_FALSE(prefs.has_dirty());
+        const auto entries = prefs.entries();
+        EXPECT_EQ(Map(entries.begin(), entries.end()), c.after);
+        EXPECT_EQ(backend.values(), c.after);
+        EXPECT_EQ(backend.batches_written() ? as_map(backend.last_batch()) : Map{}, c.batch);
+    }
 }
 
 TEST(PrefsTest, EntriesAreSortedByKey) {

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -29,6 +30,8 @@
 
 #include "engine/app/prefs.h"
 #include "engine/core/log.h"
+#include "locked_store.h"
+#include "tmpfs_mount.h"
 
 namespace fs = std::filesystem;
 using engine::Log;
@@ -99,7 +102,46 @@ protected:
         ASSERT_TRUE(backend.write_batch(batch));
     }
 
-    std::map<std::string, PrefValue> reopen() { return SqlitePrefsBackend(file_).load_all(); }
+    // What a fresh backend reads from `file`; a file it cannot read fails the test.
+    static std::map<std::string, PrefValue> read_store(const fs::path& file) {
+        auto rows = SqlitePrefsBackend(file).load_all();
+        EXPECT_TRUE(rows.has_value()) << "the store could not be read";
+        return rows.value_or(std::map<std::string, PrefValue>{});
+    }
+    std::map<std::string, PrefValue> reopen() { return read_store(file_); }
+
+    // The progress an earlier session left in `file`.
+    static void save_progress(const fs::path& file) {
+        SqlitePrefsBackend backend(file);
+        ASSERT_TRUE(backend.load_all().has_value());
+        ASSERT_TRUE(backend.write_batch({saved_progress.begin(), saved_progress.end()}));
+    }
+    // A level won from what the cache holds, the way the mission controllers do it.
+    static void win_level(Prefs& prefs) {
+        prefs.set_int("Total_Cash", prefs.get_int("Total_Cash") + 500);
+        prefs.set_int("ModeTwolevelOpen", prefs.get_int("ModeTwolevelOpen") + 1);
+    }
+    // This run's own choices, made before the store could be read.
+    static void change_settings(Prefs& prefs) {
+        prefs.set_float("soundvalue", 0.8f);
+        prefs.set_int("tut", 1);
+    }
+
+    inline static const std::map<std::string, PrefValue> saved_progress = {
+        {"Total_Cash", PrefValue::of_int(12345)},
+        {"ModeTwolevelOpen", PrefValue::of_int(5)},
+        {"gun2", PrefValue::of_int(1)},
+        {"soundvalue", PrefValue::of_float(0.5f)},
+    };
+    // The saved progress after change_settings and win_level: one level more on top of it, this
+    // run's settings over the saved ones, and every other saved key as it was.
+    inline static const std::map<std::string, PrefValue> progress_after_the_run = {
+        {"Total_Cash", PrefValue::of_int(12845)},
+        {"ModeTwolevelOpen", PrefValue::of_int(6)},
+        {"gun2", PrefValue::of_int(1)},
+        {"soundvalue", PrefValue::of_float(0.8f)},
+        {"tut", PrefValue::of_int(1)},
+    };
 
     fs::path dir_;
     fs::path file_;
@@ -292,7 +334,7 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
 
         {
             SqlitePrefsBackend backend(file_);
-            EXPECT_TRUE(backend.load_all().empty());
+            EXPECT_EQ(backend.load_all(), (std::map<std::string, PrefValue>{}));
             EXPECT_TRUE(backend.is_open());
             EXPECT_TRUE(backend.write_batch({{"after", PrefValue::of_int(1)}}));
         }
@@ -386,6 +428,169 @@ TEST_F(SqlitePrefsTest, UnwritablePathRunsFromCacheAndRecovers) {
         }
         EXPECT_EQ(SqlitePrefsBackend(c.file).load_all(),
                   (std::map<std::string, PrefValue>{{"cash", PrefValue::of_int(300)}}));
+    }
+}
+
+// Another program holds the store locked at launch. Nothing this run computes from the empty
+// cache may land over the saved progress: the load is retried at the flush cadence, the saved
+// keys come back under this run's changes, and the game goes on from them.
+TEST_F(SqlitePrefsTest, StoreLockedAtLaunchIsReadOnceFreeAndNeverOverwritten) {
+    struct Case {
+        const char* name;
+        const char* lock_sql;
+    };
+    const Case cases[] = {
+        {"a WAL store held in exclusive locking mode", store_test::k_exclusive_wal},
+        {"a rollback-journal store in an exclusive transaction", store_test::k_exclusive_rollback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        save_progress(file_);
+        store_test::LockedStore other(file_, c.lock_sql);
+        ASSERT_TRUE(other.locked());
+        Log::get().clear();
+
+        Prefs prefs(std::make_unique<SqlitePrefsBackend>(file_));
+        EXPECT_FALSE(prefs.loaded());
+        EXPECT_EQ(prefs.get_int("Total_Cash"), 0);
+        change_settings(prefs);
+        double now = 0;
+        prefs.flush_if_due(now);
+        for (int second = 0; second < 2; ++second) EXPECT_FALSE(prefs.flush_if_due(now += 1));
+        EXPECT_FALSE(prefs.loaded());
+
+        other.release();
+        EXPECT_TRUE(prefs.flush_if_due(now += 1));
+        ASSERT_TRUE(prefs.loaded());
+        EXPECT_EQ(prefs.get_int("gun2"), 1) << "the saved keys are back in the cache";
+        EXPECT_EQ(prefs.get_float("soundvalue"), 0.8f) << "this run's change wins";
+        win_level(prefs);
+        EXPECT_TRUE(prefs.flush());
+
+        EXPECT_EQ(reopen(), progress_after_the_run);
+        EXPECT_TRUE(set_aside_files(dir_).empty());
+        EXPECT_EQ(Log::get().count(LogLevel::error), 1u) << "one error for the streak";
+        EXPECT_TRUE(Log::get().contains("prefs: the saved progress could be read at last; loaded 4 saved keys, "
+                                        "this run's changes win for 1 of them"));
+    }
+}
+
+// A folder the game cannot write: the store is read and played from, changes stay in memory
+// with one error line, and they are saved once the folder can be written again.
+TEST_F(SqlitePrefsTest, ReadOnlyFolderPlaysFromSavedProgressAndKeepsChangesInMemory) {
+    struct Case {
+        const char* name;
+        // Makes the folder read-only, or says why this run cannot.
+        std::function<std::string(const fs::path& folder)> block;
+        std::function<void(const fs::path& folder)> unblock;
+    };
+    std::unique_ptr<store_test::TmpfsMount> mount;
+    const Case cases[] = {
+        {"a read-only mount",
+         [&](const fs::path& folder) -> std::string {
+             const std::string saved = read_bytes(folder / "progress.db");
+             mount = std::make_unique<store_test::TmpfsMount>(folder, 1 << 20);
+             if (!mount->mounted()) return mount->why();
+             write_bytes(folder / "progress.db", saved);
+             return mount->set_read_only(true) ? "" : "remounting the tmpfs read-only failed";
+         },
+         [&](const fs::path&) { mount->set_read_only(false); }},
+        {"a folder without write permission",
+         [&](const fs::path& folder) -> std::string {
+             if (::geteuid() == 0) return "root writes through permission bits";
+             fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+             return "";
+         },
+         [&](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_all); }},
+    };
+    std::string skipped;
+    size_t skipped_cases = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / "folder";
+        const fs::path file = folder / "progress.db";
+        fs::create_directories(folder);
+        save_progress(file);
+        if (HasFatalFailure()) return;
+        if (std::string why = c.block(folder); !why.empty()) {
+            std::cout << "case skipped, " << c.name << ": " << why << "\n";
+            skipped += std::string(c.name) + ": " + why + "; ";
+            ++skipped_cases;
+            mount.reset();
+            fs::remove_all(folder);
+            continue;
+        }
+        const std::string bytes = read_bytes(file);
+        Log::get().clear();
+        {
+            Prefs prefs(std::make_unique<SqlitePrefsBackend>(file));
+            ASSERT_TRUE(prefs.loaded());
+            EXPECT_EQ(prefs.get_int("Total_Cash"), 12345);
+            change_settings(prefs);
+            win_level(prefs);
+            for (int i = 0; i < 3; ++i) EXPECT_FALSE(prefs.flush());
+            EXPECT_EQ(prefs.get_int("Total_Cash"), 12845);
+            EXPECT_EQ(Log::get().count(LogLevel::error), 1u);
+            EXPECT_TRUE(Log::get().contains("is in a folder this game cannot write; playing from the saved progress"));
+            EXPECT_TRUE(read_bytes(file) == bytes) << "the store is left exactly as it was";
+
+            c.unblock(folder);
+            EXPECT_TRUE(prefs.flush());
+        }
+        EXPECT_EQ(read_store(file), progress_after_the_run);
+        mount.reset();
+        fs::remove_all(folder);
+    }
+    if (skipped_cases == std::size(cases)) GTEST_SKIP() << skipped;
+}
+
+// A full disk, at launch or during the run (a small tmpfs, so root only): nothing is lost, and
+// once there is room again everything this run did is saved on top of the saved progress.
+TEST_F(SqlitePrefsTest, FullDiskLosesNothing) {
+    struct Case {
+        const char* name;
+        bool full_at_launch;
+    };
+    const Case cases[] = {{"full at launch", true}, {"full during the run", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_test::TmpfsMount disk(dir_ / "disk", 256 * 1024);
+        if (!disk.mounted()) GTEST_SKIP() << "needs a small tmpfs to fill: " << disk.why();
+        const fs::path file = disk.dir() / "progress.db";
+        save_progress(file);
+        if (HasFatalFailure()) return;
+        const fs::path filler = disk.dir() / "filler";
+        auto fill = [&] {
+            std::ofstream out(filler, std::ios::binary);
+            const std::string block(4096, 'x');
+            while (out.write(block.data(), block.size()) && out.flush()) {
+            }
+        };
+        Log::get().clear();
+        {
+            if (c.full_at_launch) fill();
+            Prefs prefs(std::make_unique<SqlitePrefsBackend>(file));
+            change_settings(prefs);
+            if (!c.full_at_launch) {
+                ASSERT_TRUE(prefs.loaded());
+                fill();
+                win_level(prefs);
+            }
+            for (int i = 0; i < 3; ++i) EXPECT_FALSE(prefs.flush());
+
+            fs::remove(filler);
+            EXPECT_TRUE(prefs.flush());
+            ASSERT_TRUE(prefs.loaded());
+            if (c.full_at_launch) {
+                win_level(prefs);
+                EXPECT_TRUE(prefs.flush());
+            }
+        }
+        EXPECT_EQ(read_store(file), progress_after_the_run);
+        EXPECT_TRUE(set_aside_files(disk.dir()).empty());
+        EXPECT_EQ(Log::get().count(LogLevel::error), 1u) << "one error for the streak";
     }
 }
 

@@ -2,6 +2,10 @@
 // with flags that live for the whole program run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "mission_world.h"
@@ -96,6 +100,30 @@ TYPED_TEST(MissionOutcomeTest, ReplayedLevelPaysAgainButUnlocksOnce) {
     }
     EXPECT_EQ(m.prefs().get_int("Total_Cash"), 1100);
     EXPECT_EQ(m.prefs().get_int(TestFixture::Names::unlock_key), 5);
+}
+
+// Cash and the level counter stop at the 32-bit maximum instead of wrapping into a negative save.
+TYPED_TEST(MissionOutcomeTest, RewardAndNextLevelStopAtTheIntegerMaximum) {
+    MissionWorld& m = this->m;
+    constexpr int32_t max = std::numeric_limits<int32_t>::max();
+    struct Case {
+        int32_t cash, cash_after;
+    };
+    for (Case c : {Case{max - 501, max - 1}, Case{max - 500, max}, Case{max - 499, max}, Case{max, max}}) {
+        SCOPED_TRACE("cash " + std::to_string(c.cash));
+        level::reset_statics();
+        m.prefs().set_int("Total_Cash", c.cash);
+        TypeParam& ctl = this->start(4);
+        this->reach_goal(ctl);
+        m.seconds(3.1);
+        EXPECT_EQ(m.prefs().get_int("Total_Cash"), c.cash_after);
+    }
+    m.first<TypeParam>().nextbtn();
+    EXPECT_EQ(m.prefs().get_int(TestFixture::Names::level_key), 5);
+    m.prefs().set_int(TestFixture::Names::level_key, max);
+    m.first<TypeParam>().nextbtn();
+    EXPECT_EQ(m.prefs().get_int(TestFixture::Names::level_key), max);
+    EXPECT_EQ(m.errors(), 0u);
 }
 
 TYPED_TEST(MissionOutcomeTest, FirstTimeOutFailsAndLaterOnesWaitForWater) {

@@ -1,9 +1,12 @@
 #include "backends/sqlite/sqlite_prefs_backend.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -95,6 +98,30 @@ std::string one_line(std::string text) {
     return text;
 }
 
+// Whether this process may change the store: its folder must take new files (the WAL and its
+// index) and an existing file must take writes. access() also answers for a read-only mount,
+// which stops root as well.
+bool may_write(const std::filesystem::path& file) {
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    if (::access(dir.c_str(), W_OK) != 0) return false;
+    return ::access(file.c_str(), W_OK) == 0 || errno == ENOENT;
+}
+
+// A path as an SQLite URI: the characters that would start a query or an escape are escaped.
+std::string file_uri(const std::filesystem::path& p, std::string_view query) {
+    std::string uri = "file:";
+    for (char c : p.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+            uri += buf;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + std::string(query);
+}
+
 std::string time_stamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -131,17 +158,20 @@ void SqlitePrefsBackend::report_success() {
     log_info("prefs: " + file_.string() + " is writable again; progress is being saved");
 }
 
-std::map<std::string, PrefValue> SqlitePrefsBackend::load_all() {
+std::optional<std::map<std::string, PrefValue>> SqlitePrefsBackend::load_all() {
     std::map<std::string, PrefValue> rows;
     if (!db_) {
-        open(rows);
-        return rows;
+        if (!open(rows)) return std::nullopt;
+    } else {
+        std::string why;
+        if (read_rows(db_, select_, rows, why) != Verdict::store) {
+            report_failure("prefs: cannot read " + file_.string() + " (" + why + ")");
+            return std::nullopt;
+        }
     }
-    std::string why;
-    if (read_rows(db_, select_, rows, why) != Verdict::store) {
-        report_failure("prefs: cannot read " + file_.string() + " (" + why + ")");
-        rows.clear();
-    }
+    // The cache says what the read brought back; a read-only store has said so already.
+    if (!read_only_) failing_ = false;
+    loaded_ = true;
     return rows;
 }
 
@@ -158,6 +188,7 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
         return false;
     }
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    if (!may_write(file_)) return open_read_only(rows);
 
     // Side files present now belong to the old bytes; any SQLite creates while looking are its own.
     SideFiles existed{};
@@ -221,6 +252,77 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
         return false;
     }
     return true;
+}
+
+bool SqlitePrefsBackend::open_read_only(std::map<std::string, PrefValue>& rows) {
+    rows.clear();
+    if (!path_taken(file_)) {
+        report_failure("prefs: cannot create " + file_.string() +
+                       " (its folder cannot be written); progress is kept in memory only");
+        return false;
+    }
+    // mode=ro also reads a WAL left by a crash, but needs to create its index beside the file;
+    // immutable reads the main file alone, which is everything a cleanly closed store holds.
+    std::string why;
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(file_uri(file_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+        Verdict verdict = Verdict::unreachable;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 1);
+            sqlite3_busy_timeout(db, k_busy_timeout_ms);
+            verdict = examine(db, rows, why);
+        } else {
+            why = describe(db, rc);
+        }
+        if (verdict == Verdict::store &&
+            sqlite3_prepare_v3(db, "SELECT key, kind, ivalue, fvalue FROM prefs", -1, SQLITE_PREPARE_PERSISTENT,
+                               &select_, nullptr) == SQLITE_OK) {
+            db_ = db;
+            read_only_ = true;
+            failing_ = false;
+            report_failure("prefs: " + file_.string() +
+                           " is in a folder this game cannot write; playing from the saved progress, "
+                           "changes are kept in memory only");
+            return true;
+        }
+        sqlite3_finalize(select_);
+        select_ = nullptr;
+        sqlite3_close_v2(db);
+        rows.clear();
+        if (verdict == Verdict::not_a_store) {
+            report_failure("prefs: " + file_.string() + " is not a valid progress store (" + why +
+                           ") and its folder cannot be written; it is left untouched and progress is "
+                           "kept in memory only");
+            return false;
+        }
+        if (verdict == Verdict::empty) {
+            why = "it holds no store yet";
+            break;
+        }
+    }
+    report_failure("prefs: cannot read " + file_.string() + " (" + why +
+                   "; its folder cannot be written); progress is kept in memory only");
+    return false;
+}
+
+bool SqlitePrefsBackend::ready_to_write() {
+    if (!loaded_) {
+        // Keys computed from an empty cache would land over progress nobody has read.
+        report_failure("prefs: " + file_.string() + " has not been read yet; nothing is written to it");
+        return false;
+    }
+    if (db_ && !read_only_) return true;
+    if (!may_write(file_)) {
+        report_failure("prefs: cannot write to " + file_.string() +
+                       " (its folder cannot be written); progress is kept in memory only");
+        return false;
+    }
+    close();
+    read_only_ = false;
+    std::map<std::string, PrefValue> ignored;
+    return open(ignored);
 }
 
 SqlitePrefsBackend::Verdict SqlitePrefsBackend::examine(sqlite3* db, std::map<std::string, PrefValue>& rows,
@@ -443,20 +545,11 @@ bool SqlitePrefsBackend::run_transaction(const std::vector<std::pair<std::string
 }
 
 bool SqlitePrefsBackend::write_batch(const std::vector<std::pair<std::string, PrefValue>>& changes) {
-    if (!db_) {
-        std::map<std::string, PrefValue> ignored;
-        if (!open(ignored)) return false;
-    }
+    if (!ready_to_write()) return false;
     if (changes.empty()) return true;
     return run_transaction(&changes);
 }
 
-bool SqlitePrefsBackend::clear_all() {
-    if (!db_) {
-        std::map<std::string, PrefValue> ignored;
-        if (!open(ignored)) return false;
-    }
-    return run_transaction(nullptr);
-}
+bool SqlitePrefsBackend::clear_all() { return ready_to_write() && run_transaction(nullptr); }
 
 } // namespace engine

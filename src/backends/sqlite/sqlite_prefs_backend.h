@@ -2,6 +2,7 @@
 #include <array>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,22 +18,25 @@ namespace engine {
 /// The store on disk: one SQLite file in the data folder. Each batch is one transaction in WAL
 /// mode, so a process killed at any moment leaves every committed value readable at next launch.
 /// A file that is not a valid store is renamed aside (never overwritten) and the store starts
-/// fresh; a file that cannot be opened or written leaves the game running from the cache while
-/// every later write retries.
+/// fresh. Nothing is written until a load has succeeded: a file that cannot be read now (locked,
+/// a full disk) leaves the game running from the cache while later loads retry. A valid store
+/// in a folder this process cannot write is opened read-only: its progress is played from and
+/// every write fails (one error line) until the folder can be written again.
 class SqlitePrefsBackend final : public PrefsBackend {
 public:
-    /// Remembers the file; nothing is opened until the first load or write.
+    /// Remembers the file; nothing is opened until the first load.
     explicit SqlitePrefsBackend(std::filesystem::path file);
     ~SqlitePrefsBackend() override;
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;
     SqlitePrefsBackend& operator=(const SqlitePrefsBackend&) = delete;
 
     /// Opens the file (creating it, or setting a bad one aside) and returns every stored key;
-    /// empty when the file cannot be opened.
-    std::map<std::string, PrefValue> load_all() override;
-    /// Writes the batch in one transaction, opening the file first if that has not worked yet.
+    /// nothing when the file cannot be read now.
+    std::optional<std::map<std::string, PrefValue>> load_all() override;
+    /// Writes the batch in one transaction; refused before a load has succeeded and while the
+    /// folder cannot be written.
     bool write_batch(const std::vector<std::pair<std::string, PrefValue>>& changes) override;
-    /// Deletes every key in one transaction.
+    /// Deletes every key in one transaction, on the same terms as write_batch.
     bool clear_all() override;
 
     /// The store's file.
@@ -50,6 +54,11 @@ private:
 
     /// Opens and checks the file, filling `rows` with what it holds; false when it stays closed.
     bool open(std::map<std::string, PrefValue>& rows, bool after_set_aside = false);
+    /// Opens a valid store that this process may not write, for reading; false when it stays closed.
+    bool open_read_only(std::map<std::string, PrefValue>& rows);
+    /// Makes the connection writable before a write: reopens a read-only or lost one. False (logged)
+    /// when the file still cannot be written.
+    bool ready_to_write();
     /// Decides whether `db` is a sound store and reads its rows; `why` explains a bad verdict.
     static Verdict examine(sqlite3* db, std::map<std::string, PrefValue>& rows, std::string& why);
     /// Reads every row, checking each value's kind.
@@ -79,6 +88,8 @@ private:
     sqlite3_stmt* clear_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     bool failing_ = false;
+    bool loaded_ = false;
+    bool read_only_ = false;
 };
 
 } // namespace engine

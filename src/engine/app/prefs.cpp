@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -16,17 +17,39 @@ bool same_value(const PrefValue& a, const PrefValue& b) {
 }
 } // namespace
 
-Prefs::Prefs(PrefsBackend& backend) : backend_(backend) { load(); }
+Prefs::Prefs(PrefsBackend& backend) : backend_(backend) { try_load(); }
 
 Prefs::Prefs(std::unique_ptr<PrefsBackend> backend)
     : owned_backend_(std::move(backend)), backend_(*owned_backend_) {
-    load();
+    try_load();
 }
 
-void Prefs::load() {
+bool Prefs::try_load() {
     auto stored = backend_.load_all();
-    cache_.reserve(stored.size());
-    for (auto& [key, value] : stored) cache_.emplace(key, Entry{value, false});
+    if (!stored) {
+        load_failed_ = true;
+        return false;
+    }
+    loaded_ = true;
+    // A reset asked for before the read forgets what the read found.
+    if (clear_pending_) stored->clear();
+
+    // Every key cached before the read was written by this run, so it is dirty and wins.
+    size_t kept = 0;
+    cache_.reserve(cache_.size() + stored->size());
+    for (auto& [key, value] : *stored) {
+        auto [it, inserted] = cache_.try_emplace(key, Entry{value, false});
+        if (inserted) continue;
+        ++kept;
+        if (same_value(it->second.value, value) && it->second.dirty) {
+            it->second.dirty = false;
+            --dirty_count_;
+        }
+    }
+    if (load_failed_)
+        log_info("prefs: the saved progress could be read at last; loaded " + std::to_string(stored->size()) +
+                 " saved keys, this run's changes win for " + std::to_string(kept) + " of them");
+    return true;
 }
 
 int32_t Prefs::get_int(std::string_view key) const {
@@ -68,6 +91,7 @@ void Prefs::set(std::string_view key, const PrefValue& value) {
 }
 
 bool Prefs::flush() {
+    if (!loaded_ && !try_load()) return false;
     if (clear_pending_) {
         // New values must not land before the old ones are gone, or the clear would take them too.
         if (!backend_.clear_all()) return false;
@@ -93,7 +117,7 @@ bool Prefs::flush_if_due(double now_seconds) {
         last_flush_time_ = now_seconds;
         return false;
     }
-    if (!has_dirty() || now_seconds - last_flush_time_ < flush_interval - time_epsilon) return false;
+    if ((loaded_ && !has_dirty()) || now_seconds - last_flush_time_ < flush_interval - time_epsilon) return false;
     last_flush_time_ = now_seconds;
     return flush();
 }

@@ -17,14 +17,19 @@ namespace engine {
 /// The game's persistent progress: a key-value store of 32-bit ints and floats. The in-memory
 /// cache answers every read and takes every write, so gameplay code may touch it each frame; the
 /// backend only sees batches of changed keys when the engine flushes.
+///
+/// Nothing is written before the backend's keys have been read. While the store cannot be read
+/// the game plays on from what this run has written, and every flush tries the read again; when
+/// it succeeds the saved keys are merged in under this run's changes (this run's value wins
+/// for a key it wrote, every other saved key is kept) and the write-behind goes on.
 class Prefs {
 public:
     /// Shortest real time between two flushes made by flush_if_due, in seconds.
     static constexpr double flush_interval = 1.0;
 
-    /// Uses a backend the caller keeps alive for as long as this store; loads every key now.
+    /// Uses a backend the caller keeps alive for as long as this store; tries to load every key now.
     explicit Prefs(PrefsBackend& backend);
-    /// Takes ownership of the backend; loads every key now.
+    /// Takes ownership of the backend; tries to load every key now.
     explicit Prefs(std::unique_ptr<PrefsBackend> backend);
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -40,14 +45,18 @@ public:
     /// Stores a float, replacing whatever the key held (an int included).
     void set_float(std::string_view key, float value);
 
+    /// True once the backend's keys have been read into the cache; until then nothing is written.
+    bool loaded() const { return loaded_; }
     /// True while some change has not reached the backend yet.
     bool has_dirty() const { return dirty_count_ > 0 || clear_pending_; }
-    /// Writes every pending change in one batch. On failure the changes stay pending for the next
-    /// flush and the game carries on from the cache. True when nothing is left pending.
+    /// Reads the store first if that has not worked yet, then writes every pending change in one
+    /// batch. On failure the changes stay pending for the next flush and the game carries on from
+    /// the cache. True when the store has been read and nothing is left pending.
     bool flush();
-    /// Called every frame with a monotonic real-time clock: flushes pending changes once at least
-    /// flush_interval has passed since the previous flush (or since the first call). A failing
-    /// backend is therefore retried once a second, not every frame. True when it flushed successfully.
+    /// Called every frame with a monotonic real-time clock: flushes once at least flush_interval
+    /// has passed since the previous flush (or since the first call), when changes are pending or
+    /// the store is still unread. A failing backend is therefore retried once a second, not every
+    /// frame. True when it flushed successfully.
     bool flush_if_due(double now_seconds);
 
     /// Every key with its value, sorted by key (for the console's listing).
@@ -68,8 +77,8 @@ private:
         bool dirty = false;
     };
 
-    /// Loads the backend's keys into the cache.
-    void load();
+    /// Reads the backend's keys and merges them under this run's changes; false while it cannot.
+    bool try_load();
     /// Stores `value` under `key`, marking it dirty only when it differs from what is cached.
     void set(std::string_view key, const PrefValue& value);
 
@@ -78,6 +87,8 @@ private:
     std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>> cache_;
     size_t dirty_count_ = 0;
     bool clear_pending_ = false;
+    bool loaded_ = false;
+    bool load_failed_ = false;
     bool clock_started_ = false;
     double last_flush_time_ = 0.0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,21 @@ struct PrefValue {
     bool operator==(const PrefValue&) const = default;
 };
 
-/// Where the store's values persist. The cache in Prefs is the source of truth; a backend only
-/// loads everything once and writes batches of changed keys.
+/// Where the store's values persist. The cache in Prefs is the source of truth; a backend
+/// loads everything and writes batches of changed keys. A store that was never read is never
+/// written: keys computed from an empty cache would land over saved progress.
 class PrefsBackend {
 public:
     virtual ~PrefsBackend() = default;
-    /// Every stored key. A backend that finds its file unusable logs it, sets it aside and starts empty.
-    virtual std::map<std::string, PrefValue> load_all() = 0;
-    /// Writes these keys in one transaction; false (logged by the backend) leaves the old state intact.
+    /// Every stored key, or nothing when the store cannot be read now (locked, full disk, ...;
+    /// the backend logs why). A backend that finds its file unusable logs it, sets it aside and
+    /// returns an empty store.
+    virtual std::optional<std::map<std::string, PrefValue>> load_all() = 0;
+    /// Writes these keys in one transaction; false (logged by the backend) leaves the old state
+    /// intact. Refused until load_all has succeeded.
     virtual bool write_batch(const std::vector<std::pair<std::string, PrefValue>>& changes) = 0;
-    /// Removes every key (the `prefs reset` command); false on failure.
+    /// Removes every key (the `prefs reset` command); false on failure. Refused until load_all
+    /// has succeeded.
     virtual bool clear_all() = 0;
 };
 
