@@ -175,8 +175,11 @@ TEST(AdsManagerInterstitials, ShowingReloadsEverySlotAndCloseClearsTheFlags) {
     w.frames(1);
     EXPECT_TRUE(m.isAdAlreadyShowing);
     EXPECT_TRUE(w.overlay().full_screen_showing);
-    // The slot is reloaded under the ad still on screen; its close must still come through.
     w.seconds(3);
+    EXPECT_TRUE(m.is_invoking("loadAdMobInterstital0")) << "the schedule counts game time, which stands still under the ad";
+    // A reload under the ad still on screen destroys it; its close must still come through.
+    m.loadAdMobInterstital0();
+    w.frames(1);
     EXPECT_NE(m.interstitialAd0, shown);
     ASSERT_TRUE(w.overlay().close_offered);
     w.overlay().close_ad();
