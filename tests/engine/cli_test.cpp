@@ -145,8 +145,10 @@ TEST_F(Cli, AHeadlessRunStartsNoProgramToOpenAnAddress) {
     const std::string script = write("click.script", "at 1 call AdNetwork.open_house_ad(0)\n");
     for (const char* mode : {"--headless", "--render"}) {
         SCOPED_TRACE(mode);
+        // Mesa's software renderer leaks at exit, which the leak check of a sanitizer build would report.
         Result r = run(std::string(mode) + " --consent-required no --script '" + script + "'",
-                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PATH='" + (dir_ / "bin").string() + ":'\"$PATH\" ");
+                       "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PATH='" +
+                           (dir_ / "bin").string() + ":'\"$PATH\" ");
         EXPECT_EQ(r.code, 0) << r.output;
         EXPECT_NE(r.output.find("without starting a program"), std::string::npos) << r.output;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
