@@ -6,6 +6,7 @@
 #include "ads/ads_types.h"
 #include "backends/adnet/adnet_install.h"
 #include "backends/analytics/analytics_install.h"
+#include "backends/null/null_app_backend.h"
 #include "backends/null/null_services.h"
 #include "backends/os/os_app_backend.h"
 #include "backends/sqlite/sqlite_prefs_backend.h"
@@ -44,11 +45,18 @@ std::filesystem::path store_file(const std::filesystem::path& data_dir) { return
 
 engine::Services make_services(const Options& options, const std::filesystem::path& data_dir) {
     engine::Services services = engine::make_null_services();
-    services.app = std::make_unique<engine::OsAppBackend>();
+    if (options.headless) {
+        // A headless run (a test, a script, CI) never starts a program: its addresses are
+        // recorded. It still reports this machine's memory, as a window would.
+        auto recorder = std::make_unique<engine::NullAppBackend>();
+        recorder->set_system_memory_mb(engine::OsAppBackend::physical_memory_mb());
+        services.app = std::move(recorder);
+    } else {
+        services.app = std::make_unique<engine::OsAppBackend>();
+    }
     services.prefs = std::make_unique<engine::SqlitePrefsBackend>(store_file(data_dir));
     // Headless runs drive on the same physics as a window, so a script sees what a player would.
     services.physics = std::make_unique<bullet::BulletPhysics>();
-    (void)options;
     return services;
 }
 

@@ -17,8 +17,9 @@ std::filesystem::path resolve_content_dir(const Options& options);
 /// The store's file in the data folder.
 std::filesystem::path store_file(const std::filesystem::path& data_dir);
 
-/// The backends for a run: the real store, URL opener and Bullet physics (headless too); null
-/// render and audio until the window installs its own.
+/// The backends for a run: the real store and Bullet physics (headless too), the system's URL
+/// opener for a window and the recording one headless; null render and audio until the window
+/// installs its own.
 engine::Services make_services(const Options& options, const std::filesystem::path& data_dir);
 
 /// The advertising, consent and analytics SDKs of a run: the local ad network with the

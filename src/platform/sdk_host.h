@@ -29,6 +29,8 @@ public:
 
     /// Runs the callbacks posted since the last frame, each in its own guard.
     void update() override;
+    /// Platform layer: SDK answers (an ad's close among them) arrive while the game is paused.
+    bool runs_while_paused() const override { return true; }
     /// Runs the posted callbacks now (tests and the frame's update).
     void drain();
 };

@@ -1,5 +1,5 @@
-// The local ad network's own rules: banner sizes and places, the test label, clicks, and the
-// full-screen close button.
+// The local ad network's own rules: banner sizes and places, the test label, clicks, the
+// full-screen close button, the pause a full-screen ad holds, and load latency.
 #include <gtest/gtest.h>
 
 #include "backends/adnet/ad_network.h"
@@ -61,6 +61,30 @@ protected:
     std::unique_ptr<engine::World> world;
     platform::SdkHost* host = nullptr;
 };
+
+/// A game component: counts its updates and writes what it hears to a shared list.
+class GameListener : public engine::Component {
+public:
+    /// Where the pause, resume and ad events go, in order.
+    std::vector<std::string>* heard = nullptr;
+    /// Frames it was updated in.
+    int updates = 0;
+    void update() override { ++updates; }
+    void on_application_pause(bool paused) override { heard->push_back(paused ? "pause" : "resume"); }
+};
+
+/// Presses the full-screen ad's close button where a finger would, if it is the button there;
+/// false when something else takes the press.
+bool press_close(engine::World& world) {
+    engine::GameObject* close = world.find("AdNetwork/FullScreenAd/Close");
+    if (!close) return false;
+    const glm::vec4 r = world.ui().screen_rect_of(*close);
+    const glm::vec2 centre{r.x + r.z / 2, r.y + r.w / 2};
+    if (world.ui().button_at(world, centre) != close->get_component<engine::Button>()) return false;
+    world.input().push_pointer({engine::PointerEvent::Type::down, 1, centre.x, centre.y});
+    world.input().push_pointer({engine::PointerEvent::Type::up, 1, centre.x, centre.y});
+    return true;
+}
 
 bool has_text(const engine::GameObject& o, const std::string& text) {
     if (auto* t = o.get_component<engine::Text>(); t && t->text == text) return true;
@@ -155,6 +179,91 @@ TEST_F(AdNetworkScreen, RewardedAdsCountDownGrantOnceAndOnlyThenOfferClose) {
     EXPECT_EQ(rewards, 1);
     ASSERT_NE(world->find("AdNetwork/FullScreenAd"), nullptr);
     EXPECT_TRUE(has_text(*world->find("AdNetwork/FullScreenAd"), "Test ad"));
+}
+
+TEST_F(AdNetworkScreen, AFullScreenAdPausesTheGameAndItsCloseComesBeforeTheResume) {
+    std::vector<std::string> heard;
+    auto& game = world->create_object("Game").add_component<GameListener>();
+    game.heard = &heard;
+    std::shared_ptr<platform::InterstitialAd> ad;
+    network().load_interstitial("a", {}, [&](auto loaded, auto) { ad = loaded; });
+    frames(1);
+    ASSERT_TRUE(ad);
+    ad->on_closed = [&] { heard.push_back("closed"); };
+    ad->show();
+    EXPECT_TRUE(world->paused());
+    const int updates = game.updates;
+    const double game_time = world->time().time();
+    frames(180);
+    EXPECT_EQ(game.updates, updates) << "the game stands still under the ad";
+    EXPECT_EQ(world->time().time(), game_time);
+    ASSERT_TRUE(network().overlay()->close_offered) << "the ad counts down over the paused game";
+    ASSERT_TRUE(press_close(*world));
+    // The press lands in the UI step and its answers in the same frame's drain.
+    frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"pause", "closed", "resume"}));
+    EXPECT_FALSE(world->paused());
+    frames(1);
+    EXPECT_EQ(game.updates, updates + 1);
+}
+
+TEST_F(AdNetworkScreen, BannersStayHiddenUnderAFullScreenAdWhoseCloseStaysPressable) {
+    auto* overlay = network().overlay();
+    for (bool answered_before : {true, false}) {
+        SCOPED_TRACE(answered_before ? "banner up before the ad" : "banner answered after the ad appeared");
+        std::shared_ptr<platform::InterstitialAd> ad;
+        network().load_interstitial("a", {}, [&](auto loaded, auto) { ad = loaded; });
+        // At the top right the banner lies over the close button's corner.
+        auto view = network().create_banner("house-unit", AdSize::banner(), AdPosition::TopRight);
+        if (answered_before) view->load({});
+        frames(1);
+        ASSERT_TRUE(ad);
+        ad->show();
+        if (!answered_before) view->load({});
+        frames(180);
+        auto* banner = static_cast<adnet::NetworkBanner*>(view.get());
+        ASSERT_NE(banner->object(), nullptr);
+        EXPECT_FALSE(banner->object()->active_in_hierarchy());
+        EXPECT_EQ(overlay->banners_on_screen, 0);
+        ASSERT_TRUE(overlay->close_offered);
+        EXPECT_TRUE(press_close(*world)) << "nothing covers the close button";
+        frames(2);
+        EXPECT_FALSE(overlay->full_screen_showing);
+        EXPECT_TRUE(banner->object()->active_in_hierarchy()) << "the banner comes back";
+        EXPECT_EQ(overlay->banners_on_screen, 1);
+        view->destroy();
+        frames(1);
+    }
+}
+
+TEST(AdNetworkLatency, CountsTheRunsClockSoFixedFramesGetTheirAnswerInTheSameFrame) {
+    struct Case {
+        double latency;
+        bool paused;
+        int frame;
+    };
+    // An answer due at frame k's time goes to the queue in that frame and is drained in the next;
+    // the clock runs on while the game is paused, as an SDK's loads do.
+    for (Case c : {Case{0.0, false, 1}, Case{0.05, false, 4}, Case{0.2, false, 13}, Case{1.0, false, 61},
+                   Case{0.2, true, 13}}) {
+        SCOPED_TRACE(std::to_string(c.latency) + (c.paused ? " paused" : ""));
+        engine::Log::get().set_echo(false);
+        engine::World world(engine::make_null_services());
+        engine::register_engine_types(world.registry());
+        adnet::AdNetworkSettings settings;
+        settings.consent_required = false;
+        settings.latency_seconds = c.latency;
+        adnet::install(world, settings, {});
+        platform::SdkHost* host = platform::find_sdk_host(world);
+        if (c.paused) world.application_pause(true);
+        int frame = 0, arrived = 0;
+        host->ads->load_interstitial("a", {}, [&](auto, auto) { arrived = frame; });
+        // Frames of 1/60 s as fast as the CPU runs them: far quicker than the latency in real time.
+        for (frame = 1; frame <= 100 && !arrived; ++frame)
+            world.frame(1.0 / 60.0);
+        EXPECT_EQ(arrived, c.frame);
+        engine::Log::get().set_echo(true);
+    }
 }
 
 TEST(AdNetworkConsent, NothingIsServedUntilThePlayerAccepts) {

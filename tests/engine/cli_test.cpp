@@ -41,8 +41,9 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     /// Runs the binary with the test's own data folder; output is stdout and stderr together.
-    Result run(const std::string& args) {
-        std::string command = std::string(OFFROAD_BIN) + " --data-dir '" + dir_.string() + "' " + args + " 2>&1";
+    /// `env` goes before the command ("PATH=... ").
+    Result run(const std::string& args, const std::string& env = "") {
+        std::string command = env + std::string(OFFROAD_BIN) + " --data-dir '" + dir_.string() + "' " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string output;
         std::array<char, 4096> buf{};
@@ -255,6 +256,26 @@ TEST_F(Cli, PrefsOnAStoreItCannotReadSaysSoAndExitsOne) {
             lock.reset();
             EXPECT_EQ(run("prefs list").output, "Total_Cash int 12345\n") << "the refused set changed nothing";
         }
+    }
+}
+
+TEST_F(Cli, AHeadlessRunStartsNoProgramToOpenAnAddress) {
+    // An opener on PATH that would leave a mark if anything started it.
+    std::filesystem::create_directories(dir_ / "bin");
+    const auto mark = dir_ / "opener-ran";
+    const std::string opener = write("bin/xdg-open", "#!/bin/sh\ntouch '" + mark.string() + "'\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const std::string script = write("click.script", "at 1 call AdNetwork.open_house_ad(0)\n");
+    for (const char* mode : {"--headless", "--render"}) {
+        SCOPED_TRACE(mode);
+        // Mesa's software renderer leaks at exit, which the leak check of a sanitizer build would report.
+        Result r = run(std::string(mode) + " --consent-required no --script '" + script + "'",
+                       "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PATH='" +
+                           (dir_ / "bin").string() + ":'\"$PATH\" ");
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("without starting a program"), std::string::npos) << r.output;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(std::filesystem::exists(mark)) << "a headless run started the opener";
     }
 }
 

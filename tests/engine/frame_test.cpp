@@ -201,3 +201,67 @@ TEST_F(FrameTest, FixedUpdateRunsOncePerStepForLiveComponents) {
     EXPECT_EQ(take(), (Events{"A:Recorder:fixed_update", "A:Recorder:fixed_update", "A:Recorder:update",
                               "A:Recorder:late_update"}));
 }
+
+TEST_F(FrameTest, WhilePausedOnlyThePlatformLayerRunsAndGameTimeStandsStill) {
+    Recorder& r = recorder(object("O"));
+    recorder<contract::Platform>(object("P"));
+    frames(30);
+    r.start_routine("DelayP");
+    r.invoke("Ping", 1.0);
+    take();
+    const double game_time = world.time().time();
+    const double real_time = world.time().unscaled_time();
+    world.application_pause(true);
+    frames(600);
+    Events want{"O:Recorder:pause", "P:Platform:pause"};
+    want.insert(want.end(), 600, "P:Platform:update");
+    EXPECT_EQ(take(), want) << "no fixed step, update, late update, routine or delayed call of the world";
+    EXPECT_EQ(world.time().time(), game_time);
+    EXPECT_EQ(world.time().delta_time(), 0.0);
+    EXPECT_NEAR(world.time().unscaled_time(), real_time + 600 * dt, 1e-9) << "the script clock runs on";
+
+    world.application_pause(false);
+    EXPECT_EQ(take(), (Events{"O:Recorder:resume", "P:Platform:resume"}));
+    frames(1, 5.0);
+    EXPECT_EQ(world.time().delta_time(), world.time().fixed_delta_time()) << "the first frame back is clamped";
+    EXPECT_EQ(count_of("O:Recorder:fixed_update"), 1);
+    // The waits go on from where they stood: they end one second of game time after they began.
+    frames(58);
+    EXPECT_EQ(count_of("O:Recorder:Ping"), 0);
+    frames(1);
+    EXPECT_EQ(count_of("O:Recorder:Ping"), 1);
+    EXPECT_EQ(count_of("O:Recorder:DelayP:end"), 1);
+}
+
+TEST(PauseReasons, EachReasonHoldsThePauseAndComponentsHearOnlyTheFirstAndTheLast) {
+    using engine::PauseReason;
+    const PauseReason bg = PauseReason::background, ad = PauseReason::covered;
+    struct Step {
+        PauseReason reason;
+        bool paused;
+        const char* heard; // "" when the components hear nothing
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"to the background and back", {{bg, true, "pause"}, {bg, false, "resume"}}},
+        {"told twice", {{bg, true, "pause"}, {bg, true, ""}, {bg, false, "resume"}, {bg, false, ""}}},
+        {"the window comes back while an ad still covers the game",
+         {{ad, true, "pause"}, {bg, true, ""}, {bg, false, ""}, {ad, false, "resume"}}},
+        {"the ad closes while the game is in the background",
+         {{bg, true, "pause"}, {ad, true, ""}, {ad, false, ""}, {bg, false, "resume"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::World w(engine::make_null_services());
+        w.create_object("O").add_component<Recorder>();
+        for (const Step& s : c.steps) {
+            take();
+            w.set_paused(s.reason, s.paused);
+            EXPECT_EQ(take(), *s.heard ? Events{std::string("O:Recorder:") + s.heard} : Events{});
+        }
+        EXPECT_FALSE(w.paused());
+    }
+}

@@ -58,6 +58,7 @@ class Recorder : public engine::Component {
     void on_disable() override { record("on_disable"); }
     void on_destroy() override { record("on_destroy"); }
     void on_trigger_enter(engine::GameObject& other) override { record("trigger:" + other.name); }
+    void on_application_pause(bool paused) override { record(paused ? "pause" : "resume"); }
     void on_collision_enter(const engine::Collision& collision) override {
         last_collision = collision;
         record("collision:" + collision.other->name);
@@ -119,6 +120,12 @@ class Recorder : public engine::Component {
 
 /// A second type name, so a log line tells two components of one object apart.
 class Sidekick : public Recorder {};
+
+/// A recorder of the platform layer: its update runs while the application is paused.
+class Platform : public Recorder {
+  public:
+    bool runs_while_paused() const override { return true; }
+};
 
 inline int count_of(std::string_view event) {
     return static_cast<int>(std::count(events().begin(), events().end(), event));

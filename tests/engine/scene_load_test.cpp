@@ -242,3 +242,13 @@ TEST_F(SceneLoadTest, ARootKeptAliveInItsAwakeDoesNotStopTheNextRootComingToLife
     EXPECT_NE(index_of("A1:Recorder:on_enable"), -1);
     EXPECT_EQ(world.keep_alive_scene().roots.size(), 1u);
 }
+
+TEST_F(SceneLoadTest, ALoadAskedForWhilePausedWaitsForTheResume) {
+    world.application_pause(true);
+    world.scenes().load("B");
+    frames(30);
+    EXPECT_EQ(world.scenes().active_scene_name(), "A") << "no frame of the world runs while paused";
+    world.application_pause(false);
+    frames(1);
+    EXPECT_EQ(world.scenes().active_scene_name(), "B");
+}

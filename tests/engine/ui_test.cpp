@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -490,4 +491,24 @@ TEST_F(UiTest, ClickBindingRefusesWhatDoesNotResolve) {
                 << c.json << " -> " << e.what();
         }
     }
+}
+
+TEST_F(UiTest, WhilePausedOnlyThePlatformCanvasTakesPointersAndEveryCanvasIsDrawn) {
+    ClickCounter& game = counter();
+    ClickCounter& platform = world.create_object("Platform").add_component<ClickCounter>();
+    Button& pause_button = button("Pause", canvas("Game"), box_at_100, game);
+    GameObject& overlay = canvas("Overlay", 10);
+    overlay.get_component<Canvas>()->platform_layer = true;
+    button("Close", overlay, {{0, 1}, {0, 1}, {0, 1}, {500, -100}, {200, 100}}, platform);
+    world.application_pause(true);
+    tap(150, 150);
+    tap(550, 150);
+    EXPECT_EQ(game.hits, 0) << "the paused game takes no press";
+    EXPECT_EQ(platform.hits, 1) << "the platform's overlay still does";
+    const auto drawn = world.ui().draw_order(world);
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), &pause_button.game_object()), drawn.end())
+        << "the paused game stays on screen";
+    world.application_pause(false);
+    tap(150, 150);
+    EXPECT_EQ(game.hits, 1);
 }

@@ -175,8 +175,11 @@ TEST(AdsManagerInterstitials, ShowingReloadsEverySlotAndCloseClearsTheFlags) {
     w.frames(1);
     EXPECT_TRUE(m.isAdAlreadyShowing);
     EXPECT_TRUE(w.overlay().full_screen_showing);
-    // The slot is reloaded under the ad still on screen; its close must still come through.
     w.seconds(3);
+    EXPECT_TRUE(m.is_invoking("loadAdMobInterstital0")) << "the schedule counts game time, which stands still under the ad";
+    // A reload under the ad still on screen destroys it; its close must still come through.
+    m.loadAdMobInterstital0();
+    w.frames(1);
     EXPECT_NE(m.interstitialAd0, shown);
     ASSERT_TRUE(w.overlay().close_offered);
     w.overlay().close_ad();
@@ -265,6 +268,38 @@ TEST(AdsManagerAppOpen, ReturnShowsItOverHiddenBannersAndCloseRestoresThem) {
     EXPECT_TRUE(AdsWorld::drawn(m.bannerViewRectangleBottomLeft));
     EXPECT_FALSE(AdsWorld::drawn(m.bannerViewTopLeft)) << "a banner hidden before stays hidden";
     EXPECT_NE(m.thisAppOpenAd, nullptr) << "a new one was loaded";
+}
+
+TEST(AdsManagerAppOpen, AClosedFullScreenAdIsNoReturnFromTheBackground) {
+    struct Case {
+        const char* name;
+        void (AdsManager::*show)();
+    };
+    for (Case c : {Case{"interstitial", &AdsManager::showAdmobInterstitial},
+                   Case{"rewarded", &AdsManager::ShowAdmobRewardedVideoAd}}) {
+        SCOPED_TRACE(c.name);
+        AdsWorld w(ads_test::Net().reward(3.0));
+        AdsManager& m = started_service(w, true);
+        w.seconds(7);
+        ASSERT_TRUE(m.IsAdAvailable());
+        (m.*c.show)();
+        w.frames(1);
+        EXPECT_TRUE(w.world().paused());
+        EXPECT_TRUE(m.wentToBackground) << "the ad pauses the game as a trip to the background does";
+        w.seconds(3);
+        ASSERT_TRUE(w.overlay().close_offered);
+        w.overlay().close_ad();
+        w.seconds(1);
+        EXPECT_FALSE(w.world().paused());
+        EXPECT_FALSE(m.wentToBackground);
+        EXPECT_FALSE(m.isShowingAppOpenAd) << "no app-open ad after every full-screen ad";
+        EXPECT_FALSE(w.overlay().full_screen_showing);
+        // A real return from the background still shows it.
+        w.world().application_pause(true);
+        w.world().application_pause(false);
+        w.seconds(0.2);
+        EXPECT_TRUE(m.isShowingAppOpenAd);
+    }
 }
 
 TEST(AdsManagerAppOpen, FailedShowRestoresBannersWithoutReload) {

@@ -2,6 +2,7 @@
 
 #include "backends/adnet/network_banner.h"
 #include "backends/adnet/network_full_screen_ad.h"
+#include "engine/core/world.h"
 #include "platform/test_ad_units.h"
 
 namespace adnet {
@@ -15,7 +16,16 @@ void AdNetwork::deliver(std::function<void()> answer) {
         return;
     }
     if (!worker_) worker_ = std::make_unique<LoadWorker>(queue_);
-    worker_->post_after(settings_.latency_seconds, std::move(answer));
+    worker_->post_at(now() + settings_.latency_seconds, std::move(answer));
+}
+
+void AdNetwork::release_due() {
+    if (worker_) worker_->advance_to(now());
+}
+
+double AdNetwork::now() const {
+    const AdOverlay* overlay = overlay_.get();
+    return overlay ? overlay->world().time().unscaled_time() : 0.0;
 }
 
 void AdNetwork::post(std::function<void()> event) { queue_->post(std::move(event)); }

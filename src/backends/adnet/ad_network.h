@@ -16,6 +16,8 @@ namespace adnet {
 /// The local ad network: the advertising SDK's surface over our own house ads. Requests are
 /// decided on the main thread; their answers travel through the load worker (latency above 0)
 /// or straight into the main-thread queue, so they always arrive in a later frame's drain.
+/// Latency counts the run's unscaled clock (fixed steps headless), which runs on while the
+/// game is paused, as an SDK's loads go on under its own ads.
 class AdNetwork : public platform::AdSdk, public std::enable_shared_from_this<AdNetwork> {
 public:
     /// Draws on `overlay` and answers through `queue`.
@@ -41,6 +43,8 @@ public:
 
     /// Hands an answer to the game after the load latency (main thread only).
     void deliver(std::function<void()> answer);
+    /// Once a frame: the answers whose latency is over go to the queue (main thread only).
+    void release_due();
     /// Hands an event to the game in the next frame (main thread only).
     void post(std::function<void()> event);
     /// Draws whether the next request is filled (main thread only).
@@ -59,6 +63,8 @@ public:
     const std::vector<std::string>& requested_units() const { return requested_; }
 
 private:
+    /// The run's unscaled clock, in seconds.
+    double now() const;
     /// Shared by the four full-screen loads.
     template <class Ad, class Impl>
     void load_full_screen(const std::string& unit_id, platform::AdLoadCompletion<Ad> done);

@@ -64,10 +64,15 @@ const HouseAd& AdOverlay::house_ad(int house) const {
     return settings.house_ads[static_cast<size_t>(((house % n) + n) % n)];
 }
 
+void AdOverlay::awake() {
+    // The first child, so full-screen ads and the consent form always draw over the banners.
+    banner_layer_ = engine::Ref<engine::GameObject>(ui_object("Banners", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}));
+}
+
 engine::GameObject& AdOverlay::make_banner(platform::AdSize size, platform::AdPosition position, int house, bool test) {
     const glm::ivec2 px = banner_pixels(size, world().ui().screen_size());
     const glm::vec2 anchor = banner_anchor(position);
-    engine::GameObject& o = ui_object("Banner", nullptr, anchor, anchor, anchor, glm::vec2(px));
+    engine::GameObject& o = ui_object("Banner", banner_layer_.get(), anchor, anchor, anchor, glm::vec2(px));
     o.add_component<engine::Image>().color = creative_colors[(house % 4 + 4) % 4];
     // The whole creative is the click area, as on a real banner.
     auto& b = o.add_component<engine::Button>();
@@ -92,9 +97,16 @@ engine::GameObject& AdOverlay::make_banner(platform::AdSize size, platform::AdPo
 
 void AdOverlay::count_banners() {
     int n = 0;
-    for (const auto& child : game_object().children())
-        if (child->name == "Banner" && child->active_self() && !child->is_destroying()) ++n;
+    if (engine::GameObject* layer = banner_layer_.get(); layer && layer->active_self())
+        for (const auto& child : layer->children())
+            if (child->active_self() && !child->is_destroying()) ++n;
     banners_on_screen = n;
+}
+
+void AdOverlay::cover_banners(bool covered) {
+    // The views keep their own shown/hidden state; only the layer goes, so each comes back as it was.
+    if (engine::GameObject* layer = banner_layer_.get()) layer->set_active(!covered);
+    count_banners();
 }
 
 bool AdOverlay::present(FullScreenShow show) {
@@ -135,6 +147,8 @@ bool AdOverlay::present(FullScreenShow show) {
     full_screen_showing = true;
     close_offered = false;
     update_countdown_text();
+    cover_banners(true);
+    world().set_paused(engine::PauseReason::covered, true);
     return true;
 }
 
@@ -147,6 +161,7 @@ void AdOverlay::update_countdown_text() {
 }
 
 void AdOverlay::update() {
+    if (on_frame) on_frame();
     if (!showing_) return;
     // Real seconds: an ad over a paused game still counts down.
     showing_->elapsed += world().time().unscaled_delta_time();
@@ -168,7 +183,14 @@ void AdOverlay::close_ad() {
     if (auto* root = done->root.get()) world().destroy(*root);
     full_screen_showing = false;
     close_offered = false;
+    cover_banners(false);
+    // The close answer first, then the resume: the game hears its ad closed while it is still
+    // paused, so the close clears the went-to-background flag the ad's own pause set before the
+    // resume starts the return-from-background check, and no app-open ad follows every ad.
     if (done->show.on_closed) queue->post(std::move(done->show.on_closed));
+    queue->post([self = engine::Ref<AdOverlay>(this)] {
+        if (AdOverlay* overlay = self.get()) overlay->world().set_paused(engine::PauseReason::covered, false);
+    });
 }
 
 void AdOverlay::open_house_ad(int house) {

@@ -31,6 +31,9 @@ struct FullScreenShow {
 /// The network's drawing surface: a keep-alive canvas above every scene's UI on which banners,
 /// full-screen ads and the consent form are plain UI objects, so any renderer draws them and
 /// scripts press their buttons. Registered as "AdNetwork".
+/// A full-screen ad covers the game as a phone's ad activity does: it pauses the application
+/// until it is closed, it is the topmost thing on screen, and the banners stay hidden under it.
+/// The overlay is part of the platform layer, so its countdown and buttons work while paused.
 class AdOverlay : public engine::Component {
 public:
     /// A full-screen ad is on screen.
@@ -47,8 +50,15 @@ public:
     /// Where the overlay's answers go.
     std::shared_ptr<platform::MainThreadQueue> queue;
 
+    /// Runs once a frame, paused or not (the network releases the answers whose latency is over).
+    std::function<void()> on_frame;
+
+    /// Makes the layer the banners live in, below everything else the overlay draws.
+    void awake() override;
     /// Ticks the full-screen ad's countdown and close button.
     void update() override;
+    /// Platform layer: it must count down and close an ad over a paused game.
+    bool runs_while_paused() const override { return true; }
 
     /// A new banner object for that size and position, inactive until its ad arrives.
     engine::GameObject& make_banner(platform::AdSize size, platform::AdPosition position, int house, bool test);
@@ -95,6 +105,8 @@ private:
                                glm::vec2 anchor, glm::vec2 size, const std::string& method, int arg = -1);
     /// The creative's house ad, wrapped into range.
     const HouseAd& house_ad(int house) const;
+    /// Shows or hides every banner at once (hidden under a full-screen ad).
+    void cover_banners(bool covered);
     /// Ends the consent form with that answer.
     void answer_consent(bool accepted);
     /// Refreshes a rewarded ad's countdown line.
@@ -111,6 +123,8 @@ private:
         /// The reward has been granted.
         bool rewarded = false;
     };
+    /// Parent of every banner; inactive while a full-screen ad is up.
+    engine::Ref<engine::GameObject> banner_layer_;
     /// The full-screen ad on screen, if any.
     std::unique_ptr<Showing> showing_;
     /// The consent form on screen.

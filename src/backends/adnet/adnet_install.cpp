@@ -22,12 +22,18 @@ void install(engine::World& world, const AdNetworkSettings& settings, const std:
     platform::SdkHost& host = platform::install_sdk_host(world);
     engine::GameObject& object = world.create_object("AdNetwork");
     world.dont_destroy_on_load(object);
-    object.add_component<engine::Canvas>().sort_order = overlay_sort_order;
+    auto& canvas = object.add_component<engine::Canvas>();
+    canvas.sort_order = overlay_sort_order;
+    canvas.platform_layer = true;
     AdOverlay& overlay = object.add_component<AdOverlay>();
     overlay.settings = settings;
     overlay.queue = host.queue;
     auto network = std::make_shared<AdNetwork>(settings, host.queue, overlay);
     host.ads = network;
+    std::weak_ptr<AdNetwork> weak_network = network;
+    overlay.on_frame = [weak_network] {
+        if (auto n = weak_network.lock()) n->release_due();
+    };
     auto consent = std::make_shared<LocalConsent>(
         network, data_dir.empty() ? std::filesystem::path() : data_dir / "consent" / "answer", settings.consent_required);
     host.consent = consent;

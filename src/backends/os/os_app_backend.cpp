@@ -53,7 +53,7 @@ bool OsAppBackend::open_url(const std::string& url) {
     return true;
 }
 
-int OsAppBackend::system_memory_mb() {
+int OsAppBackend::physical_memory_mb() {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long page_size = sysconf(_SC_PAGESIZE);
     if (pages <= 0 || page_size <= 0) return 0;

@@ -24,7 +24,9 @@ class OsAppBackend final : public AppBackend {
     /// Starts the opener on the address; false (logged) when it could not be started.
     bool open_url(const std::string& url) override;
     /// Physical memory in MB.
-    int system_memory_mb() override;
+    int system_memory_mb() override { return physical_memory_mb(); }
+    /// This machine's physical memory in MB (0 when it cannot be read).
+    static int physical_memory_mb();
 
     /// Collects openers that have exited, without waiting for the others.
     void reap_finished();

@@ -48,6 +48,9 @@ public:
     virtual void on_collision_enter(const Collision& /*collision*/) {}
     /// The application went to the background (true) or came back (false).
     virtual void on_application_pause(bool /*paused*/) {}
+    /// True for the platform layer (the SDK queue, the ad overlay): its update runs while the
+    /// application is paused, when the world's other components stand still.
+    virtual bool runs_while_paused() const { return false; }
 
     /// The object this component sits on.
     GameObject& game_object() const { return *object_; }

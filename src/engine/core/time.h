@@ -9,7 +9,7 @@ class Time {
 public:
     /// Game time since launch (scaled), in seconds.
     double time() const { return time_; }
-    /// Real time since launch, in seconds, as the frames reported it.
+    /// Real time since launch, in seconds, as the frames reported it (it runs on while paused).
     double unscaled_time() const { return unscaled_time_; }
     /// Scaled length of this frame.
     double delta_time() const { return delta_; }
@@ -28,12 +28,26 @@ public:
     double max_delta() const { return max_delta_; }
     void set_max_delta(double d) { max_delta_ = d; }
 
-    /// Starts a frame of `unscaled_dt` real seconds; returns the scaled delta.
+    /// True while the application is paused: game time stands still, real time runs on.
+    bool paused() const { return paused_; }
+    /// Stops or restarts game time. The first frame after a resume is at most one fixed step
+    /// long, however long the platform kept the loop from running.
+    void set_paused(bool paused) {
+        if (paused_ && !paused) clamp_next_ = true;
+        paused_ = paused;
+    }
+
+    /// Starts a frame of `unscaled_dt` real seconds; returns the scaled delta (0 while paused).
     double begin_frame(double unscaled_dt) {
         if (unscaled_dt < 0) unscaled_dt = 0;
         unscaled_time_ += unscaled_dt;
-        unscaled_delta_ = unscaled_dt < max_delta_ ? unscaled_dt : max_delta_;
-        delta_ = unscaled_delta_ * scale_;
+        double limit = max_delta_;
+        if (!paused_ && clamp_next_) {
+            limit = fixed_delta_ < limit ? fixed_delta_ : limit;
+            clamp_next_ = false;
+        }
+        unscaled_delta_ = unscaled_dt < limit ? unscaled_dt : limit;
+        delta_ = paused_ ? 0.0 : unscaled_delta_ * scale_;
         time_ += delta_;
         ++frames_;
         return delta_;
@@ -43,6 +57,7 @@ private:
     double time_ = 0, unscaled_time_ = 0, delta_ = 0, unscaled_delta_ = 0;
     double fixed_delta_ = 1.0 / 60.0, scale_ = 1.0, max_delta_ = 0.25;
     uint64_t frames_ = 0;
+    bool paused_ = false, clamp_next_ = false;
 };
 
 /// Tolerance for comparing accumulated frame times, so 60 steps of 1/60 s count as one second.

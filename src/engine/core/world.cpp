@@ -134,6 +134,12 @@ void World::dont_destroy_on_load(GameObject& object) {
 
 void World::frame(double unscaled_dt) {
     const double dt = time_.begin_frame(unscaled_dt);
+    // Decided once a frame: a pause that arrives mid-frame (a full-screen ad shown by an update)
+    // lets the rest of this frame finish, as a phone's pause arrives between frames.
+    if (time_.paused()) {
+        paused_frame();
+        return;
+    }
 
     // 1. Input and UI pointer events.
     ui_.process(*this, input_);
@@ -153,21 +159,8 @@ void World::frame(double unscaled_dt) {
         fixed_step();
     }
 
-    // 3. start for live components not yet started, then update, in load order. A start may
-    // bring more components to life; they start too before any update runs.
-    while (true) {
-        bool started_any = false;
-        const std::vector<Component*>& starting = live_list();
-        for (size_t i = 0, n = starting.size(); i < n; ++i) {
-            Component* c = starting[i];
-            if (c->live_ && !c->started_) {
-                c->started_ = true;
-                started_any = true;
-                guarded(c, "start", [&] { c->start(); });
-            }
-        }
-        if (!started_any || !live_dirty_) break;
-    }
+    // 3. start for live components not yet started, then update, in load order.
+    start_pending(false);
     for_each_started("update", [](Component& c) { c.update(); });
 
     // 4. Delayed calls, then routines.
@@ -180,7 +173,36 @@ void World::frame(double unscaled_dt) {
     services_.renderer->render(*this);
 
     // 7. End of frame.
-    end_of_frame();
+    end_of_frame(false);
+}
+
+void World::paused_frame() {
+    // The platform layer goes on: its overlay takes pointers, its queue drains (a close button
+    // can end the pause), and the last frame is drawn with the overlay over it.
+    ui_.process(*this, input_);
+    start_pending(true);
+    for_each_started("update", [](Component& c) {
+        if (c.runs_while_paused()) c.update();
+    });
+    services_.renderer->render(*this);
+    end_of_frame(true);
+}
+
+void World::start_pending(bool platform_only) {
+    // A start may bring more components to life; they start too before any update runs.
+    while (true) {
+        bool started_any = false;
+        const std::vector<Component*>& starting = live_list();
+        for (size_t i = 0, n = starting.size(); i < n; ++i) {
+            Component* c = starting[i];
+            if (c->live_ && !c->started_ && (!platform_only || c->runs_while_paused())) {
+                c->started_ = true;
+                started_any = true;
+                guarded(c, "start", [&] { c->start(); });
+            }
+        }
+        if (!started_any || !live_dirty_) break;
+    }
 }
 
 const std::vector<Component*>& World::live_list() {
@@ -239,7 +261,7 @@ void World::dispatch_contact(const ContactEvent& contact) {
     deliver(contact.b, contact.a);
 }
 
-void World::end_of_frame() {
+void World::end_of_frame(bool paused) {
     auto objects = std::move(pending_destroy_);
     pending_destroy_.clear();
     auto components = std::move(pending_component_destroy_);
@@ -248,7 +270,7 @@ void World::end_of_frame() {
         if (Component* comp = c.get()) destroy_component_now(*comp);
     for (auto& o : objects)
         if (GameObject* obj = o.get()) destroy_now(*obj);
-    scenes_.process();
+    if (!paused) scenes_.process();
     input_.end_frame();
     if (needs_compact_) compact();
     prefs_->flush_if_due(real_now());
@@ -339,11 +361,17 @@ void World::replace_scene(std::unique_ptr<Scene> scene) {
         if (GameObject* r = root.get()) refresh_activation(*r);
 }
 
-void World::application_pause(bool paused) {
+void World::set_paused(PauseReason reason, bool paused) {
+    const bool was = this->paused();
+    const auto bit = static_cast<unsigned>(reason);
+    pause_reasons_ = paused ? pause_reasons_ | bit : pause_reasons_ & ~bit;
+    const bool now = this->paused();
+    if (now == was) return;
+    time_.set_paused(now);
     const std::vector<Component*> live = live_list();
     for (Component* c : live)
-        if (c->live_) guarded(c, "on_application_pause", [&] { c->on_application_pause(paused); });
-    if (paused) prefs_->flush();
+        if (c->live_) guarded(c, "on_application_pause", [&] { c->on_application_pause(now); });
+    if (now) prefs_->flush();
 }
 
 void World::shutdown() {

@@ -36,6 +36,15 @@ struct Services {
     std::function<double()> real_clock;
 };
 
+/// What holds the application paused. Each reason holds the pause until it is lifted, so a
+/// window that comes back while a full-screen ad still covers the game stays paused.
+enum class PauseReason : unsigned {
+    /// Window minimised or unfocused, the phone's background event, the script's `app pause`.
+    background = 1,
+    /// Something of the platform covers the game, as a phone's ad activity does.
+    covered = 2,
+};
+
 /// The runtime: the objects of the active scene and the keep-alive ones, the frame loop and
 /// every service a component reaches.
 class World {
@@ -79,8 +88,16 @@ public:
 
     /// Runs one frame of `unscaled_dt` real seconds, in the order of the runtime contract.
     void frame(double unscaled_dt);
-    /// Tells every live component the application went to the background or came back.
-    void application_pause(bool paused);
+    /// The application went to the background or came back.
+    void application_pause(bool paused) { set_paused(PauseReason::background, paused); }
+    /// Holds or lifts one reason for the pause. The live components hear the pause when the first
+    /// reason arrives and the resume when the last one goes. While paused no frame of the world
+    /// runs (no updates, fixed steps, routines, delayed calls or scene loads) and game time stands
+    /// still; the platform layer (components that run while paused, their canvases' pointers,
+    /// drawing, the end-of-frame destroys) goes on.
+    void set_paused(PauseReason reason, bool paused);
+    /// True while any reason holds the application paused.
+    bool paused() const { return pause_reasons_ != 0; }
     /// Asks the frame loop to stop after this frame.
     void request_quit() { quit_requested_ = true; }
     bool quit_requested() const { return quit_requested_; }
@@ -122,9 +139,12 @@ public:
 
 private:
     void enter(GameObject& object);
+    /// A frame while paused: only the platform layer runs.
+    void paused_frame();
     void fixed_step();
     void dispatch_contact(const ContactEvent& contact);
-    void end_of_frame();
+    /// Frame step 7; a requested scene load waits while the frame ran paused.
+    void end_of_frame(bool paused);
     void destroy_now(GameObject& object);
     void destroy_component_now(Component& component);
     void compact();
@@ -132,6 +152,8 @@ private:
     /// The live components in load order, rebuilt only after something came to life or stopped.
     /// A pass over it sees the components live when it began; later ones join the next pass.
     const std::vector<Component*>& live_list();
+    /// Starts the live components not yet started (of the platform layer only, while paused).
+    void start_pending(bool platform_only);
     /// Runs `hook` on every live, started component, each inside the guard.
     template <class F> void for_each_started(const char* callback, F hook) {
         const std::vector<Component*>& live = live_list();
@@ -165,6 +187,8 @@ private:
     float listener_volume_ = 1.0f;
     bool quit_requested_ = false;
     bool needs_compact_ = false;
+    /// PauseReason bits now holding the pause.
+    unsigned pause_reasons_ = 0;
     std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
 };
 

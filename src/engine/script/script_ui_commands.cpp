@@ -26,6 +26,10 @@ bool centre_of(World& world, Button& button, glm::vec2& centre, std::string& why
     centre = {r.x + r.z * 0.5f, r.y + r.w * 0.5f};
     if (world.ui().button_at(world, centre) == &button) return true;
     GameObject* top = world.ui().hit_test(world, centre);
+    if (!top && world.paused()) {
+        why = "the button '" + button.game_object().path() + "' takes no press while the application is paused";
+        return false;
+    }
     why = top ? "the button '" + button.game_object().path() + "' is covered by '" + top->path() + "'"
               : "nothing at the centre of the button '" + button.game_object().path() + "' takes a press";
     return false;

@@ -12,6 +12,9 @@ class Canvas : public Component {
   public:
     /// Draw order among canvases; higher draws later (on top). Ties keep load order.
     int sort_order = 0;
+    /// The platform's own overlay (ads, the consent form): the one canvas that takes pointers
+    /// while the application is paused. Set by the platform layer, never by scene data.
+    bool platform_layer = false;
 
     /// Scene fields.
     static constexpr auto fields() { return std::tuple{field("sort_order", &Canvas::sort_order)}; }

@@ -88,11 +88,13 @@ float UiSystem::canvas_scale(const GameObject& object) const {
     return frame_of(object).scale;
 }
 
-std::vector<Canvas*> UiSystem::canvases(World& world) const {
+std::vector<Canvas*> UiSystem::canvases(World& world, bool for_pointers) const {
+    // A paused game is still drawn, but only the platform's overlay may be pressed.
+    const bool platform_only = for_pointers && world.paused();
     std::vector<Canvas*> out;
     for (Component* c : world.components()) {
         auto* canvas = dynamic_cast<Canvas*>(c);
-        if (canvas && canvas->is_live() &&
+        if (canvas && canvas->is_live() && (!platform_only || canvas->platform_layer) &&
             root_canvas_object(canvas->game_object()) == &canvas->game_object())
             out.push_back(canvas);
     }
@@ -101,8 +103,9 @@ std::vector<Canvas*> UiSystem::canvases(World& world) const {
     return out;
 }
 
-void UiSystem::walk(World& world, const std::function<void(GameObject&, const glm::vec4&)>& visit) const {
-    for (Canvas* canvas : canvases(world)) {
+void UiSystem::walk(World& world, bool for_pointers,
+                    const std::function<void(GameObject&, const glm::vec4&)>& visit) const {
+    for (Canvas* canvas : canvases(world, for_pointers)) {
         GameObject& root = canvas->game_object();
         const Frame frame = frame_of_canvas(&root);
         // Rectangles are carried down the tree so each is computed once.
@@ -122,7 +125,7 @@ void UiSystem::walk(World& world, const std::function<void(GameObject&, const gl
 
 GameObject* UiSystem::hit_test(World& world, glm::vec2 point) const {
     GameObject* top = nullptr;
-    walk(world, [&](GameObject& object, const glm::vec4& rect) {
+    walk(world, true, [&](GameObject& object, const glm::vec4& rect) {
         if (receives_pointers(object) && contains(rect, point)) top = &object;
     });
     return top;
@@ -130,7 +133,7 @@ GameObject* UiSystem::hit_test(World& world, glm::vec2 point) const {
 
 std::vector<GameObject*> UiSystem::draw_order(World& world) const {
     std::vector<GameObject*> out;
-    walk(world, [&](GameObject& object, const glm::vec4&) { out.push_back(&object); });
+    walk(world, false, [&](GameObject& object, const glm::vec4&) { out.push_back(&object); });
     return out;
 }
 

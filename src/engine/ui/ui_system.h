@@ -39,7 +39,8 @@ class UiSystem {
     glm::vec4 screen_rect_of(const GameObject& object) const;
     /// Screen pixels per canvas unit for the canvas the object lies in (1 outside any canvas).
     float canvas_scale(const GameObject& object) const;
-    /// The topmost object at a screen point that receives pointers (active, raycast target), or nullptr.
+    /// The topmost object at a screen point that receives pointers (active, raycast target), or
+    /// nullptr. While the application is paused only the platform layer's canvases take pointers.
     GameObject* hit_test(World& world, glm::vec2 point) const;
     /// The button that a press at that point would land on (the hit object or a parent with an
     /// interactable, live Button), or nullptr.
@@ -94,10 +95,12 @@ private:
     glm::vec4 canvas_rect(const GameObject& object, const Frame& frame) const;
     /// Canvas units (y up) to screen pixels (top-left origin).
     glm::vec4 to_screen(const glm::vec4& rect, const Frame& frame) const;
-    /// The live outermost canvases in draw order.
-    std::vector<Canvas*> canvases(World& world) const;
-    /// Visits every active object of the live canvases bottom to top, with its screen rect.
-    void walk(World& world, const std::function<void(GameObject&, const glm::vec4&)>& visit) const;
+    /// The live outermost canvases in draw order; for pointers while the application is paused,
+    /// only the platform layer's.
+    std::vector<Canvas*> canvases(World& world, bool for_pointers) const;
+    /// Visits every active object of those canvases bottom to top, with its screen rect.
+    void walk(World& world, bool for_pointers,
+              const std::function<void(GameObject&, const glm::vec4&)>& visit) const;
     /// The button or slider a press at that point lands on.
     Handler handler_at(World& world, glm::vec2 point) const;
     /// Sets a slider from the pointer's position across it.
