@@ -136,6 +136,13 @@ TEST(ModeScreen, DayOrNightShowsTheLoaderAndTheInterstitialAndLoadsFreeDriveAfte
         EXPECT_TRUE(w.overlay().full_screen_showing) << "at once";
         w.frames(2);
         EXPECT_FALSE(ads_test::AdsWorld::drawn(ads.bannerViewTopRight));
+        EXPECT_FALSE(ads_test::AdsWorld::drawn(ads.bannerViewRectangleBottomLeft)) << "hidden under the ad";
+        // The delayed load waits while the ad covers the game, and runs on once it is closed.
+        w.seconds(5);
+        EXPECT_EQ(w.scene(), "ModeSelection");
+        ASSERT_TRUE(w.overlay().close_offered);
+        w.overlay().close_ad();
+        w.frames(2);
         EXPECT_TRUE(ads_test::AdsWorld::drawn(ads.bannerViewRectangleBottomLeft));
         w.seconds(2.3);
         EXPECT_EQ(w.scene(), "ModeSelection");

@@ -59,8 +59,8 @@ TEST(Splash, RunsLogoBlackPanelLoadingPanelAdsThenMusicAndMainMenuAtTenSeconds) 
         {2.9, true, true, false, false, false, false, "Splash"},
         {3.1, false, false, true, true, false, false, "Splash"},
         {5.9, false, false, true, true, false, false, "Splash"},
-        {6.1, false, false, true, true, true, false, "Splash"},
-        {9.9, false, false, true, true, true, false, "Splash"},
+        // The interstitial covers the game and the banners stay hidden under it.
+        {6.1, false, false, true, false, true, false, "Splash"},
     };
     double now = 1.0 / 60;
     for (const Moment& m : moments) {
@@ -77,6 +77,16 @@ TEST(Splash, RunsLogoBlackPanelLoadingPanelAdsThenMusicAndMainMenuAtTenSeconds) 
         EXPECT_EQ(w.scene(), m.scene);
     }
 
+    // The game stands still under the ad: however long the player looks at it, the last four
+    // seconds of the start-up screen only run once it is closed.
+    w.seconds(20);
+    EXPECT_EQ(w.scene(), "Splash");
+    EXPECT_EQ(w.plays_of("MenuMusic"), 0);
+    ASSERT_TRUE(w.overlay().close_offered);
+    w.overlay().close_ad();
+    w.seconds(3.9);
+    EXPECT_EQ(w.scene(), "Splash");
+    EXPECT_TRUE(ads_test::AdsWorld::drawn(ads.bannerViewTopLeft)) << "the banners come back after the close";
     w.seconds(0.2);
     EXPECT_EQ(w.scene(), "MainMenu");
     EXPECT_EQ(w.plays_of("MenuMusic"), 1);
@@ -104,7 +114,10 @@ TEST(Splash, WithoutTheKeepAliveMarkerTheSharedInstanceReadsEmptyAfterTheLoad) {
     c.Blackpanel = &w.object("Blackpanel", nullptr, false);
     c.Loadingpanel = &w.object("Loadingpanel", nullptr, false);
     c.Music = &w.sound(flow, "MenuMusic");
-    w.seconds(10.2);
+    w.seconds(6.2 + 5); // the ad's close button comes after a few seconds
+    ASSERT_TRUE(w.overlay().close_offered);
+    w.overlay().close_ad();
+    w.seconds(4.1);
     ASSERT_EQ(w.scene(), "MainMenu");
     EXPECT_FALSE(splashcontroller::instance);
 }
