@@ -22,7 +22,9 @@ namespace ads {
 /// rewarded ad and an app-open ad. SDK answers reach it on the main thread only.
 class AdsManager : public engine::Component {
 public:
-    /// The live ad service; empty until the first one starts.
+    /// The live ad service; empty until the first one starts. Screens reach through it unchecked:
+    /// a scene run without the start-up scene has none, and the empty reference then throws, so
+    /// the callback guard logs which component lacked the service and the frame goes on.
     static inline engine::Ref<AdsManager> instance;
 
     /// The 26 placements' banner views, in placement order (empty until first requested).

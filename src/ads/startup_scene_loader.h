@@ -4,6 +4,7 @@
 
 #include "engine/core/component.h"
 #include "engine/reflect/type_info.h"
+#include "progress/scene_names.h"
 
 namespace ads {
 
@@ -12,7 +13,7 @@ namespace ads {
 class StartupSceneLoader : public engine::Component {
 public:
     /// The scene to go on to.
-    std::string scene = "junglemode";
+    std::string scene{progress::scenes::jungle_mode};
     /// Seconds of game time before it loads.
     double seconds = 3.0;
 
@@ -23,7 +24,7 @@ public:
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{engine::field("scene", &StartupSceneLoader::scene),
+        return std::tuple{engine::scene_field("scene", &StartupSceneLoader::scene),
                           engine::field("seconds", &StartupSceneLoader::seconds)};
     }
     /// What the delayed call names.

@@ -10,10 +10,12 @@
 #include "platform/driving_controls.h"
 #include "progress/keys.h"
 #include "progress/saturating_add.h"
+#include "progress/scene_names.h"
 
 namespace level {
 
 namespace keys = progress::keys;
+namespace scenes = progress::scenes;
 
 namespace {
 // The reward of every completed level, replays included.
@@ -258,12 +260,12 @@ template <class Mode> engine::Routine MissionController<Mode>::DelayHome() {
     co_await engine::wait_seconds(0.5);
     loadingpannel->set_active(true);
     co_await engine::wait_seconds(2);
-    world().scenes().load("MainMenu");
+    world().scenes().load(scenes::main_menu);
 }
 
 template <class Mode> void MissionController<Mode>::replay() { world().scenes().load(Mode::own_scene); }
 
-template <class Mode> void MissionController<Mode>::levelsbtn() { world().scenes().load("levelselection"); }
+template <class Mode> void MissionController<Mode>::levelsbtn() { world().scenes().load(scenes::level_selection); }
 
 template <class Mode> void MissionController<Mode>::nextformodeMethod() {
     world().time().set_time_scale(1);
@@ -273,7 +275,7 @@ template <class Mode> void MissionController<Mode>::nextformodeMethod() {
 
 template <class Mode> void MissionController<Mode>::NextbuttonEP2() {
     world().time().set_time_scale(1);
-    world().scenes().load("EpisodeSelection");
+    world().scenes().load(scenes::episode_selection);
 }
 
 template class MissionController<JungleMode>;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -158,6 +159,18 @@ public:
         };
         if constexpr (Mode::has_episode2_button)
             return std::tuple_cat(common, std::tuple{engine::method("NextbuttonEP2", &C::NextbuttonEP2)});
+        else
+            return common;
+    }
+
+    /// The scenes the level's buttons lead to: its own (next, replay), the main menu (home), level
+    /// selection (levels), where the button after the last level leads and, with the episode-2
+    /// button, episode selection.
+    static constexpr auto scene_loads() {
+        namespace scenes = progress::scenes;
+        std::array common{Mode::own_scene, scenes::main_menu, scenes::level_selection, Mode::next_mode_scene};
+        if constexpr (Mode::has_episode2_button)
+            return std::array{common[0], common[1], common[2], common[3], scenes::episode_selection};
         else
             return common;
     }

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "progress/keys.h"
+#include "progress/scene_names.h"
 
 /// What sets the four mission modes apart. The controllers and the vehicles' contact components
 /// are written once over these; each mode keeps its own keys, scenes, flags and quirks here.
@@ -34,9 +35,9 @@ struct JungleMode {
     /// The highest unlocked level.
     static constexpr std::string_view unlock_key = progress::keys::mode_one_level_open;
     /// The mode's own scene, reloaded by next and replay.
-    static constexpr std::string_view own_scene = "junglemode";
+    static constexpr std::string_view own_scene = progress::scenes::jungle_mode;
     /// Where the button after the last level leads.
-    static constexpr std::string_view next_mode_scene = "Episode1";
+    static constexpr std::string_view next_mode_scene = progress::scenes::episode1;
     /// Whether that button unlocks the second episode first.
     static constexpr bool next_mode_unlocks_episode2 = false;
     /// Only the jungle scene hands "ControllType" to the on-screen controls.
@@ -70,9 +71,9 @@ struct SnowMode {
     /// The highest unlocked level.
     static constexpr std::string_view unlock_key = progress::keys::mode_two_level_open;
     /// The mode's own scene.
-    static constexpr std::string_view own_scene = "SnowMode";
+    static constexpr std::string_view own_scene = progress::scenes::snow_mode;
     /// Where the button after the last level leads.
-    static constexpr std::string_view next_mode_scene = "EpisodeSelection";
+    static constexpr std::string_view next_mode_scene = progress::scenes::episode_selection;
     /// Finishing the snow mode opens the second episode.
     static constexpr bool next_mode_unlocks_episode2 = true;
     /// Keeps the control type the scene stores.
@@ -106,9 +107,9 @@ struct DesertMode {
     /// The highest unlocked level.
     static constexpr std::string_view unlock_key = progress::keys::mode_three_level_open;
     /// The mode's own scene.
-    static constexpr std::string_view own_scene = "DesertScene";
+    static constexpr std::string_view own_scene = progress::scenes::desert_scene;
     /// Where the button after the last level leads.
-    static constexpr std::string_view next_mode_scene = "MainMenu";
+    static constexpr std::string_view next_mode_scene = progress::scenes::main_menu;
     /// Unlocks nothing.
     static constexpr bool next_mode_unlocks_episode2 = false;
     /// Keeps the control type the scene stores.
@@ -142,9 +143,9 @@ struct MountainMode {
     /// The highest unlocked level.
     static constexpr std::string_view unlock_key = progress::keys::mode_four_level_open;
     /// The mode's own scene.
-    static constexpr std::string_view own_scene = "MountainScene";
+    static constexpr std::string_view own_scene = progress::scenes::mountain_scene;
     /// Where the button after the last level leads.
-    static constexpr std::string_view next_mode_scene = "Episode2";
+    static constexpr std::string_view next_mode_scene = progress::scenes::episode2;
     /// Unlocks nothing.
     static constexpr bool next_mode_unlocks_episode2 = false;
     /// Keeps the control type the scene stores.

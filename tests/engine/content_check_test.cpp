@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,8 +11,24 @@
 #include "backends/null/null_services.h"
 #include "engine/core/world.h"
 #include "engine/scene_test_types.h"
+#include "engine/ui/button.h"
 
 namespace {
+
+/// Loads scenes three ways: its code loads two fixed ones, a field names one, and buttons hand
+/// one to `go`. `say` takes a text that is not a scene.
+class SceneHop : public engine::Component {
+  public:
+    std::string next;
+    void go(const std::string&) {}
+    void say(const std::string&) {}
+
+    static constexpr auto fields() { return std::tuple{engine::scene_field("next", &SceneHop::next)}; }
+    static constexpr auto methods() {
+        return std::tuple{engine::scene_method("go", &SceneHop::go), engine::method("say", &SceneHop::say)};
+    }
+    static constexpr auto scene_loads() { return std::array<std::string_view, 2>{"Known", "Cellar"}; }
+};
 
 const char* good_assets = R"({ "materials": { "Red": { "color": [1, 0, 0, 1] } } })";
 const char* good_scene = R"({ "objects": [
@@ -85,4 +102,39 @@ TEST_F(ContentCheckTest, AMissingBuildListIsAnError) {
     EXPECT_EQ(engine::check_content(world, out), 1);
     EXPECT_NE(out.str().find("build_list.json"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("content: 1 error\n"), std::string::npos) << out.str();
+}
+
+// Every scene a component can load, by its code or by what its scene data hands it, must be in
+// the build list: a missing one is named with who loads it, and adding it to the list clears it.
+TEST_F(ContentCheckTest, EveryLoadableSceneMustBeInTheBuildList) {
+    world.registry().add<SceneHop>("SceneHop");
+    world.registry().add<engine::Button>("Button");
+    std::filesystem::copy(OFFROAD_FIXTURES_DIR "/scene_refs", dir, std::filesystem::copy_options::recursive |
+                                                                      std::filesystem::copy_options::overwrite_existing);
+    const std::string hub = (dir / "scenes" / "Hub.json").string();
+    struct Case {
+        const char* build_list;
+        int code;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {nullptr,  // the fixture's own list: Hub and Known only
+         1,
+         {hub + ": object 'Hopper' component 'SceneHop': its code loads scene 'Cellar', which is not in the build list",
+          hub + ": object 'Hopper' component 'SceneHop' field 'next': names scene 'Attic', which is not in the build list",
+          hub + ": object 'Canvas/Door' component 'Button' field 'on_click': SceneHop.go(\"Garden\") on 'Hopper' "
+                "loads scene 'Garden', which is not in the build list",
+          "content: 3 errors"}},
+        {R"({ "scenes": ["Hub", "Known", "Cellar", "Attic", "Garden"] })", 0, {"content ok: 5 scenes"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.build_list ? c.build_list : "fixture");
+        if (c.build_list) write("build_list.json", c.build_list);
+        std::ostringstream report;
+        EXPECT_EQ(engine::check_content(world, report), c.code);
+        std::vector<std::string> lines;
+        std::istringstream in(report.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+    }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ads/fail_ads.h"
 #include "ads/levelloading_ads.h"
@@ -45,6 +47,17 @@ template <class T> engine::GameObject& panel(AdsWorld& w) {
 }
 
 using Placements = std::set<std::string>;
+
+/// Counts what the engine does for a component that sits after a trigger on its panel.
+class Probe : public engine::Component {
+public:
+    /// Times the panel was opened.
+    int enables = 0;
+    /// Frames run while it was open.
+    int updates = 0;
+    void on_enable() override { ++enables; }
+    void update() override { ++updates; }
+};
 
 } // namespace
 
@@ -110,12 +123,35 @@ TEST(PanelTriggers, UnloadingTheSceneRunsTheClosingSequence) {
     EXPECT_EQ(drawn(m), Placements{});
 }
 
-TEST(PanelTriggers, WithoutAnAdServicePanelsBringNothing) {
-    AdsWorld w;
-    engine::GameObject& fail = panel<ads::FailAds>(w);
-    fail.set_active(true);
-    fail.set_active(false);
-    w.frames(1);
-    EXPECT_EQ(w.errors(), 0u);
-    EXPECT_TRUE(w.network().requested_units().empty());
+// A scene started without the start-up scene has no ad service: that is a configuration error,
+// reported like any other, and the rest of the frame goes on.
+TEST(PanelTriggers, WithoutAnAdServiceEachSwitchLogsOneErrorAndTheFrameGoesOn) {
+    struct Case {
+        std::string type;
+        engine::GameObject& (*make)(AdsWorld&);
+    };
+    const Case cases[] = {{"FailAds", &panel<ads::FailAds>},
+                          {"LevelloadingAds", &panel<ads::LevelloadingAds>},
+                          {"SettingfailAd", &panel<ads::SettingfailAd>}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        AdsWorld w;
+        engine::GameObject& p = c.make(w);
+        Probe& after = p.add_component<Probe>();
+
+        p.set_active(true);
+        std::vector<std::string> lines = engine::Log::get().lines();
+        ASSERT_EQ(w.errors(), 1u);
+        EXPECT_EQ(lines.back(), "Failure in 'Panel' " + c.type + ".on_enable: empty reference (AdsManager)");
+        EXPECT_EQ(after.enables, 1) << "the rest of the panel still opens";
+        w.frames(2);
+        EXPECT_EQ(after.updates, 2);
+        EXPECT_EQ(w.errors(), 1u) << "nothing repeats while the panel stays up";
+
+        p.set_active(false);
+        lines = engine::Log::get().lines();
+        ASSERT_EQ(w.errors(), 2u);
+        EXPECT_EQ(lines.back(), "Failure in 'Panel' " + c.type + ".on_disable: empty reference (AdsManager)");
+        EXPECT_TRUE(w.network().requested_units().empty());
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -105,6 +106,9 @@ TYPED_TEST(MissionButtonsTest, LeaveButtonsLoadTheirSceneAtOnceOrAfterTheLoading
             m.frames(1);
         }
         EXPECT_EQ(this->scene(), c.scene);
+        const std::vector<std::string>& declared = engine::type_info_of<TypeParam>().scene_loads;
+        EXPECT_NE(std::find(declared.begin(), declared.end(), c.scene), declared.end())
+            << "scene_loads() leaves out '" << c.scene << "', so the content check cannot see it";
         const bool unlocks = std::is_same_v<TypeParam, level::ModeTwo_Scripts> && c.button == std::string("nextformodeMethod");
         EXPECT_EQ(m.prefs().get_int("Episode2Unlock"), unlocks ? 1 : 0);
         m.prefs().set_int("Episode2Unlock", 0);

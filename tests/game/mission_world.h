@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ads/ads_manager.h"
+#include "ads/ads_types.h"
 #include "app/game_setup.h"
+#include "backends/adnet/adnet_install.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
@@ -85,9 +88,12 @@ inline constexpr int fps = 60;
 class MissionWorld {
 public:
     /// A fresh run: statics reset, log cleared and quiet, the real content read; on the real
-    /// physics when asked (then `backends.physics` is empty).
+    /// physics when asked (then `backends.physics` is empty). The ad service is there, as the
+    /// start-up scene leaves it for a player, on a network that fills nothing, so no ad covers
+    /// the level.
     explicit MissionWorld(bool real_physics = false) {
         level::reset_statics();
+        ads::reset_statics();
         engine::Log::get().set_echo(false);
         engine::Log::get().clear();
         std::vector<std::string> errors;
@@ -99,11 +105,17 @@ public:
         world_ = offroad::make_world(std::move(services), OFFROAD_CONTENT_DIR, errors);
         world_->ui().set_screen_size(1280, 720);
         for (const std::string& e : errors) ADD_FAILURE() << e;
+        adnet::AdNetworkSettings no_fill;
+        no_fill.fill_rate = 0.0;
+        no_fill.consent_required = false;
+        adnet::install(*world_, no_fill, {});
+        world_->create_object("AdsManager").add_component<ads::AdsManager>();
     }
     /// Leaves no class-wide value behind for the next test.
     ~MissionWorld() {
         world_.reset();
         level::reset_statics();
+        ads::reset_statics();
         engine::Log::get().set_echo(true);
     }
 

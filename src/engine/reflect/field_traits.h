@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "engine/core/ref.h"
 #include "engine/reflect/field_value.h"
 #include "engine/reflect/load_context.h"
+#include "engine/reflect/scene_mention.h"
 #include "engine/scene/asset.h"
 
 namespace engine {
@@ -23,7 +25,9 @@ struct Rect {
 };
 
 /// How a member type is read from scene data and shown to scripts. Specialise it for a new
-/// value type (the UI does so for click bindings).
+/// value type (the UI does so for click bindings). A value type that can hand a scene name to
+/// code which loads it also gives `static void scenes(const T&, std::vector<SceneMention>&)`,
+/// so the content check sees those names.
 template <class T, class Enable = void> struct FieldTraits;
 
 std::string json_type_name(const nlohmann::json& j);
@@ -152,6 +156,12 @@ template <class T> struct FieldTraits<List<T>> {
     }
     static FieldValue value(const List<T>& v) {
         return FieldValue::of_other("list of " + std::to_string(v.size()));
+    }
+    /// The scene names the items hand on, for item types that can.
+    static void scenes(const List<T>& v, std::vector<SceneMention>& out)
+        requires requires(const T& item, std::vector<SceneMention>& o) { FieldTraits<T>::scenes(item, o); }
+    {
+        for (const T& item : v) FieldTraits<T>::scenes(item, out);
     }
 };
 

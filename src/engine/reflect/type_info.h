@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/field_traits.h"
+#include "engine/reflect/scene_mention.h"
 
 namespace engine {
 
@@ -36,12 +38,17 @@ struct FieldInfo {
     std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
     /// The member's current value.
     std::function<FieldValue(const Component*)> value;
+    /// Set for members that can hand a scene name to code which loads it (a field marked as a
+    /// scene name, a click list whose method loads a scene): appends those names.
+    std::function<void(const Component*, std::vector<SceneMention>&)> scenes;
 };
 
 /// One operation a button, a delayed call or a script can call.
 struct MethodInfo {
     std::string name;
     MethodArg::Kind arg = MethodArg::Kind::none;
+    /// Its text argument is the name of a scene it loads.
+    bool arg_names_scene = false;
     /// A timed routine: calling it starts the routine on the component.
     bool is_routine = false;
     std::function<void(Component&, const MethodArg&)> call;
@@ -56,6 +63,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    /// The scenes the type's own code may load, from its scene_loads() table; scene data that
+    /// carries the type must have them in its build list.
+    std::vector<std::string> scene_loads;
 
     const FieldInfo* find_field(std::string_view field_name) const;
     const MethodInfo* find_method(std::string_view method_name) const;
@@ -65,6 +75,8 @@ struct TypeInfo {
 template <class C, class M> struct FieldDesc {
     const char* name;
     M C::*member;
+    /// The member's text is the name of a scene the component loads.
+    bool names_scene = false;
 };
 /// Describes a class-wide member for a fields() table.
 template <class V> struct StaticFieldDesc {
@@ -75,11 +87,31 @@ template <class V> struct StaticFieldDesc {
 template <class F> struct MethodDesc {
     const char* name;
     F function;
+    /// The method's text argument is the name of a scene it loads.
+    bool arg_names_scene = false;
 };
 
 template <class C, class M> constexpr FieldDesc<C, M> field(const char* name, M C::*member) { return {name, member}; }
 template <class V> constexpr StaticFieldDesc<V> field(const char* name, V* variable) { return {name, variable}; }
 template <class F> constexpr MethodDesc<F> method(const char* name, F function) { return {name, function}; }
+/// A text field that names a scene the component loads: the content check holds it against the build list.
+template <class C> constexpr FieldDesc<C, std::string> scene_field(const char* name, std::string C::*member) {
+    return {name, member, true};
+}
+namespace detail {
+/// The class a member function belongs to.
+template <class F> struct method_class;
+template <class C, class R, class... A> struct method_class<R (C::*)(A...)> {
+    using type = C;
+};
+} // namespace detail
+/// A method whose text argument names a scene it loads (at once or as a routine): the content
+/// check holds the argument each click binding gives it against the build list.
+template <class F> constexpr MethodDesc<F> scene_method(const char* name, F function) {
+    static_assert(std::is_invocable_v<F, typename detail::method_class<F>::type&, const std::string&>,
+                  "a scene method takes the scene's name as its one text argument");
+    return {name, function, true};
+}
 
 namespace detail {
 
@@ -92,6 +124,16 @@ template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>&
         FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
     };
     info.value = [member](const Component* c) { return FieldTraits<M>::value(static_cast<const T*>(c)->*member); };
+    if constexpr (std::is_same_v<M, std::string>) {
+        if (d.names_scene)
+            info.scenes = [member](const Component* c, std::vector<SceneMention>& out) {
+                out.push_back({static_cast<const T*>(c)->*member, ""});
+            };
+    } else if constexpr (requires(const M& v, std::vector<SceneMention>& out) { FieldTraits<M>::scenes(v, out); }) {
+        info.scenes = [member](const Component* c, std::vector<SceneMention>& out) {
+            FieldTraits<M>::scenes(static_cast<const T*>(c)->*member, out);
+        };
+    }
     return info;
 }
 
@@ -138,6 +180,7 @@ template <class T, class F, class... A> void bind_method(MethodInfo& info, F fn)
 template <class T, class F> MethodInfo make_method(const MethodDesc<F>& d) {
     MethodInfo info;
     info.name = d.name;
+    info.arg_names_scene = d.arg_names_scene;
     if constexpr (std::is_invocable_v<F, T&>) {
         bind_method<T, F>(info, d.function);
     } else if constexpr (std::is_invocable_v<F, T&, int>) {
@@ -162,6 +205,10 @@ template <class T> TypeInfo build_type_info() {
         std::apply([&](const auto&... d) { (info.fields.push_back(make_field<T>(d)), ...); }, T::fields());
     if constexpr (requires { T::methods(); })
         std::apply([&](const auto&... d) { (info.methods.push_back(make_method<T>(d)), ...); }, T::methods());
+    if constexpr (requires { T::scene_loads(); })
+        for (std::string_view scene : T::scene_loads())
+            if (std::find(info.scene_loads.begin(), info.scene_loads.end(), scene) == info.scene_loads.end())
+                info.scene_loads.emplace_back(scene);
     return info;
 }
 

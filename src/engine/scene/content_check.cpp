@@ -4,24 +4,63 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/reflect/type_info.h"
 #include "engine/scene/scene.h"
 
 namespace engine {
 
+namespace {
+
+/// Reports every scene that a component of `object` or below can load, by its own code or by
+/// what scene data hands it, when the build list does not hold it: such a load would fail only
+/// once a player pressed the button.
+void check_scene_names(const SceneManager& scenes, const GameObject& object, const std::string& file,
+                       std::vector<std::string>& errors) {
+    auto missing = [&](const std::string& name) { return scenes.build_index_of(name) < 0; };
+    for (const auto& c : object.components()) {
+        const TypeInfo& type = c->type();
+        const std::string where = file + ": object '" + object.path() + "' component '" + type.name + "'";
+        for (const std::string& name : type.scene_loads)
+            if (missing(name))
+                errors.push_back(where + ": its code loads scene '" + name + "', which is not in the build list");
+        for (const FieldInfo& field : type.fields) {
+            if (!field.scenes) continue;
+            std::vector<SceneMention> mentions;
+            field.scenes(c.get(), mentions);
+            for (const SceneMention& m : mentions) {
+                if (!missing(m.scene)) continue;
+                const std::string who = m.via.empty() ? "names" : m.via + " loads";
+                errors.push_back(where + " field '" + field.name + "': " + who + " scene '" + m.scene +
+                                 "', which is not in the build list");
+            }
+        }
+    }
+    for (const auto& child : object.children())
+        check_scene_names(scenes, *child, file, errors);
+}
+
+} // namespace
+
 int check_content(World& world, std::ostream& out) {
     std::vector<std::string> errors;
-    const std::filesystem::path dir = world.scenes().content_dir();
+    SceneManager& scenes = world.scenes();
+    const std::filesystem::path dir = scenes.content_dir();
 
     // A broken asset file still registers its good entries, so the scenes below report only
     // their own problems rather than every reference to an asset that was fine.
     world.assets().load(dir / "assets.json", errors);
 
     int scenes_read = 0;
-    if (world.scenes().load_build_list(errors)) {
-        for (const std::string& name : world.scenes().build_list()) {
+    if (scenes.load_build_list(errors)) {
+        for (const std::string& name : scenes.build_list()) {
             // Each scene is built and dropped at once; none is entered, so no callback runs.
-            if (world.scenes().read_scene(name, errors)) ++scenes_read;
+            std::unique_ptr<Scene> scene = scenes.read_scene(name, errors);
+            if (!scene) continue;
+            ++scenes_read;
+            for (const auto& root : scene->roots)
+                check_scene_names(scenes, *root, scenes.scene_file(name).string(), errors);
         }
     }
 

@@ -71,8 +71,12 @@ std::shared_ptr<AsyncOperation> SceneManager::load_async(std::string_view name) 
     return operation;
 }
 
+std::filesystem::path SceneManager::scene_file(std::string_view name) const {
+    return content_dir_ / "scenes" / (std::string(name) + ".json");
+}
+
 std::unique_ptr<Scene> SceneManager::read_scene(std::string_view name, std::vector<std::string>& errors) {
-    auto scene = load_scene_file(world_, content_dir_ / "scenes" / (std::string(name) + ".json"), errors);
+    auto scene = load_scene_file(world_, scene_file(name), errors);
     if (scene) {
         scene->name = std::string(name);
         scene->build_index = build_index_of(name);

@@ -51,6 +51,8 @@ public:
     /// True while a load is waiting for the end of the frame.
     bool load_pending() const { return !pending_.empty(); }
 
+    /// The file scene `name` is read from.
+    std::filesystem::path scene_file(std::string_view name) const;
     /// Reads and builds a scene without bringing it to life; appends errors and returns nullptr on any.
     std::unique_ptr<Scene> read_scene(std::string_view name, std::vector<std::string>& errors);
 

@@ -105,6 +105,7 @@ void FieldTraits<ClickBinding>::read(ClickBinding& out, const nlohmann::json& j,
     out.type = type_name;
     out.method = method_name;
     out.arg = std::move(arg);
+    out.arg_names_scene = m->arg_names_scene;
 }
 
 } // namespace engine

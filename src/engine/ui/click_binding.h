@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,8 @@ struct ClickBinding {
     std::string method;
     /// What the method receives; its kind matches the method's.
     MethodArg arg;
+    /// The method loads the scene its text argument names.
+    bool arg_names_scene = false;
 
     /// Calls it. A missing target, component or method throws EngineError, so the caller's guard
     /// reports the broken binding and the next one still runs.
@@ -37,6 +40,10 @@ template <> struct FieldTraits<ClickBinding> {
     static void read(ClickBinding& out, const nlohmann::json& j, LoadContext& ctx);
     /// The binding's description as text.
     static FieldValue value(const ClickBinding& v) { return FieldValue::of_other(v.describe()); }
+    /// The scene a binding to a scene-loading method names.
+    static void scenes(const ClickBinding& v, std::vector<SceneMention>& out) {
+        if (v.arg_names_scene) out.push_back({v.arg.text, v.describe()});
+    }
 };
 
 } // namespace engine
