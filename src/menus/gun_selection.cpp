@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ads/ads_manager.h"
-#include "ads/panel_ads.h"
 #include "engine/core/world.h"
 #include "progress/keys.h"
 
@@ -18,10 +17,9 @@ std::string loading_percent_text(float progress) {
 }
 
 void Gun_Selection::start() {
-    if (ads::AdsManager* ads = ads::panel_ad_service()) {
-        ads->hideAdmobTopRightBanner();
-        ads->showAdMobBannerTop();
-    }
+    ads::AdsManager& ads = *ads::AdsManager::instance;
+    ads.hideAdmobTopRightBanner();
+    ads.showAdMobBannerTop();
     world().time().set_time_scale(1);
     // The main menu's sound switch lasts here; the stored slider volume does not.
     world().set_listener_volume(world().prefs().get_int(keys::music) != 0 ? 0.0f : 1.0f);

@@ -1,7 +1,6 @@
 #include "menus/level_controller.h"
 
 #include "ads/ads_manager.h"
-#include "ads/panel_ads.h"
 #include "engine/core/world.h"
 #include "menus/splashcontroller.h"
 #include "progress/keys.h"
@@ -11,7 +10,7 @@ namespace menus {
 namespace keys = progress::keys;
 
 void level_Controller::start() {
-    if (ads::AdsManager* ads = ads::panel_ad_service()) ads->showAdMobBannerTopRight();
+    ads::AdsManager::instance->showAdMobBannerTopRight();
     world().time().set_time_scale(1);
     world().set_listener_volume(world().prefs().get_float(keys::sound_value));
     switch (world().prefs().get_int(keys::mode)) {

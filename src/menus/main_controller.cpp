@@ -1,7 +1,6 @@
 #include "menus/main_controller.h"
 
 #include "ads/ads_manager.h"
-#include "ads/panel_ads.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas_scaler.h"
 #include "menus/store_links.h"
@@ -20,12 +19,11 @@ void Main_Controller::start() {
     soundslider->set_value(prefs.get_float(keys::sound_value));
     if (prefs.get_int(keys::control_type) == 0) prefs.set_int(keys::control_type, 2);
     if (prefs.get_int(keys::total_cash) == 0) prefs.set_int(keys::total_cash, 100);
-    if (ads::AdsManager* ads = ads::panel_ad_service()) {
-        ads->hideAdmobTopLeftBanner();
-        ads->hideAdmobBottomLeftBanner();
-        ads->hideAdmobTopBanner();
-        ads->showAdMobBannerTopRight();
-    }
+    ads::AdsManager& ads = *ads::AdsManager::instance;
+    ads.hideAdmobTopLeftBanner();
+    ads.hideAdmobBottomLeftBanner();
+    ads.hideAdmobTopBanner();
+    ads.showAdMobBannerTopRight();
 }
 
 void Main_Controller::update() {
@@ -77,7 +75,7 @@ void Main_Controller::All_mainbtnController(const std::string& btnname) {
     } else if (btnname == "store") {
         start_routine(loadsceneleve("Gun Selection"), "loadsceneleve");
     } else if (btnname == "missions") {
-        if (ads::AdsManager* ads = ads::panel_ad_service()) ads->hideAllAdmobBanners();
+        ads::AdsManager::instance->hideAllAdmobBanners();
         start_routine(loadsceneleve("ModeSelection"), "loadsceneleve");
     } else if (btnname == "rateus") {
         open(with_query(storeDetailsAddress, "id", world().application().identifier()));

@@ -1,7 +1,6 @@
 #include "menus/main_mode.h"
 
 #include "ads/ads_manager.h"
-#include "ads/panel_ads.h"
 #include "engine/core/error.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -30,10 +29,9 @@ void MainMode::set_up() {
         Episode2UnlockBtn->require_component<engine::UiShine>().set_enabled(true);
         ImageLock->set_active(false);
     }
-    if (ads::AdsManager* ads = ads::panel_ad_service()) {
-        ads->hideAdmobTopBanner();
-        ads->showAdMobBannerTopRight();
-    }
+    ads::AdsManager& ads = *ads::AdsManager::instance;
+    ads.hideAdmobTopBanner();
+    ads.showAdMobBannerTopRight();
     isDay = true;
 }
 
@@ -70,11 +68,10 @@ void MainMode::NightMode() { start_free_drive(false); }
 void MainMode::start_free_drive(bool day) {
     isDay = day;
     loadingPanel->set_active(true);
-    if (ads::AdsManager* ads = ads::panel_ad_service()) {
-        ads->hideAllAdmobBanners();
-        ads->showAdmobInterstitial();
-        ads->showAdMobRectangleBannerBottomLeft();
-    }
+    ads::AdsManager& ads = *ads::AdsManager::instance;
+    ads.hideAllAdmobBanners();
+    ads.showAdmobInterstitial();
+    ads.showAdMobRectangleBannerBottomLeft();
     invoke("loadScene", free_drive_delay);
 }
 

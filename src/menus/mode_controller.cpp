@@ -1,7 +1,6 @@
 #include "menus/mode_controller.h"
 
 #include "ads/ads_manager.h"
-#include "ads/panel_ads.h"
 #include "engine/core/world.h"
 #include "progress/keys.h"
 
@@ -10,7 +9,7 @@ namespace menus {
 void Mode_Controller::start() {
     world().time().set_time_scale(1);
     world().set_listener_volume(world().prefs().get_float(progress::keys::sound_value));
-    if (ads::AdsManager* ads = ads::panel_ad_service()) ads->showAdMobBannerTopRight();
+    ads::AdsManager::instance->showAdMobBannerTopRight();
 }
 
 void Mode_Controller::choose_mode(int mode) {

@@ -1,7 +1,6 @@
 #include "menus/splashcontroller.h"
 
 #include "ads/ads_manager.h"
-#include "ads/panel_ads.h"
 #include "engine/core/world.h"
 
 namespace menus {
@@ -19,12 +18,11 @@ engine::Routine splashcontroller::waitnewscene() {
     Blackpanel->set_active(false);
     Logo->set_active(false);
     Loadingpanel->set_active(true);
-    if (ads::AdsManager* ads = ads::panel_ad_service()) {
-        ads->showAdMobBannerTopLeft();
-        ads->showAdMobRectangleBannerBottomLeft();
-    }
+    ads::AdsManager& ads = *ads::AdsManager::instance;
+    ads.showAdMobBannerTopLeft();
+    ads.showAdMobRectangleBannerBottomLeft();
     co_await engine::wait_seconds(3);
-    if (ads::AdsManager* ads = ads::panel_ad_service()) ads->showAdmobInterstitial();
+    ads::AdsManager::instance->showAdmobInterstitial();
     co_await engine::wait_seconds(4);
     Music->play();
     world().scenes().load("MainMenu");

@@ -5,10 +5,10 @@
 
 #include "menu_world.h"
 
-using menu_test::live;
-using menu_test::MenuWorld;
-using menu_test::object;
-using menu_test::ref;
+using main_menu_test::live;
+using main_menu_test::MenuWorld;
+using main_menu_test::object;
+using main_menu_test::ref;
 
 namespace {
 
@@ -20,7 +20,7 @@ menus::selectionhandler& carousel(engine::World& world, int panels, int counter,
     c.leftbtn->add_component<engine::Button>().interactable = left;
     c.rightbtn = ref(object(world, "Right"));
     c.rightbtn->add_component<engine::Button>().interactable = right;
-    c.btnclick = menu_test::click_source(world, "Click");
+    c.btnclick = main_menu_test::click_source(world, "Click");
     c.counter = counter;
     return c;
 }

@@ -62,6 +62,7 @@ TEST(LevelSelection, ShowsThePanelOfTheStoredModeOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         MenuWorld w;
+    ads_test::started_service(w); // a player always meets the ad service
         w.prefs().set_int("mode", c.mode);
         LevelScreen s(w);
         w.frames(1);
@@ -98,6 +99,7 @@ TEST(LevelSelection, ALevelButtonWritesItsKeyAndTwoSecondsLaterStopsTheMusicAndL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         MenuWorld w;
+    ads_test::started_service(w); // a player always meets the ad service
         LevelScreen s(w);
         w.frames(1);
         (s.levels->*c.press)(3);
@@ -116,6 +118,7 @@ TEST(LevelSelection, ALevelButtonWritesItsKeyAndTwoSecondsLaterStopsTheMusicAndL
 
 TEST(LevelSelection, ASecondLevelButtonWithinTwoSecondsWinsTheLevelKey) {
     MenuWorld w;
+    ads_test::started_service(w); // a player always meets the ad service
     LevelScreen s(w);
     w.frames(1);
     s.levels->allbtn_number(2);
@@ -133,6 +136,7 @@ TEST(LevelSelection, ASecondLevelButtonWithinTwoSecondsWinsTheLevelKey) {
 TEST(LevelSelection, BackButtonsReturnToTheirEpisodeWithTheMusicPlaying) {
     for (const bool second : {false, true}) {
         MenuWorld w;
+    ads_test::started_service(w); // a player always meets the ad service
         LevelScreen s(w);
         w.frames(1);
         second ? s.levels->Back2() : s.levels->Back();

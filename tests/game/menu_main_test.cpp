@@ -11,8 +11,8 @@
 #include "engine/ui/rect_transform.h"
 #include "menu_world.h"
 
-using menu_test::match_mode;
-using menu_test::MenuWorld;
+using main_menu_test::match_mode;
+using main_menu_test::MenuWorld;
 
 namespace {
 
@@ -20,7 +20,7 @@ class MainMenuTest : public ::testing::Test {
 protected:
     /// Builds the menu and runs its start-up frame.
     menus::Main_Controller& started() {
-        menu = &menu_test::main_menu(m.world());
+        menu = &main_menu_test::main_menu(m.world());
         m.frames(1);
         return *menu;
     }
@@ -53,7 +53,7 @@ TEST_F(MainMenuTest, StartValuesTreatZeroAsUnset) {
             w.prefs().set_int("Total_Cash", c.cash);
         }
         w.world().time().set_time_scale(0);
-        auto& menu = menu_test::main_menu(w.world());
+        auto& menu = main_menu_test::main_menu(w.world());
         w.frames(1);
         EXPECT_FLOAT_EQ(menu.soundslider->value, c.want_volume);
         EXPECT_FLOAT_EQ(w.prefs().get_float("soundvalue"), c.want_volume);
@@ -113,7 +113,7 @@ TEST_F(MainMenuTest, DispatcherActsOnExactNamesAndAlwaysClicks) {
         w.prefs().set_int("ControllType", 7);
         w.prefs().set_int("music", -1);
         w.prefs().set_float("soundvalue", 0.5f);
-        auto& menu = menu_test::main_menu(w.world());
+        auto& menu = main_menu_test::main_menu(w.world());
         w.frames(1);
         menu.settingpannel->set_active(c.settings_before);
         menu.exitpannel->set_active(c.exit_before);
@@ -140,14 +140,14 @@ TEST_F(MainMenuTest, ExitPressedOnScreenShowsTheConfirmationOnTheNextFrame) {
     // A full-screen exit button bound the way scene data binds it: method name and text argument.
     engine::GameObject& canvas = menu->_canvas->game_object();
     canvas.add_component<engine::RectTransform>();
-    engine::GameObject& exit = menu_test::object(m.world(), "ExitButton", true, &canvas);
+    engine::GameObject& exit = main_menu_test::object(m.world(), "ExitButton", true, &canvas);
     auto& rect = exit.add_component<engine::RectTransform>();
     rect.anchor_min = {0, 0};
     rect.anchor_max = {1, 1};
     rect.size_delta = {0, 0};
     exit.add_component<engine::Image>();
     exit.add_component<engine::Button>().on_click.push_back(
-        {menu_test::ref(menu->game_object()), "Main_Controller", "All_mainbtnController",
+        {main_menu_test::ref(menu->game_object()), "Main_Controller", "All_mainbtnController",
          {engine::MethodArg::Kind::text, 0, "exit"}});
 
     m.world().input().push_pointer({engine::PointerEvent::Type::down, 0, 640, 360});
@@ -171,7 +171,7 @@ TEST_F(MainMenuTest, StoreAndMissionsLoadInTheBackground) {
     for (const Case c : {Case{"store", "Gun Selection"}, Case{"missions", "ModeSelection"}}) {
         SCOPED_TRACE(c.name);
         MenuWorld w;
-        auto& menu = menu_test::main_menu(w.world());
+        auto& menu = main_menu_test::main_menu(w.world());
         w.frames(1);
         menu.All_mainbtnController(c.name);
         w.frames(1);
@@ -230,14 +230,14 @@ TEST(MainMenuAds, StartSetsTheBannersAndOnlyMissionsHidesThemAll) {
     for (const Case c : {Case{"store", "Gun Selection", true}, Case{"missions", "ModeSelection", false}}) {
         SCOPED_TRACE(c.name);
         ads_test::AdsWorld w;
-        menu_test::use_menu_scenes(w.world());
+        main_menu_test::use_menu_scenes(w.world());
         ads::AdsManager& ads = ads_test::started_service(w);
         ads.showAdMobBannerTopLeft();
         ads.showAdMobBannerBottomLeft();
         ads.showAdMobBannerTop();
         w.seconds(1);
         ASSERT_TRUE(ads.bannerViewTopLeftShowing && ads.bannerViewBottomLeftShowing && ads.bannerViewTopShowing);
-        auto& menu = menu_test::main_menu(w.world());
+        auto& menu = main_menu_test::main_menu(w.world());
         w.seconds(1);
         EXPECT_FALSE(ads.bannerViewTopLeftShowing);
         EXPECT_FALSE(ads.bannerViewBottomLeftShowing);

@@ -105,7 +105,10 @@ TEST(EpisodeScreen, ABrokenEpisode2ButtonEndsTheStartUpSilentlyAndLeavesTheScree
 }
 
 TEST(ModeScreen, NightThenBackToTheModeScreenIsDayAgain) {
-    MenuWorld w;
+    adnet::AdNetworkSettings no_fill;
+    no_fill.fill_rate = 0.0;
+    MenuWorld w(no_fill);
+    ads_test::started_service(w); // a player always meets the ad service
     {
         ModeScreen s(w, "ModeSelection");
         w.frames(1);

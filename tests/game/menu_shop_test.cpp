@@ -8,8 +8,8 @@
 #include "ads_world.h"
 #include "menu_world.h"
 
-using menu_test::live;
-using menu_test::MenuWorld;
+using main_menu_test::live;
+using main_menu_test::MenuWorld;
 
 namespace {
 
@@ -18,7 +18,7 @@ protected:
     /// The shop over three vehicles priced 0, 300 and 900, started with that much cash.
     menus::Gun_Selection& started(int cash = 100) {
         m.prefs().set_int("Total_Cash", cash);
-        shop = &menu_test::shop(m.world(), {0, 300, 900});
+        shop = &main_menu_test::shop(m.world(), {0, 300, 900});
         m.frames(1);
         return *shop;
     }
@@ -83,7 +83,7 @@ TEST_F(ShopTest, OwnershipKeyMustReadExactlyOne) {
         SCOPED_TRACE(flag);
         MenuWorld w;
         w.prefs().set_int("gun2", flag);
-        auto& s = menu_test::shop(w.world(), {0, 300, 900});
+        auto& s = main_menu_test::shop(w.world(), {0, 300, 900});
         w.frames(1);
         s.Button_Click("left");
         EXPECT_TRUE(live(s.buybtn));
@@ -107,7 +107,7 @@ TEST_F(ShopTest, PurchaseTakesExactlyThePriceOrIsRefused) {
         SCOPED_TRACE(c.name);
         MenuWorld w;
         w.prefs().set_int("Total_Cash", c.cash);
-        auto& s = menu_test::shop(w.world(), {0, 300, 900});
+        auto& s = main_menu_test::shop(w.world(), {0, 300, 900});
         w.frames(1);
         s.Button_Click("right");
         s.UnLock_Gun();
@@ -166,7 +166,7 @@ TEST_F(ShopTest, MusicSwitchSilencesTheShopAndTheStoredVolumeDoesNot) {
         w.prefs().set_int("music", c.music);
         w.prefs().set_float("soundvalue", 0.3f);
         w.world().set_listener_volume(0.5f);
-        menu_test::shop(w.world(), {0});
+        main_menu_test::shop(w.world(), {0});
         w.frames(1);
         EXPECT_FLOAT_EQ(w.world().listener_volume(), c.volume);
     }
@@ -182,7 +182,7 @@ TEST_F(ShopTest, NextStoresTheShownVehicleAndBackReturnsToModes) {
     EXPECT_EQ(m.scene(), "EpisodeSelection");
 
     MenuWorld w;
-    auto& s = menu_test::shop(w.world(), {0, 300});
+    auto& s = main_menu_test::shop(w.world(), {0, 300});
     w.frames(1);
     s.Button_Click("back");
     EXPECT_TRUE(live(s.Loading_Pannel));
@@ -223,7 +223,7 @@ TEST(ShopAds, StartHidesTopRightAndShowsTop) {
     ads.showAdMobBannerTopRight();
     w.seconds(1);
     ASSERT_TRUE(ads.bannerViewTopRightShowing);
-    menu_test::shop(w.world(), {0});
+    main_menu_test::shop(w.world(), {0});
     w.seconds(1);
     EXPECT_FALSE(ads.bannerViewTopRightShowing);
     EXPECT_TRUE(ads.bannerViewTopShowing);

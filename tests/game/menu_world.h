@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_types.h"
 #include "app/game_setup.h"
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
@@ -23,8 +24,9 @@
 #include "menus/gun_selection.h"
 #include "menus/main_controller.h"
 #include "menus/selectionhandler.h"
+#include "quiet_ad_service.h"
 
-namespace menu_test {
+namespace main_menu_test {
 
 /// Makes the world load the empty stand-ins of "MainMenu", "Gun Selection", "ModeSelection" and
 /// "EpisodeSelection", so a test sees which scene a menu asked for.
@@ -124,12 +126,15 @@ public:
     MenuWorld() {
         engine::Log::get().set_echo(false);
         engine::Log::get().clear();
+        ads::reset_statics();
         offroad::register_all_types(world_->registry());
         use_menu_scenes(*world_);
+        ads_test::quiet_ad_service(*world_);
     }
     /// Lets the log echo again.
     ~MenuWorld() {
         world_.reset();
+        ads::reset_statics();
         engine::Log::get().set_echo(true);
     }
     /// The world.
@@ -143,7 +148,7 @@ public:
     /// The active scene's name ("" before any load).
     const std::string& scene() const { return world_->scenes().active_scene_name(); }
     /// How often the click clip was played.
-    int clicks() const { return menu_test::clicks(backends); }
+    int clicks() const { return main_menu_test::clicks(backends); }
 
     /// The concrete null backends.
     engine::NullBackends backends;
@@ -156,4 +161,4 @@ private:
 /// True when the object is active in the hierarchy.
 inline bool live(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
 
-} // namespace menu_test
+} // namespace main_menu_test

@@ -14,7 +14,6 @@
 #include "ads/ads_manager.h"
 #include "ads/ads_types.h"
 #include "app/game_setup.h"
-#include "backends/adnet/adnet_install.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
@@ -27,6 +26,7 @@
 #include "level/mode_two_scripts.h"
 #include "level/mountain_mode_script.h"
 #include "level/player_contact.h"
+#include "quiet_ad_service.h"
 
 namespace mission_test {
 
@@ -105,11 +105,7 @@ public:
         world_ = offroad::make_world(std::move(services), OFFROAD_CONTENT_DIR, errors);
         world_->ui().set_screen_size(1280, 720);
         for (const std::string& e : errors) ADD_FAILURE() << e;
-        adnet::AdNetworkSettings no_fill;
-        no_fill.fill_rate = 0.0;
-        no_fill.consent_required = false;
-        adnet::install(*world_, no_fill, {});
-        world_->create_object("AdsManager").add_component<ads::AdsManager>();
+        ads_test::quiet_ad_service(*world_);
     }
     /// Leaves no class-wide value behind for the next test.
     ~MissionWorld() {
