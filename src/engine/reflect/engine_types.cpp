@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scene_link.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 
@@ -25,6 +26,7 @@ void register_engine_types(Registry& registry) {
     registry.add<Text>("Text");
     registry.add<Button>("Button");
     registry.add<Slider>("Slider");
+    registry.add<SceneLink>("SceneLink");
     registry.add<AudioSource>("AudioSource");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Camera>("Camera");
