@@ -6,12 +6,13 @@ generator reads like the screen it makes. Three groups:
 - objects and components: obj, comp, mesh, box_collider, solid_box, num, vec;
 - plain UI (the mission scenes' look): rect, ui, label, title, button, panel, canvas_root;
 - the UI theme (every menu): screen_canvas, card, modal, header, caption, text_button,
-  icon_button, image, icon, slider, sprite, with the sizes and colours below.
+  icon_button, image, icon, glow, slider, sprite, with the sizes and colours below.
 
 UI units are the 1280x720 reference canvas; y points up from the anchor. The theme's sprites come
 from scripts/make-ui-art (content/ui_sprites.json lists them).
 """
 import argparse
+import functools
 import json
 import re
 import sys
@@ -169,13 +170,18 @@ TEXT = [1, 1, 1, 1]
 MUTED_TEXT = [0.78, 0.82, 0.88, 1]
 ACCENT_TEXT = [1, 0.76, 0.3, 1]
 SHADOW = [0, 0, 0, 0.55]
-DIM = [0.02, 0.03, 0.06, 0.6]  # behind a modal card
+DIM = [0.02, 0.03, 0.06, 0.65]  # behind a modal card
+
+
+@functools.cache
+def sprite_names():
+    """Every sprite the theme has."""
+    return frozenset(json.loads(UI_SPRITES.read_text())["sprites"])
 
 
 def sprite(name):
     """A sprite of the theme by name ("IconPause"); an unknown name stops the generator."""
-    names = json.loads(UI_SPRITES.read_text())["sprites"]
-    if name not in names:
+    if name not in sprite_names():
         raise SystemExit(f"scene_kit: no sprite '{name}' in {UI_SPRITES.relative_to(ROOT)} (scripts/make-ui-art)")
     return name
 
@@ -235,7 +241,14 @@ def modal(name, children, *, title=None, size=(760, 560), pos=(0, 0), active=Fal
     return ui(name, STRETCH, (0, 0), (0, 0), [comp("Image", color=DIM)], [*inside, *children], active=active)
 
 
+def glow(name="Glow", *, active=True):
+    """The warm ring around a selected choice; a child of the button it marks."""
+    return image(name, "UiGlow", anchors=STRETCH, size=(28, 28), active=active)
+
+
 def _button(name, pos, size, anchors, bind, sprite_name, style, active, interactable, children, content):
+    if min(size) < TARGET:
+        raise SystemExit(f"scene_kit: button '{name}' is {size[0]}x{size[1]}; a finger needs {TARGET} each way")
     fields = {"on_click": [bind]}
     if not interactable:
         fields["interactable"] = False
@@ -263,19 +276,19 @@ def text_button(name, pos, target, type_name, method, text, *, arg=None, style=P
                    interactable, children, content)
 
 
-def icon_button(name, pos, target, type_name, method, icon_name, *, arg=None, style=SECONDARY, round=True,
+def icon_button(name, pos, target, type_name, method, icon_name, *, arg=None, style=SECONDARY, circle=True,
                 size=ICON_BUTTON_SIZE, anchors=CENTER, active=True, interactable=True, children=()):
     """A round (or rounded square) button showing one icon (child "Icon")."""
     side = min(size) * 0.58
     content = [icon("Icon", icon_name, pos=(0, 2), size=(side, side))]
     return _button(name, pos, size, anchors, binding(target, type_name, method, arg),
-                   "UiButtonRound" if round else "UiButton", style, active, interactable, children, content)
+                   "UiButtonRound" if circle else "UiButton", style, active, interactable, children, content)
 
 
 def slider(name, path, *, pos=(0, 0), size=(480, 48), anchors=CENTER, value=1.0, on_value_changed=()):
     """A themed volume-style slider; `path` is its own object path (its fill and handle are named by
     it). Children: "Fill" and "Handle"."""
-    w, h = size
+    h = size[1]
     fields = {"value": value, "min_value": 0.0, "max_value": 1.0, "fill_rect": f"{path}/Fill",
               "handle_rect": f"{path}/Handle"}
     if on_value_changed:
