@@ -49,6 +49,11 @@ TEST_F(AssetRegistryTest, TheShippedAssetsLoadClean) {
     for (const char* name : {"Box", "Plane", "Cylinder", "Sphere", "Capsule"})
         EXPECT_NE(assets.find<engine::Mesh>(name), nullptr) << name;
     EXPECT_NE(assets.find<engine::Sprite>("White"), nullptr);
+    // The theme's pictures come from their own generated file.
+    for (const char* name : {"UiPanel", "UiButton", "UiLogo", "IconPause", "IconLock", "IconSoundOff"})
+        EXPECT_NE(assets.find<engine::Sprite>(name), nullptr) << name;
+    EXPECT_TRUE(assets.find<engine::Sprite>("UiPanel")->sliced());
+    EXPECT_FALSE(assets.find<engine::Sprite>("IconPause")->sliced());
 
     const engine::Material& water = *assets.find<engine::Material>("Water");
     EXPECT_EQ(water.shader, engine::ShaderKind::transparent);
@@ -68,7 +73,8 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
                               "heights": [0, 0.5, 0.25, 1] },
                     "Track": { "primitive": "road", "width": 4, "waypoints": [[0, 0, 0], [0, 0, 10], [5, 1, 20]] } },
         "clips": { "Engine": { "file": "sounds/engine.wav", "length": 2.5 } },
-        "sprites": { "Icon": { "texture": "sounds/engine.wav", "rect": [0, 0, 16, 8] } },
+        "sprites": { "Icon": { "texture": "sounds/engine.wav", "rect": [0, 0, 16, 8] },
+                     "Panel": { "texture": "sounds/engine.wav", "border": [8, 10, 8, 6], "pixels_per_unit": 2 } },
         "fonts": { "Main": { "file": "sounds/engine.wav" } } })"))
         << errors.at(0);
     const auto* red = assets.find<engine::Material>("Red");
@@ -100,6 +106,12 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     const auto* icon = assets.find<engine::Sprite>("Icon");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->rect, (engine::Rect{0, 0, 16, 8}));
+    EXPECT_FALSE(icon->sliced());
+    const auto* panel = assets.find<engine::Sprite>("Panel");
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->border, glm::vec4(8, 10, 8, 6));
+    EXPECT_EQ(panel->pixels_per_unit, 2.0f);
+    EXPECT_TRUE(panel->sliced());
 }
 
 TEST_F(AssetRegistryTest, IncludedFilesAddTheirAssetsAndReportTheirOwnProblems) {
@@ -166,6 +178,10 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
          ": clip 'Engine' key 'length': the length cannot be negative"},
         {"negative rect", R"({ "sprites": { "Icon": { "rect": [0, 0, -4, 4] } } })",
          ": sprite 'Icon' key 'rect': width and height cannot be negative"},
+        {"negative border", R"({ "sprites": { "Icon": { "border": [4, 4, -1, 4] } } })",
+         ": sprite 'Icon' key 'border': borders cannot be negative"},
+        {"zero pixels per unit", R"({ "sprites": { "Icon": { "pixels_per_unit": 0 } } })",
+         ": sprite 'Icon' key 'pixels_per_unit': pixels per unit must be above 0"},
         {"font file missing", R"({ "fonts": { "Main": { "file": "fonts/none.ttf" } } })",
          ": font 'Main' key 'file': no file 'fonts/none.ttf'"},
     };

@@ -27,7 +27,8 @@ TEST(EngineTypesTest, EveryBuiltInComponentIsKnownByItsPlainName) {
     register_engine_types(registry);
     const char* names[] = {"Canvas", "CanvasScaler", "RectTransform", "Image",        "Text",
                            "Button", "Slider",       "AudioSource",   "MeshRenderer", "Camera",
-                           "Light",  "Rigidbody",    "Collider",      "UiShine"};
+                           "Light",  "Rigidbody",    "Collider",      "UiShine",
+                           "SceneLink"};
     for (const char* name : names) {
         const TypeInfo* type = registry.find(name);
         ASSERT_NE(type, nullptr) << name;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.h"
+#include "engine/ui/scene_link.h"
 #include "recorder.h"
 
 using contract::count_of;
@@ -148,6 +150,25 @@ TEST_F(SceneLoadTest, ABadRequestLogsAnErrorAndTheSceneGoesOn) {
         EXPECT_EQ(count_of("A1:Recorder:on_disable"), 0);
         EXPECT_FALSE(world.scenes().load_pending());
     }
+}
+
+TEST_F(SceneLoadTest, ASceneLinkButtonLoadsItsSceneAndANameOutsideTheListIsLogged) {
+    frames(1);
+    GameObject& back = object("Back");
+    auto& link = back.add_component<engine::SceneLink>();
+    auto& button = back.add_component<engine::Button>();
+    button.on_click.push_back({Ref<GameObject>(&back), "SceneLink", "load", {}});
+
+    link.scene = "Nowhere";
+    button.click();
+    frames(1);
+    EXPECT_FALSE(log_lines_with("Nowhere").empty());
+    EXPECT_EQ(world.scenes().active_scene_name(), "A");
+
+    link.scene = "B";
+    button.click();
+    frames(1);
+    EXPECT_EQ(world.scenes().active_scene_name(), "B");
 }
 
 TEST_F(SceneLoadTest, AsyncLoadReportsProgressThenGoesLiveAFrameLater) {

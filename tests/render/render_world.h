@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include "app/game_setup.h"
 #include "backends/null/null_services.h"
 #include "backends/sdl_gl/gl_renderer.h"
@@ -23,6 +25,17 @@ namespace render_test {
 inline void use_offscreen_drivers() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+/// Sends a left-button press or release at a window position through SDL's queue, as a mouse would.
+inline void mouse(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
 }
 
 /// Window, renderer, world and event pump, torn down in the right order (world before window).

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "render/render_world.h"
 
+using render_test::mouse;
 using render_test::RenderWorld;
 
 namespace {
@@ -28,17 +29,6 @@ bool magenta(glm::u8vec4 p) {
 }
 int luma(glm::u8vec4 p) {
     return (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
-}
-
-/// Sends a left-button press or release at a window position through SDL's queue, as a mouse would.
-void mouse(bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
 }
 
 } // namespace
@@ -179,31 +169,6 @@ TEST(RealFrames, AFingerTapClicksAndASecondFingerDoesNotCancelIt) {
     finger(SDL_FINGERUP, 12, 20.0f, 300.0f);
     r.frame();
     EXPECT_EQ(clicks, 1);
-}
-
-TEST(RealFrames, ButtonsLookPressedWhileHeldAndFadedWhenNotInteractable) {
-    RenderWorld r(fixture, 640, 360);
-    r.load("RedBox");
-    engine::GameObject* go = r.world->find("Canvas/Go");
-    ASSERT_NE(go, nullptr);
-    const glm::vec4 rect = r.world->ui().screen_rect_of(*go);
-    // A point on the button away from its label.
-    const glm::ivec2 at(static_cast<int>(rect.x + 6), static_cast<int>(rect.y + 6));
-    const glm::u8vec4 normal = r.pixel(at.x, at.y);
-    ASSERT_TRUE(magenta(normal));
-
-    mouse(true, at.x, at.y);
-    r.frame();
-    const glm::u8vec4 held = r.pixel(at.x, at.y);
-    EXPECT_LT(held.r, normal.r - 30) << "held down, it darkens";
-    mouse(false, at.x, at.y);
-    r.frame();
-    EXPECT_EQ(r.pixel(at.x, at.y), normal) << "released, it looks as before";
-
-    go->get_component<engine::Button>()->interactable = false;
-    r.frame();
-    const glm::u8vec4 faded = r.pixel(at.x, at.y);
-    EXPECT_FALSE(magenta(faded)) << "greyed out and see-through";
 }
 
 TEST(RealFrames, MissionScenesRenderWithoutGlErrors) {

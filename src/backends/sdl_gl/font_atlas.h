@@ -67,8 +67,9 @@ class FontFace {
     const GlyphAtlas& atlas(int pixel_height);
 
   private:
-    /// Atlases kept at once; a window resize bakes new sizes and drops the oldest.
-    static constexpr size_t max_atlases = 16;
+    /// Atlases kept at once; a window resize bakes new sizes and drops the oldest. Room for a
+    /// menu's own sizes and the shrunk ones of its longer labels.
+    static constexpr size_t max_atlases = 24;
     /// The file's bytes, which stb_truetype reads in place.
     std::vector<unsigned char> data_;
     /// Baked atlases, most recently used first.

@@ -20,6 +20,9 @@ QuadBatch::QuadBatch()
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Corner, desaturation)));
     glBindVertexArray(0);
 }
 
@@ -31,6 +34,7 @@ QuadBatch::~QuadBatch() {
 void QuadBatch::begin(glm::ivec2 screen) {
     corners_.clear();
     texture_ = nullptr;
+    desaturation_ = 0.0f;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -47,10 +51,11 @@ void QuadBatch::quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4
     if (texture_ && (texture_ != &texture || text_ != text)) flush();
     texture_ = &texture;
     text_ = text;
-    const Corner tl{{rect.x, rect.y}, {uv.x, uv.y}, color};
-    const Corner tr{{rect.x + rect.z, rect.y}, {uv.z, uv.y}, color};
-    const Corner br{{rect.x + rect.z, rect.y + rect.w}, {uv.z, uv.w}, color};
-    const Corner bl{{rect.x, rect.y + rect.w}, {uv.x, uv.w}, color};
+    const float d = desaturation_;
+    const Corner tl{{rect.x, rect.y}, {uv.x, uv.y}, color, d};
+    const Corner tr{{rect.x + rect.z, rect.y}, {uv.z, uv.y}, color, d};
+    const Corner br{{rect.x + rect.z, rect.y + rect.w}, {uv.z, uv.w}, color, d};
+    const Corner bl{{rect.x, rect.y + rect.w}, {uv.x, uv.w}, color, d};
     corners_.insert(corners_.end(), {tl, bl, br, tl, br, tr});
 }
 

@@ -27,6 +27,9 @@ class QuadBatch {
     /// texture's top-left and bottom-right coordinates. `text` reads coverage from the red channel.
     void quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, const Texture& texture,
               bool text);
+    /// Greys the quads added from now on: 0 keeps their colours, 1 leaves only their brightness
+    /// (a button that cannot be pressed). begin() sets it back to 0.
+    void set_desaturation(float amount) { desaturation_ = amount; }
     /// Draws whatever is queued.
     void flush();
 
@@ -39,6 +42,8 @@ class QuadBatch {
         glm::vec2 uv;
         /// Tint.
         glm::vec4 color;
+        /// How far its colour goes to grey, 0 to 1.
+        float desaturation;
     };
     /// The UI program.
     std::unique_ptr<ShaderProgram> program_;
@@ -50,6 +55,8 @@ class QuadBatch {
     const Texture* texture_ = nullptr;
     /// Whether the queued quads are text.
     bool text_ = false;
+    /// What quads added now get (set_desaturation).
+    float desaturation_ = 0.0f;
 };
 
 } // namespace sdl_gl

@@ -196,12 +196,15 @@ const char* const ui_vertex = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_desaturation;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_desaturation;
 void main() {
     v_uv = a_uv;
     v_color = a_color;
+    v_desaturation = a_desaturation;
     // Screen pixels with the origin at the top left.
     gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
 }
@@ -210,12 +213,15 @@ void main() {
 const char* const ui_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
+in float v_desaturation;
 layout(location = 0) out vec4 frag_color;
 uniform sampler2D u_texture;
 uniform int u_text;
 void main() {
     vec4 t = texture(u_texture, v_uv);
-    frag_color = u_text != 0 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+    vec4 c = u_text != 0 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+    float brightness = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    frag_color = vec4(mix(c.rgb, vec3(brightness), v_desaturation), c.a);
 }
 )";
 

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scene_link.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_shine.h"
@@ -27,6 +28,7 @@ void register_engine_types(Registry& registry) {
     registry.add<Button>("Button");
     registry.add<Slider>("Slider");
     registry.add<UiShine>("UiShine");
+    registry.add<SceneLink>("SceneLink");
     registry.add<AudioSource>("AudioSource");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Camera>("Camera");

@@ -182,11 +182,15 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
             r.get_checked("length", c.length, not_negative, "the length cannot be negative");
         });
     section.template operator()<Sprite>(
-        "sprites", "sprite", {"texture", "rect"}, [](Sprite& s, EntryReader& r) {
+        "sprites", "sprite", {"texture", "rect", "border", "pixels_per_unit"}, [](Sprite& s, EntryReader& r) {
             r.get_file("texture", s.texture, false);
             r.get_checked(
                 "rect", s.rect, [](const Rect& rect) { return rect.width >= 0 && rect.height >= 0; },
                 "width and height cannot be negative");
+            r.get_checked(
+                "border", s.border, [](const glm::vec4& b) { return glm::all(glm::greaterThanEqual(b, glm::vec4(0))); },
+                "borders cannot be negative");
+            r.get_checked("pixels_per_unit", s.pixels_per_unit, positive, "pixels per unit must be above 0");
         });
     section.template operator()<Font>("fonts", "font", {"file"},
                                       [](Font& f, EntryReader& r) { r.get_file("file", f.file, true); });

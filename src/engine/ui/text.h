@@ -34,12 +34,21 @@ class Text : public Component {
     TextAlignment alignment = TextAlignment::left;
     /// Labels let pointers through to the button below unless asked otherwise.
     bool raycast_target = false;
+    /// Draws smaller than font_size when the text would overflow its rectangle, so a label never
+    /// spills out of its button on a narrow layout or in a longer wording.
+    bool shrink_to_fit = true;
+    /// A soft drop shadow under the glyphs (titles); alpha 0 draws none.
+    glm::vec4 shadow_color{0.0f};
+    /// Where the shadow falls, in canvas units (y up, like RectTransform: negative is down).
+    glm::vec2 shadow_offset{2.0f, -3.0f};
 
     /// Scene fields.
     static constexpr auto fields() {
         return std::tuple{field("text", &Text::text), field("font_size", &Text::font_size),
                           field("color", &Text::color), field("alignment", &Text::alignment),
-                          field("raycast_target", &Text::raycast_target)};
+                          field("raycast_target", &Text::raycast_target),
+                          field("shrink_to_fit", &Text::shrink_to_fit), field("shadow_color", &Text::shadow_color),
+                          field("shadow_offset", &Text::shadow_offset)};
     }
 };
 
