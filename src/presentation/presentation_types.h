@@ -7,7 +7,10 @@ class Registry;
 
 namespace presentation {
 
-/// Makes the cameras known to scene data.
+/// Makes the cameras and the scene dressing known to scene data.
 void register_types(engine::Registry& registry);
+
+/// Puts the class-wide day flag back as a fresh program run has it (night).
+void reset_statics();
 
 } // namespace presentation
