@@ -38,8 +38,8 @@ engine::Transform* FreeMode::player_vehicle() {
 
 engine::Routine FreeMode::TimerDisplay(int time) {
     timer->text = free_drive_clock_text(time);
-    // The test reads the field, not the argument: time a checkpoint added during the wait
-    // shows at the next tick.
+    // The label shows the argument but the check reads the field, and the next tick starts from
+    // the field too: time a checkpoint added during the wait shows at the next tick.
     if (totalSeconds <= 0) {
         adLoading->set_active(true);
         start_routine(ShowPanel("F"), "ShowPanel");

@@ -23,7 +23,8 @@ public:
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{engine::field("game", &FreeModePlayer::game), engine::field("old", &FreeModePlayer::old)};
+        return std::tuple{engine::field("game", &FreeModePlayer::game),
+                          engine::field("old", &FreeModePlayer::old)};
     }
 };
 

@@ -39,14 +39,18 @@ class DressingTest : public ::testing::Test {
         for (int k = 0; k < 2; ++k) {
             const std::string n = std::to_string(k);
             track_day.push_back(&material("TrackDay" + n, ShaderKind::lit, {0.6f, 0.5f, 0.3f + 0.1f * k, 1}));
-            track_night.push_back(&material("TrackNight" + n, ShaderKind::unlit, {0.1f, 0.1f, 0.2f + 0.1f * k, 1}));
+            track_night.push_back(
+                &material("TrackNight" + n, ShaderKind::unlit, {0.1f, 0.1f, 0.2f + 0.1f * k, 1}));
             track.push_back(&material("Track" + n, ShaderKind::transparent, {1, 0, 1, 0.5f}));
             rock_day.push_back(&material("RockDay" + n, ShaderKind::lit, {0.5f, 0.5f, 0.5f + 0.1f * k, 1}));
-            rock_night.push_back(&material("RockNight" + n, ShaderKind::unlit, {0.05f, 0.05f, 0.1f + 0.1f * k, 1}));
+            rock_night.push_back(
+                &material("RockNight" + n, ShaderKind::unlit, {0.05f, 0.05f, 0.1f + 0.1f * k, 1}));
             rock.push_back(&material("Rock" + n, ShaderKind::transparent, {1, 1, 0, 0.5f}));
         }
-        for (Material* m : track) m->texture = "textures/track.png";
-        for (Material* m : rock) m->texture = "textures/rock.png";
+        for (Material* m : track)
+            m->texture = "textures/track.png";
+        for (Material* m : rock)
+            m->texture = "textures/rock.png";
         ring = &material("Ring", ShaderKind::lit, {0.9f, 0.7f, 0.1f, 1});
         material("RingNightShader", ShaderKind::unlit, {0, 0, 0, 1});
         material("RingDayShader", ShaderKind::transparent, {0, 0, 0, 1});
@@ -55,13 +59,15 @@ class DressingTest : public ::testing::Test {
         material("SkyDay", ShaderKind::sky, {0.5f, 0.7f, 0.9f, 1});
         material("SkyNight", ShaderKind::sky, {0.02f, 0.03f, 0.1f, 1});
         terrain = &object("Terrain");
-        terrain->add_component<engine::MeshRenderer>().material = material("TerrainScene", ShaderKind::lit, {1, 1, 1, 1});
+        terrain->add_component<engine::MeshRenderer>().material =
+            material("TerrainScene", ShaderKind::lit, {1, 1, 1, 1});
         sun = &object("Sun");
         sun->add_component<engine::Light>();
         moon = &object("Moon");
         moon->add_component<engine::Light>().intensity = 0.2f;
         night_assets = &object("NightAssets");
-        for (const char* name : {"Jeep1Light", "Jeep2Light", "Jeep3Light"}) jeep_lights.push_back(&object(name));
+        for (const char* name : {"Jeep1Light", "Jeep2Light", "Jeep3Light"})
+            jeep_lights.push_back(&object(name));
     }
     ~DressingTest() override {
         presentation::reset_statics();
@@ -78,7 +84,8 @@ class DressingTest : public ::testing::Test {
     engine::Ref<Material> asset(const char* name) { return world.assets().find<Material>(name); }
     static engine::List<engine::Ref<Material>> refs(const std::vector<Material*>& list) {
         engine::List<engine::Ref<Material>> out;
-        for (Material* m : list) out.push_back(m);
+        for (Material* m : list)
+            out.push_back(m);
         return out;
     }
     /// A scene start with a ChangeMaterials wired as the scene editor sets it.
@@ -124,13 +131,15 @@ class DressingTest : public ::testing::Test {
         EXPECT_EQ(sun->active_self(), day);
         EXPECT_EQ(moon->active_self(), !day);
         EXPECT_EQ(s.sun.get(), &(day ? sun : moon)->require_component<engine::Light>());
-        EXPECT_EQ(terrain->require_component<engine::MeshRenderer>().material, asset(day ? "TerrainDay" : "TerrainNight"));
+        EXPECT_EQ(terrain->require_component<engine::MeshRenderer>().material,
+                  asset(day ? "TerrainDay" : "TerrainNight"));
         expect_looks(track, day ? track_day : track_night);
         expect_looks(rock, day ? rock_day : rock_night);
         EXPECT_EQ(ring->shader, day ? ShaderKind::transparent : ShaderKind::unlit);
         EXPECT_EQ(ring->color, glm::vec4(0.9f, 0.7f, 0.1f, 1)) << "only the ring's shader changes";
         EXPECT_EQ(night_assets->active_self(), !day);
-        for (GameObject* l : jeep_lights) EXPECT_EQ(l->active_self(), !day) << l->name;
+        for (GameObject* l : jeep_lights)
+            EXPECT_EQ(l->active_self(), !day) << l->name;
     }
 
     engine::World world{engine::make_null_services()};
@@ -169,7 +178,8 @@ TEST_F(DressingTest, TheFlagIsReadOnceWhenTheSceneStarts) {
     presentation::main_mode_is_day() = true;
     ChangeMaterials& c = dress();
     presentation::main_mode_is_day() = false;
-    for (int i = 0; i < 3; ++i) world.frame(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i)
+        world.frame(1.0 / 60.0);
     EXPECT_TRUE(c.isDay);
     expect_dressed(true);
 }
@@ -211,8 +221,12 @@ TEST_F(KeyToggleTest, EachReleaseOfPFlipsTheLightAndTheSoundHoldingDoesNothing) 
         bool on;
     };
     const Step steps[] = {
-        {"press", true, false, true},   {"hold", false, false, true}, {"release", false, true, false},
-        {"idle", false, false, false},  {"press", true, false, false}, {"release", false, true, true},
+        {"press", true, false, true},
+        {"hold", false, false, true},
+        {"release", false, true, false},
+        {"idle", false, false, false},
+        {"press", true, false, false},
+        {"release", false, true, true},
         {"tap in one frame", true, true, false},
     };
     for (const Step& s : steps) {
@@ -222,7 +236,8 @@ TEST_F(KeyToggleTest, EachReleaseOfPFlipsTheLightAndTheSoundHoldingDoesNothing) 
         frame();
         EXPECT_EQ(light->enabled(), s.on);
         EXPECT_EQ(sound->enabled(), s.on);
-        EXPECT_TRUE(other.require_component<engine::AudioSource>().enabled()) << "the scene's reference is not toggled";
+        EXPECT_TRUE(other.require_component<engine::AudioSource>().enabled())
+            << "the scene's reference is not toggled";
     }
     world.input().release_key(engine::Key::space);
     frame();

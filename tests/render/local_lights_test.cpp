@@ -42,13 +42,17 @@ class NightGround : public ::testing::Test {
     glm::ivec2 screen_of(glm::vec3 p) {
         const engine::Camera& cam = r.world->find("Camera")->require_component<engine::Camera>();
         const engine::Transform& eye = cam.transform();
-        const glm::mat4 world_from_camera = glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
-        const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world_from_camera);
+        const glm::mat4 world_from_camera =
+            glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
+        const glm::mat4 view =
+            glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world_from_camera);
         const glm::vec2 size(r.size());
-        const glm::mat4 proj = glm::perspective(glm::radians(cam.field_of_view), size.x / size.y, cam.near_clip, cam.far_clip);
+        const glm::mat4 proj =
+            glm::perspective(glm::radians(cam.field_of_view), size.x / size.y, cam.near_clip, cam.far_clip);
         const glm::vec4 clip = proj * view * glm::vec4(p, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x), static_cast<int>((0.5f - ndc.y * 0.5f) * size.y)};
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x),
+                static_cast<int>((0.5f - ndc.y * 0.5f) * size.y)};
     }
     /// The brightness of the ground at each point on the last frame.
     std::vector<int> brightness(const std::vector<glm::vec3>& points) {
@@ -60,7 +64,8 @@ class NightGround : public ::testing::Test {
         return out;
     }
     /// A light of that type at `at`.
-    engine::Light& light(const std::string& name, engine::LightType type, glm::vec3 at, float range, float intensity) {
+    engine::Light& light(const std::string& name, engine::LightType type, glm::vec3 at, float range,
+                         float intensity) {
         engine::GameObject& o = r.world->create_object(name);
         o.transform().set_position(at);
         engine::Light& l = o.add_component<engine::Light>();
@@ -82,11 +87,14 @@ TEST_F(NightGround, ASpotLightBrightensTheGroundInItsConeAndNotBehindOrBesideIt)
         bool lit;
     };
     const Spot spots[] = {
-        {"in the cone near", {0, 0, 0}, true},   {"in the cone far", {0, 0, 3}, true},
-        {"behind the lamp", {0, 0, -6}, false},  {"beside the cone", {5, 0, 1}, false},
+        {"in the cone near", {0, 0, 0}, true},
+        {"in the cone far", {0, 0, 3}, true},
+        {"behind the lamp", {0, 0, -6}, false},
+        {"beside the cone", {5, 0, 1}, false},
     };
     std::vector<glm::vec3> points;
-    for (const Spot& s : spots) points.push_back(s.ground);
+    for (const Spot& s : spots)
+        points.push_back(s.ground);
     const std::vector<int> dark = brightness(points);
 
     engine::Light& headlight = light("Headlight", engine::LightType::spot, {0, 1, -4}, 20, 3);
@@ -109,7 +117,8 @@ TEST_F(NightGround, ASpotLightBrightensTheGroundInItsConeAndNotBehindOrBesideIt)
 TEST_F(NightGround, EveryLampInViewLightsItsPatchWhenMoreLightsExist) {
     std::vector<glm::vec3> patches;
     for (float z : {-2.0f, 3.0f})
-        for (float x : {-4.5f, -1.5f, 1.5f, 4.5f}) patches.push_back({x, 0, z});
+        for (float x : {-4.5f, -1.5f, 1.5f, 4.5f})
+            patches.push_back({x, 0, z});
     const std::vector<int> dark = brightness(patches);
     for (size_t k = 0; k < patches.size(); ++k)
         light("Lamp" + std::to_string(k), engine::LightType::point, patches[k] + glm::vec3(0, 1, 0), 2.5f, 2);

@@ -106,7 +106,8 @@ void main() {
             // end, so a lamp's pool and a headlight's beam read on the ground well ahead.
             float fall = (1.0 - q2) * (1.0 - q2);
             float edge_fade = u_light_color[i].w;
-            if (edge_fade > 0.0) fall *= clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * edge_fade, 0.0, 1.0);
+            if (edge_fade > 0.0)
+                fall *= clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * edge_fade, 0.0, 1.0);
             light += u_light_color[i].rgb * max(dot(n, l), 0.0) * fall;
         }
         color = albedo.rgb * light + specular;
