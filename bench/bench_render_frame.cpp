@@ -24,6 +24,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/controller_script.h"
 #include "menus/tutorialscript.h"
 
 namespace {
@@ -109,6 +110,67 @@ void BM_RealFrame_MissionScene(benchmark::State& state) {
 }
 // 20 s of play: the level clock (60 s) must not run out, or the fail panel pauses the game.
 BENCHMARK(BM_RealFrame_MissionScene)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// The same level dressed for a night drive: night sky, a dim moon for the sun, eight lamps with
+// point lights around the vehicle and three vehicles' headlights (spot lights) ahead of it, all
+// in view, so every lit pixel pays for eleven lights where the shader takes eight.
+void BM_RealFrame_MissionSceneAtNight(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
+    std::filesystem::remove_all(data);
+    Rig rig(data);
+    engine::World& world = *rig.world;
+    if (!world.scenes().load_now("junglemode")) {
+        state.SkipWithError("junglemode does not load");
+        return;
+    }
+    for (int k = 0; k < 30; ++k)
+        rig.frame();
+    if (auto* tutorial = world.find_component<menus::tutorialscript>()) tutorial->closetut();
+    auto* controller = world.find_component<level::Controller_Script>();
+    if (!controller || !controller->playercar) {
+        state.SkipWithError("no player vehicle");
+        return;
+    }
+    world.render_settings().skybox =
+        engine::Ref<engine::Material>(world.assets().find<engine::Material>("SkyNight"));
+    if (engine::Light* moon = world.render_settings().sun.get()) {
+        moon->intensity = 0.15f;
+        moon->color = {0.6f, 0.7f, 1.0f, 1.0f};
+    }
+    const engine::Transform& car = controller->playercar->transform();
+    const glm::vec3 at = car.position();
+    glm::vec3 ahead = car.forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
+    auto add_light = [&](engine::LightType type, glm::vec3 position, float range, float intensity) -> engine::Light& {
+        engine::GameObject& o = world.create_object("NightLight");
+        o.transform().set_position(position);
+        engine::Light& l = o.add_component<engine::Light>();
+        l.type = type;
+        l.range = range;
+        l.intensity = intensity;
+        l.color = {1.0f, 0.85f, 0.6f, 1.0f};
+        return l;
+    };
+    for (int k = 0; k < 8; ++k)
+        add_light(engine::LightType::point, at + ahead * (4.0f + 4.0f * (k / 2)) + side * (k % 2 ? 5.0f : -5.0f) +
+                                                 glm::vec3(0, 3, 0),
+                  9.0f, 1.5f);
+    for (int k = 0; k < 3; ++k) {
+        engine::Light& l = add_light(engine::LightType::spot, at + ahead * (2.0f + 6.0f * k) + glm::vec3(0, 1, 0),
+                                     25.0f, 3.0f);
+        l.spot_angle = 50.0f;
+        l.transform().look_at(l.transform().position() + ahead * 8.0f - glm::vec3(0, 1, 0));
+    }
+    for (int k = 0; k < 10; ++k)
+        rig.frame();
+    rig.reset_totals();
+    for (auto _ : state)
+        rig.frame();
+    report(state, rig);
+}
+BENCHMARK(BM_RealFrame_MissionSceneAtNight)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 void BM_RealFrame_CrowdedField(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";

@@ -8,6 +8,8 @@
 #include "level/controller_script.h"
 #include "level/desert_mode_script.h"
 #include "level/dropstone.h"
+#include "level/free_mode.h"
+#include "level/free_mode_player.h"
 #include "level/mode_two_scripts.h"
 #include "level/mountain_mode_script.h"
 #include "level/player_contact.h"
@@ -36,6 +38,8 @@ void register_types(engine::Registry& registry) {
     registry.add<dropstone>("dropstone");
     registry.add<audiancecreater>("audiancecreater");
     registry.add<audiancescript>("audiancescript");
+    registry.add<FreeMode>("FreeMode");
+    registry.add<FreeModePlayer>("FreeModePlayer");
 }
 
 void reset_statics() {

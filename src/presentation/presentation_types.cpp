@@ -3,6 +3,9 @@
 #include "engine/reflect/registry.h"
 #include "presentation/camerascript.h"
 #include "presentation/camerascript1.h"
+#include "presentation/change_materials.h"
+#include "presentation/enable_lights.h"
+#include "presentation/enable_sound.h"
 #include "presentation/smoothfollow.h"
 #include "presentation/smoothfollow2.h"
 
@@ -13,6 +16,9 @@ void register_types(engine::Registry& registry) {
     registry.add<smoothfollow>("smoothfollow");
     registry.add<camerascript>("camerascript");
     registry.add<camerascript1>("camerascript1");
+    registry.add<ChangeMaterials>("ChangeMaterials");
+    registry.add<EnableLights>("EnableLights");
+    registry.add<EnableSound>("EnableSound");
 }
 
 } // namespace presentation

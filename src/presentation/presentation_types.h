@@ -7,7 +7,7 @@ class Registry;
 
 namespace presentation {
 
-/// Makes the cameras known to scene data.
+/// Makes the cameras and the scene dressing known to scene data.
 void register_types(engine::Registry& registry);
 
 } // namespace presentation

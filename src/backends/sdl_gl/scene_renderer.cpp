@@ -283,6 +283,11 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     surface_->set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
     shadow_map_->bind_texture(shadow_unit);
 
+    // A light whose reach lies outside the view lights no pixel of it: it gives its slot to
+    // one that does, and of those the nearest to the camera take the shader's slots.
+    std::erase_if(f.local_lights, [&](const engine::Light* l) {
+        return !view_volume.touches(l->transform().position(), std::max(l->range, 0.01f));
+    });
     std::sort(f.local_lights.begin(), f.local_lights.end(),
               [&](const engine::Light* a, const engine::Light* b) {
                   return glm::distance(a->transform().position(), f.eye) <
@@ -294,11 +299,14 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         const engine::Light& l = *f.local_lights[static_cast<size_t>(i)];
         const bool spot = l.type == engine::LightType::spot;
         const float cos_half = std::cos(glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f));
+        const float range = std::max(l.range, 0.01f);
+        // A cone reaches full strength a quarter of the way in from its edge.
+        const float edge_fade = spot ? 4.0f / std::max(1.0f - cos_half, 1e-4f) : 0.0f;
         char name[32];
         std::snprintf(name, sizeof name, "u_light_pos[%d]", i);
-        surface_->set(name, glm::vec4(l.transform().position(), std::max(l.range, 0.01f)));
+        surface_->set(name, glm::vec4(l.transform().position(), 1.0f / (range * range)));
         std::snprintf(name, sizeof name, "u_light_color[%d]", i);
-        surface_->set(name, glm::vec4(light_radiance(l), spot ? 2.0f : 1.0f));
+        surface_->set(name, glm::vec4(light_radiance(l), edge_fade));
         std::snprintf(name, sizeof name, "u_light_dir[%d]", i);
         surface_->set(name, glm::vec4(glm::normalize(l.transform().forward()), cos_half));
     }

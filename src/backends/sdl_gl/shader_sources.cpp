@@ -94,19 +94,20 @@ void main() {
             vec3 h = normalize(to_eye - u_sun_dir);
             specular += u_sun_color * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * vis;
         }
+        // Each light: position and 1 / range squared; radiance and, for a spot, how sharply its
+        // cone's edge fades (0 for a point light); direction and the cosine of the half cone.
         for (int i = 0; i < u_light_count; ++i) {
             vec3 d = u_light_pos[i].xyz - v_world;
-            float dist = length(d);
-            float range = u_light_pos[i].w;
-            if (dist >= range) continue;
-            vec3 l = d / max(dist, 0.0001);
-            float fall = 1.0 - dist / range;
-            fall *= fall;
-            if (u_light_color[i].w > 1.5) {
-                float cone = dot(-l, u_light_dir[i].xyz);
-                float edge = u_light_dir[i].w;
-                fall *= clamp((cone - edge) / max(1.0 - edge, 0.0001) * 4.0, 0.0, 1.0);
-            }
+            float d2 = dot(d, d);
+            float q2 = d2 * u_light_pos[i].w;
+            if (q2 >= 1.0) continue;
+            vec3 l = d * inversesqrt(max(d2, 0.00000001));
+            // Nearly full strength over most of the reach, fading smoothly to nothing at its
+            // end, so a lamp's pool and a headlight's beam read on the ground well ahead.
+            float fall = (1.0 - q2) * (1.0 - q2);
+            float edge_fade = u_light_color[i].w;
+            if (edge_fade > 0.0)
+                fall *= clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * edge_fade, 0.0, 1.0);
             light += u_light_color[i].rgb * max(dot(n, l), 0.0) * fall;
         }
         color = albedo.rgb * light + specular;
