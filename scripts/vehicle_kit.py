@@ -1,0 +1,57 @@
+"""The three garage vehicles as every scene that shows or drives them builds them: the missions, the
+shop's turning stand and free drive all use these, so the vehicle a player buys is the one they drive.
+"""
+from scene_kit import box_collider, comp, mesh, obj
+
+# Mass and handling of each vehicle, in shop order.
+VEHICLE_TUNING = [
+    {"mass": 1400, "handling": dict(engine_force=1600, top_speed_kmh=95, max_steer_degrees=34,
+                                    steer_at_top_speed=0.3, suspension_stiffness=18, damping_compression=2.4,
+                                    damping_relaxation=3.2, friction_slip=2.2, roll_influence=0.08)},
+    {"mass": 1250, "handling": dict(engine_force=1450, top_speed_kmh=108, max_steer_degrees=36,
+                                    steer_at_top_speed=0.25, suspension_stiffness=22, damping_compression=2.6,
+                                    damping_relaxation=3.4, friction_slip=2.4, roll_influence=0.1,
+                                    all_wheel_drive=False)},
+    {"mass": 1600, "handling": dict(engine_force=2000, top_speed_kmh=84, max_steer_degrees=30,
+                                    steer_at_top_speed=0.35, suspension_stiffness=16, damping_compression=2.8,
+                                    damping_relaxation=3.6, friction_slip=2.0, roll_influence=0.05,
+                                    suspension_rest=0.6)},
+]
+# Where the wheels are drawn, from the controller's defaults (track 0.85, axles 1.35 and -1.3).
+WHEELS = [("WheelFL", -0.95, 1.35), ("WheelFR", 0.95, 1.35), ("WheelRL", -0.95, -1.3), ("WheelRR", 0.95, -1.3)]
+
+
+# How the three shop vehicles look apart from their paint: the all-rounder with a closed cabin,
+# the light one low with an open roll cage, the heavy one tall with a long cabin and a roof rack.
+def vehicle_look(index):
+    black = mesh("Box", "Black")
+    if index == 1:
+        return [obj("Body", pos=(0, -0.1, 0), scale=(2, 1.0, 4.4), components=[mesh("Box", "White")]),
+                obj("Cage", pos=(0, 0.9, -0.6), scale=(1.8, 0.12, 1.4), components=[black]),
+                obj("CageLeft", pos=(-0.85, 0.55, -0.6), scale=(0.1, 0.8, 0.1), components=[black]),
+                obj("CageRight", pos=(0.85, 0.55, -0.6), scale=(0.1, 0.8, 0.1), components=[black])]
+    if index == 2:
+        return [obj("Body", pos=(0, 0.1, 0), scale=(2, 1.4, 4.4), components=[mesh("Box", "White")]),
+                obj("Cabin", pos=(0, 1.25, -0.1), scale=(1.9, 1.0, 2.8), components=[black]),
+                obj("Rack", pos=(0, 1.85, -0.1), scale=(1.7, 0.12, 2.4), components=[black])]
+    return [obj("Body", scale=(2, 1.2, 4.4), components=[mesh("Box", "White")]),
+            obj("Cabin", pos=(0, 1, -0.4), scale=(1.8, 0.8, 2), components=[black])]
+
+
+
+
+def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", pos=(0, 1, -30), active=False,
+            extra_children=()):
+    """A drivable vehicle under the object at `parent_path`: body, collider, controller, its look and drawn
+    wheels; tagged Player."""
+    tuning = VEHICLE_TUNING[index]
+    name = name or f"Car{index}"
+    wheels = [obj(wheel, pos=(x, -0.75, z), rot=(0, 0, 90), scale=(0.84, 0.15, 0.84),
+                  components=[mesh("Cylinder", "Black")]) for wheel, x, z in WHEELS]
+    return obj(name, tag="Player", active=active, pos=pos,
+               components=[comp("Rigidbody", mass=tuning["mass"]),
+                           box_collider((2, 1.6, 4.4)),
+                           comp("VehicleController", **tuning["handling"],
+                                wheel_meshes=[f"{parent_path}/{name}/{wheel}" for wheel, _, _ in WHEELS]),
+                           *extra_components],
+               children=[*vehicle_look(index), *wheels, *extra_children])
