@@ -38,6 +38,21 @@ def vehicle_look(index):
             obj("Cabin", pos=(0, 1, -0.4), scale=(1.8, 0.8, 2), components=[black])]
 
 
+def drawn_wheels():
+    """The four wheels as drawn, named as the controller's wheel_meshes expect."""
+    return [obj(wheel, pos=(x, -0.75, z), rot=(0, 0, 90), scale=(0.84, 0.15, 0.84),
+                components=[mesh("Cylinder", "Black")]) for wheel, x, z in WHEELS]
+
+
+def show_model(index, name, *, paint=None, pos=None, rot=None, active=False):
+    """Vehicle `index` as it looks on the road, wheels and all, with no body, collider or controller:
+    for a display stand. `paint` repaints the body (the missions paint it per level)."""
+    look = vehicle_look(index)
+    if paint:
+        for part in look:
+            if part["name"] == "Body":
+                part["components"] = [mesh("Box", paint)]
+    return obj(name, active=active, pos=pos, rot=rot, children=[*look, *drawn_wheels()])
 
 
 def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", pos=(0, 1, -30), active=False,
@@ -46,12 +61,10 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
     wheels; tagged Player."""
     tuning = VEHICLE_TUNING[index]
     name = name or f"Car{index}"
-    wheels = [obj(wheel, pos=(x, -0.75, z), rot=(0, 0, 90), scale=(0.84, 0.15, 0.84),
-                  components=[mesh("Cylinder", "Black")]) for wheel, x, z in WHEELS]
     return obj(name, tag="Player", active=active, pos=pos,
                components=[comp("Rigidbody", mass=tuning["mass"]),
                            box_collider((2, 1.6, 4.4)),
                            comp("VehicleController", **tuning["handling"],
                                 wheel_meshes=[f"{parent_path}/{name}/{wheel}" for wheel, _, _ in WHEELS]),
                            *extra_components],
-               children=[*vehicle_look(index), *wheels, *extra_children])
+               children=[*vehicle_look(index), *drawn_wheels(), *extra_children])

@@ -6,7 +6,6 @@
 #include "ads/int_inliz.h"
 #include "ads/levelloading_ads.h"
 #include "ads/settingfail_ad.h"
-#include "ads/startup_scene_loader.h"
 #include "ads/ump_manager.h"
 #include "engine/reflect/registry.h"
 
@@ -20,7 +19,6 @@ void register_types(engine::Registry& registry) {
     registry.add<SettingfailAd>("SettingfailAd");
     registry.add<FireBaseCustomScript>("FireBaseCustomScript");
     registry.add<int_inliz>("int_inliz");
-    registry.add<StartupSceneLoader>("StartupSceneLoader");
 }
 
 void reset_statics() { AdsManager::instance.reset(); }

@@ -5,10 +5,12 @@
 #include "ads/ads_manager.h"
 #include "engine/core/world.h"
 #include "progress/keys.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
 namespace keys = progress::keys;
+namespace scenes = progress::scenes;
 
 std::string loading_percent_text(float progress) {
     // The scene manager reports 0.9 once the scene is read; only the switch is left then.
@@ -66,11 +68,11 @@ void Gun_Selection::Button_Click(const std::string& button) {
         show_gun();
     } else if (button == "next") {
         world().prefs().set_int(keys::vehicle, gun_index);
-        world().scenes().load("EpisodeSelection");
+        world().scenes().load(scenes::episode_selection);
     } else if (button == "back") {
         Loading_Pannel->set_active(true);
         Hide_All_Guns();
-        world().scenes().load("ModeSelection");
+        world().scenes().load(scenes::mode_selection);
     } else if (button == "ok") {
         guns[gun_index]->set_active(true);
         noCashDialogue->set_active(false);

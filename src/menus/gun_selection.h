@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
+#include "progress/scene_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -129,8 +131,12 @@ public:
             method("Show_Rewarded_Video", &C::Show_Rewarded_Video),
             method("Hide_All_Guns", &C::Hide_All_Guns),
             method("Set_Gun_Spec", &C::Set_Gun_Spec),
-            method("loadsceneleve", &C::loadsceneleve),
+            engine::scene_method("loadsceneleve", &C::loadsceneleve),
         };
+    }
+    /// Episode selection ("next") and the mode screen ("back").
+    static constexpr auto scene_loads() {
+        return std::array{progress::scenes::episode_selection, progress::scenes::mode_selection};
     }
 
 private:

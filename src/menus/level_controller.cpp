@@ -4,10 +4,12 @@
 #include "engine/core/world.h"
 #include "menus/splashcontroller.h"
 #include "progress/keys.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
 namespace keys = progress::keys;
+namespace scenes = progress::scenes;
 
 void level_Controller::start() {
     ads::AdsManager::instance->showAdMobBannerTopRight();
@@ -36,12 +38,12 @@ void level_Controller::mode4levelbtn(int Mounno) { choose_level(keys::current_le
 
 void level_Controller::Back() {
     btnclick->play();
-    world().scenes().load("Episode1");
+    world().scenes().load(scenes::episode1);
 }
 
 void level_Controller::Back2() {
     btnclick->play();
-    world().scenes().load("Episode2");
+    world().scenes().load(scenes::episode2);
 }
 
 engine::Routine level_Controller::load_mission(std::string_view scene) {
@@ -51,9 +53,9 @@ engine::Routine level_Controller::load_mission(std::string_view scene) {
     world().scenes().load(scene);
 }
 
-engine::Routine level_Controller::Delay() { return load_mission("junglemode"); }
-engine::Routine level_Controller::snowDelay() { return load_mission("SnowMode"); }
-engine::Routine level_Controller::desertDelay() { return load_mission("DesertScene"); }
-engine::Routine level_Controller::mountainDelay() { return load_mission("MountainScene"); }
+engine::Routine level_Controller::Delay() { return load_mission(scenes::jungle_mode); }
+engine::Routine level_Controller::snowDelay() { return load_mission(scenes::snow_mode); }
+engine::Routine level_Controller::desertDelay() { return load_mission(scenes::desert_scene); }
+engine::Routine level_Controller::mountainDelay() { return load_mission(scenes::mountain_scene); }
 
 } // namespace menus

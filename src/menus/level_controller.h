@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 #include <tuple>
 
@@ -8,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
@@ -77,6 +79,12 @@ public:
                           engine::method("snowDelay", &level_Controller::snowDelay),
                           engine::method("desertDelay", &level_Controller::desertDelay),
                           engine::method("mountainDelay", &level_Controller::mountainDelay)};
+    }
+    /// The four missions and the two episode screens (back).
+    static constexpr auto scene_loads() {
+        namespace scenes = progress::scenes;
+        return std::array{scenes::jungle_mode, scenes::snow_mode,  scenes::desert_scene,
+                          scenes::mountain_scene, scenes::episode1, scenes::episode2};
     }
 
 private:

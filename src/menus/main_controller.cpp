@@ -5,10 +5,12 @@
 #include "engine/ui/canvas_scaler.h"
 #include "menus/store_links.h"
 #include "progress/keys.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
 namespace keys = progress::keys;
+namespace scenes = progress::scenes;
 
 void Main_Controller::start() {
     engine::Prefs& prefs = world().prefs();
@@ -73,10 +75,10 @@ void Main_Controller::All_mainbtnController(const std::string& btnname) {
         set_screen_match_mode(engine::CanvasScaler::match_width_or_height_mode);
         exitpannel->set_active(false);
     } else if (btnname == "store") {
-        start_routine(loadsceneleve("Gun Selection"), "loadsceneleve");
+        start_routine(loadsceneleve(std::string(scenes::gun_selection)), "loadsceneleve");
     } else if (btnname == "missions") {
         ads::AdsManager::instance->hideAllAdmobBanners();
-        start_routine(loadsceneleve("ModeSelection"), "loadsceneleve");
+        start_routine(loadsceneleve(std::string(scenes::mode_selection)), "loadsceneleve");
     } else if (btnname == "rateus") {
         open(with_query(storeDetailsAddress, "id", world().application().identifier()));
     } else if (btnname == "moregames") {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -8,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
+#include "progress/scene_names.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 
@@ -116,15 +118,19 @@ public:
         using engine::method;
         return std::tuple{
             method("All_mainbtnController", &C::All_mainbtnController),
-            method("loadscene", &C::loadscene),
+            engine::scene_method("loadscene", &C::loadscene),
             method("Ad", &C::Ad),
             method("promoButton1", &C::promoButton1),
             method("promoButton2", &C::promoButton2),
             method("promoButton3", &C::promoButton3),
             method("promoButton4", &C::promoButton4),
             method("Delay", &C::Delay),
-            method("loadsceneleve", &C::loadsceneleve),
+            engine::scene_method("loadsceneleve", &C::loadsceneleve),
         };
+    }
+    /// The shop ("store") and the mode screen ("missions").
+    static constexpr auto scene_loads() {
+        return std::array{progress::scenes::gun_selection, progress::scenes::mode_selection};
     }
 
 private:

@@ -6,8 +6,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_shine.h"
 #include "progress/keys.h"
+#include "progress/scene_names.h"
 
 namespace menus {
+
+namespace scenes = progress::scenes;
 
 namespace {
 // Game seconds between the day or night choice and free drive, time for the interstitial.
@@ -45,21 +48,21 @@ void MainMode::Back() {
     freeModeSelection->set_active(false);
 }
 
-void MainMode::ParkingMode() { world().scenes().load("garage"); }
+void MainMode::ParkingMode() { world().scenes().load(scenes::garage); }
 
 void MainMode::BackToGarage() {
     loadingPanel->set_active(true);
-    world().scenes().load("garage");
+    world().scenes().load(scenes::garage);
 }
 
 void MainMode::BacktoMain() {
     loadingPanel->set_active(true);
-    world().scenes().load("MainMenu");
+    world().scenes().load(scenes::main_menu);
 }
 
-void MainMode::Episode1Select() { world().scenes().load("Episode1"); }
+void MainMode::Episode1Select() { world().scenes().load(scenes::episode1); }
 
-void MainMode::Episode2Select() { world().scenes().load("Episode2"); }
+void MainMode::Episode2Select() { world().scenes().load(scenes::episode2); }
 
 void MainMode::DayMode() { start_free_drive(true); }
 
@@ -75,7 +78,7 @@ void MainMode::start_free_drive(bool day) {
     invoke("loadScene", free_drive_delay);
 }
 
-void MainMode::loadScene() { world().scenes().load("FreeMode"); }
+void MainMode::loadScene() { world().scenes().load(scenes::free_mode); }
 
 void MainMode::Ad(const std::string& url) { world().application().open_url(url); }
 

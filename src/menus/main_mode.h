@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -6,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/type_info.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
@@ -75,6 +77,11 @@ public:
                           engine::method("NightMode", &MainMode::NightMode),
                           engine::method("loadScene", &MainMode::loadScene),
                           engine::method("Ad", &MainMode::Ad)};
+    }
+    /// The garage, the main menu, the two episodes and free drive.
+    static constexpr auto scene_loads() {
+        namespace scenes = progress::scenes;
+        return std::array{scenes::garage, scenes::main_menu, scenes::episode1, scenes::episode2, scenes::free_mode};
     }
 
 private:

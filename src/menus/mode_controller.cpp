@@ -3,8 +3,11 @@
 #include "ads/ads_manager.h"
 #include "engine/core/world.h"
 #include "progress/keys.h"
+#include "progress/scene_names.h"
 
 namespace menus {
+
+namespace scenes = progress::scenes;
 
 void Mode_Controller::start() {
     world().time().set_time_scale(1);
@@ -16,7 +19,7 @@ void Mode_Controller::choose_mode(int mode) {
     btnmusic->play();
     // Level selection reads the mode when it starts, so it must be written before the load.
     world().prefs().set_int(progress::keys::mode, mode);
-    world().scenes().load("levelselection");
+    world().scenes().load(scenes::level_selection);
 }
 
 void Mode_Controller::Modebtn1() { choose_mode(1); }
@@ -26,7 +29,7 @@ void Mode_Controller::Modebtn4() { choose_mode(4); }
 
 void Mode_Controller::back_to_episodes() {
     btnmusic->play();
-    world().scenes().load("EpisodeSelection");
+    world().scenes().load(scenes::episode_selection);
 }
 
 void Mode_Controller::backbtnEp1() { back_to_episodes(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 #include <tuple>
 
@@ -9,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
@@ -59,6 +61,10 @@ public:
                           engine::method("backbtnEp2", &Mode_Controller::backbtnEp2),
                           engine::method("Link", &Mode_Controller::Link),
                           engine::method("adbtncahnger", &Mode_Controller::adbtncahnger)};
+    }
+    /// Level selection (the mode buttons) and episode selection (back).
+    static constexpr auto scene_loads() {
+        return std::array{progress::scenes::level_selection, progress::scenes::episode_selection};
     }
 
 private:

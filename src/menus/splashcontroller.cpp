@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "engine/core/world.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
@@ -25,7 +26,7 @@ engine::Routine splashcontroller::waitnewscene() {
     ads::AdsManager::instance->showAdmobInterstitial();
     co_await engine::wait_seconds(4);
     Music->play();
-    world().scenes().load("MainMenu");
+    world().scenes().load(progress::scenes::main_menu);
 }
 
 } // namespace menus

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <tuple>
 
 #include "engine/audio/audio_source.h"
@@ -7,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
@@ -44,6 +46,8 @@ public:
     static constexpr auto methods() {
         return std::tuple{engine::method("waitnewscene", &splashcontroller::waitnewscene)};
     }
+    /// The main menu, at the end of the sequence.
+    static constexpr auto scene_loads() { return std::array{progress::scenes::main_menu}; }
 };
 
 } // namespace menus

@@ -28,7 +28,7 @@ TEST(EngineTypesTest, EveryBuiltInComponentIsKnownByItsPlainName) {
     const char* names[] = {"Canvas", "CanvasScaler", "RectTransform", "Image",        "Text",
                            "Button", "Slider",       "AudioSource",   "MeshRenderer", "Camera",
                            "Light",  "Rigidbody",    "Collider",      "UiShine",
-                           "SceneLink"};
+                           "SceneLink", "PanelSwitch", "Spin"};
     for (const char* name : names) {
         const TypeInfo* type = registry.find(name);
         ASSERT_NE(type, nullptr) << name;

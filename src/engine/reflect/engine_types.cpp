@@ -1,6 +1,7 @@
 #include "engine/reflect/engine_types.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/spin.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/registry.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
+#include "engine/ui/panel_switch.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scene_link.h"
 #include "engine/ui/slider.h"
@@ -29,10 +31,12 @@ void register_engine_types(Registry& registry) {
     registry.add<Slider>("Slider");
     registry.add<UiShine>("UiShine");
     registry.add<SceneLink>("SceneLink");
+    registry.add<PanelSwitch>("PanelSwitch");
     registry.add<AudioSource>("AudioSource");
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Camera>("Camera");
     registry.add<Light>("Light");
+    registry.add<Spin>("Spin");
     registry.add<Rigidbody>("Rigidbody");
     registry.add<Collider>("Collider");
 }
