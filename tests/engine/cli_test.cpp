@@ -136,27 +136,10 @@ TEST_F(Cli, HelpVersionAndCheckContent) {
     Result version = run("--version");
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.output.rfind("offroad ", 0), 0u);
-    // The shipped content's mission buttons lead to menu scenes that are not built yet; the menu
-    // scenes come next, and with them this list goes and the check passes again.
+    // Every scene of the shipped build list reads, and every scene its components can load is in it.
     Result check = run("--check-content");
-    EXPECT_EQ(check.code, 1) << check.output;
-    std::string expected;
-    const struct {
-        const char* scene;
-        const char* controller;
-        std::vector<const char*> missing;
-    } missing[] = {
-        {"junglemode", "Controller_Script", {"MainMenu", "levelselection", "Episode1", "EpisodeSelection"}},
-        {"SnowMode", "ModeTwo_Scripts", {"MainMenu", "levelselection", "EpisodeSelection"}},
-        {"DesertScene", "DesertMode_Script", {"MainMenu", "levelselection"}},
-        {"MountainScene", "MountainMode_Script", {"MainMenu", "levelselection", "Episode2"}},
-    };
-    for (const auto& m : missing)
-        for (const char* name : m.missing)
-            expected += std::string(OFFROAD_CONTENT_DIR) + "/scenes/" + m.scene + ".json: object 'GameManager' component '" +
-                        m.controller + "': its code loads scene '" + name + "', which is not in the build list\n";
-    expected += "content: 12 errors\n";
-    EXPECT_EQ(check.output, expected);
+    EXPECT_EQ(check.code, 0) << check.output;
+    EXPECT_EQ(check.output, "content ok: 14 scenes\n");
 
     // A broken scene in a copy of the content is reported, once, and fails the check.
     std::filesystem::copy(OFFROAD_FIXTURES_DIR "/script", dir_ / "content", std::filesystem::copy_options::recursive);

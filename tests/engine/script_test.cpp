@@ -10,6 +10,7 @@
 #include "app/game_setup.h"
 #include "backends/null/null_services.h"
 #include "engine/core/log.h"
+#include "engine/audio/audio_source.h"
 #include "engine/script/script_runner.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -29,6 +30,7 @@ public:
     engine::Ref<engine::GameObject> nothing;
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Slider> volume;
+    engine::Ref<engine::AudioSource> music;
     std::shared_ptr<int> handle;
     static bool armed;
 
@@ -65,7 +67,7 @@ public:
                           field("paused", &Probe::paused),   field("target", &Probe::target),
                           field("nothing", &Probe::nothing), field("label", &Probe::label),
                           field("volume", &Probe::volume),   field("handle", &Probe::handle),
-                          field("armed", &Probe::armed)};
+                          field("armed", &Probe::armed),     field("music", &Probe::music)};
     }
     static constexpr auto methods() {
         using engine::method;
@@ -142,6 +144,15 @@ const Case cases[] = {
     {"NullReferencesAndHandles",
      "expect Probe.nothing == null\nexpect Probe.target != null\nexpect Probe.handle == null\ncall Probe.hold\n"
      "expect Probe.handle != null\n", 0},
+    {"PlayingAndSilent", "expect playing Probe.music\nexpect silent Probe.music\n", 1, "",
+     "expected 'Tune' (Probe.music) silent, saw playing"},
+    {"PressableWithoutPressing",
+     "expect pressable Probe.bump\nexpect unpressable Probe.leave\nexpect Probe.counter == 0\n"
+     "expect unpressable Probe.bump\n", 1, "", "expected no finger to press Probe.bump, but 'Canvas/Bump' takes"},
+    {"UnpressableSaysWhy", "expect pressable Probe.say(\"hi there\")\n", 1, "",
+     "expected a finger to press Probe.say(\"hi there\"): the button 'Canvas/Say' is covered by 'Canvas/Overlay'"},
+    {"NearAPoint", "expect near Probe.target 1 2 3.4 0.5\nexpect near Probe.target 1 2 3.4 0.3\n", 1, "",
+     "expected 'Target' (Probe.target) within 0.3 of (1.000, 2.000, 3.400), saw (1.000, 2.000, 3.000)"},
     {"ActiveAndInactive", "expect active Probe.target\nexpect inactive Probe.target\n", 1, "", "expected 'Target' (Probe.target) inactive, saw active"},
     // Time: commands run at the first frame whose unscaled time reaches them.
     {"AtRunsAtTheRightFrame", "at 1 expect Probe.frames == 60\nat 1.5 expect Probe.frames == 90\n", 0},

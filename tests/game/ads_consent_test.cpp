@@ -112,8 +112,8 @@ TEST(ConsentStep, FormAnsweredAfterTheStartUpSceneHasGoneStillStartsAds) {
     ASSERT_TRUE(w.world().scenes().load_now("Splash"));
     w.seconds(1);
     ASSERT_TRUE(w.overlay().consent_form_showing) << testing::PrintToString(engine::Log::get().lines());
-    w.seconds(3);
-    ASSERT_EQ(w.world().scenes().active_scene_name(), "junglemode");
+    w.seconds(10);
+    ASSERT_EQ(w.world().scenes().active_scene_name(), "MainMenu");
     EXPECT_TRUE(w.overlay().consent_form_showing) << "the form lives above every scene";
     w.overlay().accept_consent();
     w.seconds(1);

@@ -1,7 +1,14 @@
 #pragma once
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/script/script_runner.h"
+
+namespace engine {
+class Button;
+struct ScriptTarget;
+} // namespace engine
 
 namespace engine::script {
 
@@ -16,6 +23,9 @@ ScriptAction parse_expect(const ScriptLine& line, const Registry& registry);
 void add_world_commands(ScriptRunner& runner);
 /// `press` and `slider`, through the UI's pointer path.
 void add_ui_commands(ScriptRunner& runner);
+/// The button a finger would press for `target`'s call and where (the first in load order that is
+/// live, interactable and not covered), or nullptr with the reason in `why`.
+Button* pressable_button(World& world, const ScriptTarget& target, glm::vec2& centre, std::string& why);
 /// `load NAME`: a plain scene load, carried out at the end of the frame.
 void add_scene_commands(ScriptRunner& runner);
 

@@ -1,10 +1,16 @@
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
+#include <glm/glm.hpp>
+
+#include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_target.h"
+#include "engine/ui/button.h"
 #include "engine/ui/text.h"
 
 namespace engine::script {
@@ -115,6 +121,58 @@ ScriptAction parse_expect(const ScriptLine& line, const Registry& registry) {
             if (o->active_in_hierarchy() == want) return ScriptOutcome::ok();
             return ScriptOutcome::fail("expected '" + o->path() + "' (" + target.text + ") " + (want ? "active" : "inactive") +
                                        ", saw " + (want ? "inactive" : "active"));
+        };
+    }
+    if (form == "pressable" || form == "unpressable") {
+        require_words(line, 3, "expect pressable|unpressable Class.method[(ARG)]");
+        ScriptTarget target = ScriptTarget::parse(line.words[2].text, registry, true, line.number);
+        bool want = form == "pressable";
+        return [target, want](World& world) {
+            glm::vec2 centre;
+            std::string why;
+            Button* button = pressable_button(world, target, centre, why);
+            if ((button != nullptr) == want) return ScriptOutcome::ok();
+            if (want) return ScriptOutcome::fail("expected a finger to press " + target.text + ": " + why);
+            return ScriptOutcome::fail("expected no finger to press " + target.text + ", but '" +
+                                       button->game_object().path() + "' takes the press");
+        };
+    }
+    if (form == "near") {
+        require_words(line, 7, "expect near Class.member X Y Z DISTANCE");
+        ScriptTarget target = ScriptTarget::parse(line.words[2].text, registry, false, line.number);
+        if (target.field->kind != FieldValue::Kind::object)
+            throw ScriptSyntaxError(line.number, target.text + " is not a reference");
+        const glm::vec3 want(number_word(line, 3), number_word(line, 4), number_word(line, 5));
+        const double distance = number_word(line, 6);
+        return [target, want, distance](World& world) {
+            std::string why;
+            GameObject* o = target.object(world, why);
+            if (!o) return ScriptOutcome::fail(why);
+            const glm::vec3 seen = o->transform().position();
+            if (glm::length(seen - want) <= distance) return ScriptOutcome::ok();
+            char buf[160];
+            std::snprintf(buf, sizeof buf, " within %g of (%.3f, %.3f, %.3f), saw (%.3f, %.3f, %.3f)", distance,
+                          want.x, want.y, want.z, seen.x, seen.y, seen.z);
+            return ScriptOutcome::fail("expected '" + o->path() + "' (" + target.text + ")" + buf);
+        };
+    }
+    if (form == "playing" || form == "silent") {
+        require_words(line, 3, "expect playing|silent Class.member");
+        ScriptTarget target = ScriptTarget::parse(line.words[2].text, registry, false, line.number);
+        bool want = form == "playing";
+        return [target, want](World& world) {
+            std::string why;
+            FieldValue v;
+            if (!target.read(world, v, why)) return ScriptOutcome::fail(why);
+            auto* source = dynamic_cast<AudioSource*>(v.object);
+            if (!source) {
+                GameObject* o = object_of(v.object);
+                source = o ? o->get_component<AudioSource>() : nullptr;
+            }
+            if (!source) return ScriptOutcome::fail(target.text + " is not a sound source");
+            if (source->is_playing() == want) return ScriptOutcome::ok();
+            return ScriptOutcome::fail("expected '" + source->game_object().path() + "' (" + target.text + ") " +
+                                       (want ? "playing" : "silent") + ", saw " + (want ? "silent" : "playing"));
         };
     }
     if (form == "text") {

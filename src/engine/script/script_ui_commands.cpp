@@ -36,36 +36,43 @@ bool centre_of(World& world, Button& button, glm::vec2& centre, std::string& why
 }
 
 ScriptOutcome press(World& world, const ScriptTarget& target) {
+    glm::vec2 centre;
+    std::string why;
+    if (!pressable_button(world, target, centre, why)) return ScriptOutcome::fail(why);
+    // The same path a finger takes: down and up at the centre, delivered by the UI step now so
+    // the next command already sees what the click did.
+    world.input().push_pointer({PointerEvent::Type::down, 1, centre.x, centre.y});
+    world.input().push_pointer({PointerEvent::Type::up, 1, centre.x, centre.y});
+    world.ui().process(world, world.input());
+    return ScriptOutcome::ok();
+}
+
+} // namespace
+
+Button* pressable_button(World& world, const ScriptTarget& target, glm::vec2& centre, std::string& why) {
     // A finger presses the button it can see: the first in load order that is live,
     // interactable and not covered. When none is, the first one's reason is the answer.
     std::string covered_why, unusable_why;
     for (Component* c : world.components()) {
         auto* button = dynamic_cast<Button*>(c);
         if (!button || !calls(*button, target)) continue;
-        glm::vec2 centre;
         const GameObject& o = button->game_object();
         if (!button->is_live() || !button->interactable) {
             if (!unusable_why.empty()) continue;
             unusable_why = "the button '" + o.path() + "' that calls " + target.text + " is " +
                   (!o.active_in_hierarchy() ? "inactive" : !button->enabled() ? "disabled" : "not interactable");
-        } else if (std::string why; centre_of(world, *button, centre, why)) {
-            // The same path a finger takes: down and up at the centre, delivered by the UI step
-            // now so the next command already sees what the click did.
-            world.input().push_pointer({PointerEvent::Type::down, 1, centre.x, centre.y});
-            world.input().push_pointer({PointerEvent::Type::up, 1, centre.x, centre.y});
-            world.ui().process(world, world.input());
-            return ScriptOutcome::ok();
+        } else if (std::string covered; centre_of(world, *button, centre, covered)) {
+            return button;
         } else if (covered_why.empty()) {
-            covered_why = why;
+            covered_why = covered;
         }
     }
     // A covered live button says more than an inactive one.
-    if (!covered_why.empty()) return ScriptOutcome::fail(covered_why);
-    if (!unusable_why.empty()) return ScriptOutcome::fail(unusable_why);
-    return ScriptOutcome::fail("no button calls " + target.text);
+    why = !covered_why.empty()    ? covered_why
+          : !unusable_why.empty() ? unusable_why
+                                  : "no button calls " + target.text;
+    return nullptr;
 }
-
-} // namespace
 
 void add_ui_commands(ScriptRunner& runner) {
     runner.add_command("press", [](const ScriptLine& line, const Registry& registry) -> ScriptAction {
