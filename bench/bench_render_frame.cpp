@@ -1,6 +1,6 @@
 // A whole real frame under Mesa's software renderer at 1280x720, through SDL's offscreen
-// driver: a mission scene with its UI, and a crowded field of a few thousand objects to show
-// what the instanced batches buy. Counters split the frame into update, physics and render
+// driver: a mission scene with its UI, the main menu and the shop with its turning vehicle, and
+// a crowded field of a few thousand objects to show what the instanced batches buy. Counters split the frame into update, physics and render
 // (render includes presenting), in milliseconds.
 #include <benchmark/benchmark.h>
 
@@ -42,18 +42,23 @@ struct Rig {
     /// Frames summed.
     int frames = 0;
 
-    explicit Rig(const std::filesystem::path& data_dir) {
+    /// `with_ads` gives the run the ad network a launch has (with no fill, so no full-screen ad
+    /// stands the game still), for screens that reach the ad service.
+    explicit Rig(const std::filesystem::path& data_dir, bool with_ads = false) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::Log::get().set_echo(false);
         offroad::Options options;
         options.headless = options.render = true;
         options.window_width = 1280;
         options.window_height = 720;
+        options.consent_required = false;
+        options.ad_fill = 0.0;
         runtime = std::make_unique<offroad::SdlRuntime>(options, data_dir, OFFROAD_CONTENT_DIR);
         engine::Services services = offroad::make_services(options, data_dir);
         runtime->install(services);
         std::vector<std::string> errors;
         world = offroad::make_world(std::move(services), OFFROAD_CONTENT_DIR, errors);
+        if (with_ads) offroad::install_sdks(*world, options, data_dir);
         runtime->attach(*world);
         runtime->configure(loop);
     }
@@ -171,6 +176,39 @@ void BM_RealFrame_MissionSceneAtNight(benchmark::State& state) {
     report(state, rig);
 }
 BENCHMARK(BM_RealFrame_MissionSceneAtNight)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+// A menu screen reached as a player reaches it: the splash runs its course into the main menu,
+// and the shop is the main menu's "store".
+void menu_frames(benchmark::State& state, const char* scene) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
+    std::filesystem::remove_all(data);
+    Rig rig(data, true);
+    engine::World& world = *rig.world;
+    if (!world.scenes().load_now("Splash")) {
+        state.SkipWithError("Splash does not load");
+        return;
+    }
+    for (int k = 0; k < 11 * 60; ++k)
+        rig.frame();
+    if (std::string(scene) != world.scenes().active_scene_name()) world.scenes().load(scene);
+    for (int k = 0; k < 30; ++k)
+        rig.frame();
+    if (world.scenes().active_scene_name() != scene) {
+        state.SkipWithError("the screen was not reached");
+        return;
+    }
+    rig.reset_totals();
+    for (auto _ : state)
+        rig.frame();
+    report(state, rig);
+    state.SetLabel(scene);
+}
+
+void BM_RealFrame_MainMenu(benchmark::State& state) { menu_frames(state, "MainMenu"); }
+BENCHMARK(BM_RealFrame_MainMenu)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_RealFrame_Shop(benchmark::State& state) { menu_frames(state, "Gun Selection"); }
+BENCHMARK(BM_RealFrame_Shop)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_RealFrame_CrowdedField(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
