@@ -55,6 +55,10 @@ LogLevel Log::level() const {
     return level_;
 }
 
+Log::~Log() {
+    end_streaks();
+}
+
 bool Log::open_file(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
     std::error_code ec;
@@ -62,12 +66,22 @@ bool Log::open_file(const std::filesystem::path& path) {
     file_.close();
     file_.clear();
     file_.open(path, std::ios::app);
+    file_path_ = path;
+    // What earlier runs wrote counts towards the cap.
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    file_bytes_ = ec ? 0 : size;
     return file_.is_open();
 }
 
 void Log::close_file() {
+    end_streaks();
     std::lock_guard lock(mutex_);
     file_.close();
+}
+
+void Log::set_file_cap(uintmax_t bytes) {
+    std::lock_guard lock(mutex_);
+    file_cap_ = bytes;
 }
 
 void Log::set_echo(bool echo) {
@@ -78,12 +92,69 @@ void Log::set_echo(bool echo) {
 void Log::write(LogLevel level, std::string_view message) {
     std::lock_guard lock(mutex_);
     if (level < level_) return;
-    lines_.push_back({level, std::string(message)});
-    if (echo_) std::fprintf(stderr, "[%s] %.*s\n", level_name(level), static_cast<int>(message.size()), message.data());
-    if (file_.is_open()) {
-        file_ << timestamp() << " [" << level_name(level) << "] " << message << '\n';
-        file_.flush();
+    emit(level, std::string(message));
+}
+
+void Log::write_repeating(LogLevel level, std::string_view message) {
+    std::lock_guard lock(mutex_);
+    if (level < level_) return;
+    for (Streak& s : streaks_) {
+        if (s.level == level && s.text == message) {
+            ++s.repeats;
+            s.last_frame = frame_;
+            return;
+        }
     }
+    if (streaks_.size() >= max_streaks) end_streak(0);
+    streaks_.push_back({level, std::string(message), frame_, 0});
+    emit(level, streaks_.back().text);
+}
+
+void Log::next_frame() {
+    std::lock_guard lock(mutex_);
+    ++frame_;
+    // In the order the lines first came, so the summaries read in that order too.
+    for (size_t k = 0; k < streaks_.size();) {
+        if (frame_ - streaks_[k].last_frame > streak_gap_frames)
+            end_streak(k);
+        else
+            ++k;
+    }
+}
+
+void Log::end_streaks() {
+    std::lock_guard lock(mutex_);
+    while (!streaks_.empty()) end_streak(0);
+}
+
+void Log::end_streak(size_t index) {
+    Streak s = std::move(streaks_[index]);
+    streaks_.erase(streaks_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (s.repeats > 0)
+        emit(s.level, s.text + " (repeated " + std::to_string(s.repeats) + (s.repeats == 1 ? " more time)" : " more times)"));
+}
+
+void Log::emit(LogLevel level, const std::string& text) {
+    lines_.push_back({level, text});
+    if (echo_) std::fprintf(stderr, "[%s] %s\n", level_name(level), text.c_str());
+    if (!file_.is_open()) return;
+    const std::string line = timestamp() + " [" + level_name(level) + "] " + text + "\n";
+    if (file_bytes_ > 0 && file_bytes_ + line.size() > file_cap_) rotate();
+    file_ << line;
+    file_.flush();
+    file_bytes_ += line.size();
+}
+
+void Log::rotate() {
+    file_.close();
+    std::error_code ec;
+    std::filesystem::path old = file_path_;
+    old += ".1";
+    std::filesystem::rename(file_path_, old, ec);
+    // Truncated even when the rename failed: the cap holds either way.
+    file_.clear();
+    file_.open(file_path_, std::ios::trunc);
+    file_bytes_ = 0;
 }
 
 bool Log::contains(std::string_view text) const {
@@ -111,6 +182,7 @@ size_t Log::count(LogLevel level) const {
 void Log::clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
+    streaks_.clear();
 }
 
 void log_debug(std::string_view m) { Log::get().write(LogLevel::debug, m); }

@@ -133,6 +133,7 @@ void World::dont_destroy_on_load(GameObject& object) {
 }
 
 void World::frame(double unscaled_dt) {
+    Log::get().next_frame();
     const double dt = time_.begin_frame(unscaled_dt);
 
     // 1. Input and UI pointer events.
