@@ -136,6 +136,7 @@ const char* usage_text() {
            "\n"
            "  --headless           no window and no audio device; fixed frame steps (--dt, default 1/60 s)\n"
            "                       as fast as the CPU allows\n"
+           "  --dt SECONDS         the fixed frame step, 0.0001 to 1 (default 1/60)\n"
            "  --render             like --headless, but frames are drawn for real in a hidden window\n"
            "                       (with SDL_VIDEODRIVER=offscreen no display is needed), so the script\n"
            "                       command 'screenshot FILE' works\n"
