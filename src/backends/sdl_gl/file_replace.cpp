@@ -14,7 +14,10 @@ namespace {
 
 /// The path in single quotes, as messages show it.
 std::string quoted(const std::filesystem::path& p) {
-    return "'" + p.string() + "'";
+    std::string out = "'";
+    out += p.string();
+    out += '\'';
+    return out;
 }
 
 /// The last system call's reason, as the system words it.
@@ -26,8 +29,11 @@ std::string system_reason() {
 int open_temporary(const std::filesystem::path& file, std::filesystem::path& temp) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(counter++));
+        // Hidden, and named after the process so two games never pick the same one.
+        std::string name = ".";
+        name += file.filename().string();
+        name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        temp = file.parent_path() / name;
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
