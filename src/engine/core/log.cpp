@@ -23,7 +23,7 @@ std::string timestamp() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     localtime_r(&t, &tm);
-    char buf[40];
+    char buf[80];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
@@ -98,40 +98,37 @@ void Log::write(LogLevel level, std::string_view message) {
 void Log::write_repeating(LogLevel level, std::string_view message) {
     std::lock_guard lock(mutex_);
     if (level < level_) return;
-    for (Streak& s : streaks_) {
-        if (s.level == level && s.text == message) {
-            ++s.repeats;
-            s.last_frame = frame_;
-            return;
-        }
+    std::string text(message);
+    if (auto found = streak_of_.find(text); found != streak_of_.end()) {
+        ++found->second->repeats;
+        found->second->last_frame = frame_;
+        return;
     }
-    if (streaks_.size() >= max_streaks) end_streak(0);
-    streaks_.push_back({level, std::string(message), frame_, 0});
-    emit(level, streaks_.back().text);
+    if (streaks_.size() >= max_streaks) end_streak(streaks_.begin());
+    streaks_.push_back({level, text, frame_, 0});
+    streak_of_.emplace(text, std::prev(streaks_.end()));
+    emit(level, text);
 }
 
 void Log::next_frame() {
     std::lock_guard lock(mutex_);
     ++frame_;
     // In the order the lines first came, so the summaries read in that order too.
-    for (size_t k = 0; k < streaks_.size();) {
-        if (frame_ - streaks_[k].last_frame > streak_gap_frames)
-            end_streak(k);
-        else
-            ++k;
-    }
+    for (auto it = streaks_.begin(); it != streaks_.end();)
+        it = frame_ - it->last_frame > streak_gap_frames ? end_streak(it) : std::next(it);
 }
 
 void Log::end_streaks() {
     std::lock_guard lock(mutex_);
-    while (!streaks_.empty()) end_streak(0);
+    while (!streaks_.empty()) end_streak(streaks_.begin());
 }
 
-void Log::end_streak(size_t index) {
-    Streak s = std::move(streaks_[index]);
-    streaks_.erase(streaks_.begin() + static_cast<std::ptrdiff_t>(index));
-    if (s.repeats > 0)
-        emit(s.level, s.text + " (repeated " + std::to_string(s.repeats) + (s.repeats == 1 ? " more time)" : " more times)"));
+std::list<Log::Streak>::iterator Log::end_streak(std::list<Streak>::iterator streak) {
+    if (streak->repeats > 0)
+        emit(streak->level, streak->text + " (repeated " + std::to_string(streak->repeats) +
+                                (streak->repeats == 1 ? " more time)" : " more times)"));
+    streak_of_.erase(streak->text);
+    return streaks_.erase(streak);
 }
 
 void Log::emit(LogLevel level, const std::string& text) {
@@ -183,6 +180,7 @@ void Log::clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
     streaks_.clear();
+    streak_of_.clear();
 }
 
 void log_debug(std::string_view m) { Log::get().write(LogLevel::debug, m); }

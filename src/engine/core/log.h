@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -76,13 +78,14 @@ private:
         uint64_t last_frame;
         uint64_t repeats;
     };
-    /// No more lines than this are followed at once; a new one ends the oldest streak.
-    static constexpr size_t max_streaks = 32;
+    /// No more lines than this are followed at once (a bound on memory); a new one then ends the
+    /// oldest streak.
+    static constexpr size_t max_streaks = 4096;
 
     /// Prints, remembers and files one line (the mutex is held).
     void emit(LogLevel level, const std::string& text);
-    /// Writes the summary of streaks_[index] if it repeated, and forgets it (the mutex is held).
-    void end_streak(size_t index);
+    /// Writes the summary of a streak if it repeated, and forgets it (the mutex is held).
+    std::list<Streak>::iterator end_streak(std::list<Streak>::iterator streak);
     /// Moves a full file aside and starts a fresh one (the mutex is held).
     void rotate();
 
@@ -94,7 +97,9 @@ private:
     uintmax_t file_bytes_ = 0;
     uintmax_t file_cap_ = default_file_cap;
     std::vector<Line> lines_;
-    std::vector<Streak> streaks_;
+    /// Running streaks in the order their lines first came, and each found by its line.
+    std::list<Streak> streaks_;
+    std::unordered_map<std::string, std::list<Streak>::iterator> streak_of_;
     uint64_t frame_ = 0;
 };
 
