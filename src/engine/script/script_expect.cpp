@@ -13,12 +13,6 @@ namespace {
 
 constexpr double float_tolerance = 1e-4;
 
-bool parse_number(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
 bool parse_integer(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -42,7 +36,7 @@ FieldValue expected_value(const ScriptLine& line, const ScriptTarget& target, co
         if (word.quoted || !parse_integer(t, v.i)) bad("a whole number");
         break;
     case FieldValue::Kind::real:
-        if (word.quoted || !parse_number(t, v.f)) bad("a number");
+        if (word.quoted || !parse_script_number(t, v.f)) bad("a number");
         break;
     case FieldValue::Kind::text: v.text = t; break;
     case FieldValue::Kind::object:
@@ -93,8 +87,9 @@ void require_words(const ScriptLine& line, size_t count, const char* usage) {
 
 double number_word(const ScriptLine& line, size_t index) {
     double v = 0;
-    if (index >= line.words.size() || line.words[index].quoted || !parse_number(line.words[index].text, v))
-        throw ScriptSyntaxError(line.number, "expected a number as word " + std::to_string(index + 1));
+    if (index >= line.words.size() || line.words[index].quoted || !parse_script_number(line.words[index].text, v))
+        throw ScriptSyntaxError(line.number, "expected a finite number as word " + std::to_string(index + 1) +
+                                                 (index < line.words.size() ? ", not '" + line.words[index].text + "'" : ""));
     return v;
 }
 
