@@ -193,7 +193,9 @@ TEST_F(Cli, HelpVersionAndCheckContent) {
         for (const char* name : m.missing)
             expected += std::string(OFFROAD_CONTENT_DIR) + "/scenes/" + m.scene + ".json: object 'GameManager' component '" +
                         m.controller + "': its code loads scene '" + name + "', which is not in the build list\n";
-    expected += "content: 12 errors\n";
+    expected += std::string(OFFROAD_CONTENT_DIR) + "/scenes/garage.json: object 'Canvas/BackButton' component "
+                "'SceneLink' field 'scene': names scene 'ModeSelection', which is not in the build list\n";
+    expected += "content: 13 errors\n";
     EXPECT_EQ(check.output, expected);
 
     // A broken scene in a copy of the content is reported, once, and fails the check.

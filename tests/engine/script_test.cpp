@@ -144,6 +144,9 @@ const Case cases[] = {
      "expect Probe.nothing == null\nexpect Probe.target != null\nexpect Probe.handle == null\ncall Probe.hold\n"
      "expect Probe.handle != null\n", 0},
     {"ActiveAndInactive", "expect active Probe.target\nexpect inactive Probe.target\n", 1, "", "expected 'Target' (Probe.target) inactive, saw active"},
+    {"EnabledAndDisabled", "expect enabled Probe.label\nexpect disabled Probe.label\n", 1, "",
+     "expected Probe.label disabled, saw enabled"},
+    {"EnabledNeedsAComponent", "expect enabled Probe.target\n", 1, "", "Probe.target is not a component"},
     // Time: commands run at the first frame whose unscaled time reaches them.
     {"AtRunsAtTheRightFrame", "at 1 expect Probe.frames == 60\nat 1.5 expect Probe.frames == 90\n", 0},
     {"TimeScaleAndFreeze", "call Probe.freeze\nexpect timescale 0\n", 0},

@@ -112,6 +112,23 @@ ScriptAction parse_expect(const ScriptLine& line, const Registry& registry) {
                                        ", saw " + (want ? "inactive" : "active"));
         };
     }
+    if (form == "enabled" || form == "disabled") {
+        require_words(line, 3, "expect enabled|disabled Class.member");
+        ScriptTarget target = ScriptTarget::parse(line.words[2].text, registry, false, line.number);
+        if (target.field->kind != FieldValue::Kind::object)
+            throw ScriptSyntaxError(line.number, target.text + " is not a reference");
+        bool want = form == "enabled";
+        return [target, want](World& world) {
+            std::string why;
+            FieldValue v;
+            if (!target.read(world, v, why)) return ScriptOutcome::fail(why);
+            auto* c = dynamic_cast<Component*>(v.object);
+            if (!c) return ScriptOutcome::fail(target.text + " is not a component");
+            if (c->enabled() == want) return ScriptOutcome::ok();
+            return ScriptOutcome::fail("expected " + target.text + " " + (want ? "enabled" : "disabled") + ", saw " +
+                                       (want ? "disabled" : "enabled"));
+        };
+    }
     if (form == "text") {
         require_words(line, 4, "expect text Class.member \"TEXT\"");
         ScriptTarget target = ScriptTarget::parse(line.words[2].text, registry, false, line.number);

@@ -18,7 +18,7 @@ class SceneLink : public Component {
     void load();
 
     /// Scene fields.
-    static constexpr auto fields() { return std::tuple{field("scene", &SceneLink::scene)}; }
+    static constexpr auto fields() { return std::tuple{scene_field("scene", &SceneLink::scene)}; }
     /// What buttons may call.
     static constexpr auto methods() { return std::tuple{method("load", &SceneLink::load)}; }
 };
