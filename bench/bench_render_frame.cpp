@@ -1,7 +1,8 @@
 // A whole real frame under Mesa's software renderer at 1280x720, through SDL's offscreen
-// driver: a mission scene with its UI, the main menu and the shop with its turning vehicle, and
-// a crowded field of a few thousand objects to show what the instanced batches buy. Counters split the frame into update, physics and render
-// (render includes presenting), in milliseconds.
+// driver: a mission scene with its UI, the main menu and the shop with its turning vehicle, free
+// drive by day and night, and a crowded field of a few thousand objects to show what the
+// instanced batches buy. Counters split the frame into update, physics and render (render
+// includes presenting), in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/controller_script.h"
+#include "menus/main_mode.h"
 #include "menus/tutorialscript.h"
 
 namespace {
@@ -209,6 +211,33 @@ BENCHMARK(BM_RealFrame_MainMenu)->Unit(benchmark::kMillisecond)->Iterations(600)
 
 void BM_RealFrame_Shop(benchmark::State& state) { menu_frames(state, "Gun Selection"); }
 BENCHMARK(BM_RealFrame_Shop)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Free drive as the mode screen starts it, by day or by night: the whole valley in view with its
+// trees, rocks and rings; at night the street lamps near the start and the vehicle's headlights
+// light the ground (the renderer keeps the eight nearest lights).
+void free_drive_frames(benchmark::State& state, bool day) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
+    std::filesystem::remove_all(data);
+    Rig rig(data);
+    menus::MainMode::isDay = day;
+    if (!rig.world->scenes().load_now("FreeMode")) {
+        state.SkipWithError("FreeMode does not load");
+        return;
+    }
+    for (int k = 0; k < 30; ++k)
+        rig.frame();
+    rig.reset_totals();
+    for (auto _ : state)
+        rig.frame();
+    report(state, rig);
+}
+
+void BM_RealFrame_FreeDrive(benchmark::State& state) { free_drive_frames(state, true); }
+// 20 s of play, well inside the 90 s clock.
+BENCHMARK(BM_RealFrame_FreeDrive)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+void BM_RealFrame_FreeDriveAtNight(benchmark::State& state) { free_drive_frames(state, false); }
+BENCHMARK(BM_RealFrame_FreeDriveAtNight)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 void BM_RealFrame_CrowdedField(benchmark::State& state) {
     const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";

@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -29,6 +30,9 @@ int usage_error(const std::string& why) {
 }
 
 bool read_file(const std::string& path, std::string& out) {
+    // A folder opens like a file and reads as empty: it would run as a script of no lines.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream s;
@@ -61,7 +65,8 @@ int play(const Options& options) {
 
     std::string script_text;
     if (!options.script.empty() && !read_file(options.script, script_text))
-        return usage_error("cannot read the script '" + options.script + "'");
+        return usage_error("cannot read the script '" + options.script + "'" +
+                           (std::filesystem::is_directory(options.script, ec) ? ": it is a folder" : ""));
 
     // The window comes first: the renderer needs its GL context, and the world must go before it.
     std::unique_ptr<SdlRuntime> runtime;

@@ -1,20 +1,28 @@
 #include "app/options.h"
 
 #include <charconv>
-#include <cmath>
 #include <functional>
 #include <map>
+
+#include "engine/core/number_text.h"
 
 namespace offroad {
 
 namespace {
 
+/// A number option: finite, not negative, and not zero unless `allow_zero`.
 double positive_number(const std::string& option, const std::string& text, bool allow_zero) {
     double v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v) || v < 0 || (!allow_zero && v == 0))
+    if (!engine::parse_finite_number(text, v) || v < 0 || (!allow_zero && v == 0))
         throw UsageError(option + " expects a " + (allow_zero ? "non-negative" : "positive") + " number, not '" + text + "'");
+    return v;
+}
+
+/// The fixed frame step. Far below a physics step a run of any length needs unbounded frames
+/// (1e-300 never reached its first second); a step of more than a second is no frame at all.
+double frame_step(const std::string& text) {
+    const double v = positive_number("--dt", text, false);
+    if (v < 1e-4 || v > 1) throw UsageError("--dt is a frame step from 0.0001 to 1 seconds, not '" + text + "'");
     return v;
 }
 
@@ -42,7 +50,7 @@ const std::map<std::string, Setter>& valued_options() {
         {"--scene", [](Options& o, const std::string& v) { o.scene = v; }},
         {"--script", [](Options& o, const std::string& v) { o.script = v; }},
         {"--seconds", [](Options& o, const std::string& v) { o.seconds = positive_number("--seconds", v, true); }},
-        {"--dt", [](Options& o, const std::string& v) { o.dt = positive_number("--dt", v, false); }},
+        {"--dt", [](Options& o, const std::string& v) { o.dt = frame_step(v); }},
         {"--data-dir", [](Options& o, const std::string& v) { o.data_dir = v; }},
         {"--content", [](Options& o, const std::string& v) { o.content_dir = v; }},
         {"--log-level",
@@ -128,6 +136,7 @@ const char* usage_text() {
            "\n"
            "  --headless           no window and no audio device; fixed frame steps (--dt, default 1/60 s)\n"
            "                       as fast as the CPU allows\n"
+           "  --dt SECONDS         the fixed frame step, 0.0001 to 1 (default 1/60)\n"
            "  --render             like --headless, but frames are drawn for real in a hidden window\n"
            "                       (with SDL_VIDEODRIVER=offscreen no display is needed), so the script\n"
            "                       command 'screenshot FILE' works\n"

@@ -23,6 +23,11 @@ std::string format_value(const engine::PrefValue& v) {
 // A game saving right now holds the folder for a moment at most; a running game holds it for good.
 constexpr double lock_wait_seconds = 2.0;
 
+/// "int" or "float", as the command line names the kinds.
+const char* kind_name(engine::PrefValue::Kind kind) {
+    return kind == engine::PrefValue::Kind::Int ? "int" : "float";
+}
+
 int usage(std::ostream& err, const std::string& why) {
     err << "offroad prefs: " << why << "\n"
         << "usage: offroad prefs list | get KEY | set KEY int|float VALUE | reset --yes\n";
@@ -43,6 +48,7 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
     engine::PrefValue to_set;
     if (verb == "set") {
         if (args.size() != 4) return usage(err, "set takes KEY int|float VALUE");
+        if (args[1].empty()) return usage(err, "the KEY cannot be empty");
         const std::string& kind = args[2];
         const std::string& text = args[3];
         const char* end = text.data() + text.size();
@@ -89,6 +95,12 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
         err << "offroad prefs: the store could not be cleared\n";
         return 1;
     }
+
+    if (verb == "reset") return prefs.reset() ? 0 : 1;
+    // The game reads each key as one kind; a key stored as the other would read back as 0.
+    if (auto stored = prefs.find(args[1]); stored && stored->kind != to_set.kind)
+        return usage(err, "'" + args[1] + "' is stored as " + kind_name(stored->kind) + ", not " +
+                              kind_name(to_set.kind));
     if (to_set.kind == engine::PrefValue::Kind::Int) prefs.set_int(args[1], to_set.i);
     else prefs.set_float(args[1], to_set.f);
     if (!prefs.flush()) {

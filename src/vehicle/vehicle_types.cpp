@@ -6,6 +6,7 @@
 #include "vehicle/vehicle_camera.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_route.h"
+#include "vehicle/vehicle_selector.h"
 
 namespace vehicle {
 
@@ -15,6 +16,7 @@ void register_types(engine::Registry& registry) {
     registry.add<VehicleRoute>("VehicleRoute");
     registry.add<VehicleCamera>("VehicleCamera");
     registry.add<Autopilot>("Autopilot");
+    registry.add<VehicleSelector>("VehicleSelector");
 }
 
 } // namespace vehicle

@@ -184,6 +184,16 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
          ": sprite 'Icon' key 'pixels_per_unit': pixels per unit must be above 0"},
         {"font file missing", R"({ "fonts": { "Main": { "file": "fonts/none.ttf" } } })",
          ": font 'Main' key 'file': no file 'fonts/none.ttf'"},
+        {"float beyond its range", R"({ "meshes": { "Ball": { "primitive": "sphere", "radius": 1e39 } } })",
+         ": mesh 'Ball' key 'radius': 1e+39 is beyond the range of a float"},
+        {"vector item beyond float range", R"({ "materials": { "Red": { "color": [1, -4e38, 0, 1] } } })",
+         ": material 'Red' key 'color': item 1: -4e+38 is beyond the range of a float"},
+        {"integer beyond 64 bits, read as -100 once",
+         R"({ "meshes": { "Box": { "heightfield_columns": 18446744073709551516 } } })",
+         ": mesh 'Box' key 'heightfield_columns': 18446744073709551516 is outside the 32-bit integer range"},
+        {"number beyond double range",
+         "{ \"clips\": { \"Engine\": {\n  \"file\": \"sounds/engine.wav\", \"length\": 1e400 } } }",
+         ": line 2, column 42: malformed JSON: number overflow parsing '1e400'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -41,9 +41,11 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     /// Runs the binary with the test's own data folder; output is stdout and stderr together.
-    /// `env` goes before the command ("PATH=... ").
+    /// `env` goes before the command ("PATH=... "). A run that hangs is killed after a minute and
+    /// fails with code 124.
     Result run(const std::string& args, const std::string& env = "") {
-        std::string command = env + std::string(OFFROAD_BIN) + " --data-dir '" + dir_.string() + "' " + args + " 2>&1";
+        std::string command =
+            env + "timeout 60 " + std::string(OFFROAD_BIN) + " --data-dir '" + dir_.string() + "' " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string output;
         std::array<char, 4096> buf{};
@@ -101,6 +103,21 @@ TEST_F(Cli, UsageErrorsExitTwoWithAMessage) {
         {"prefs set x int 3000000000", "is not a 32-bit integer"},
         {"prefs set x double 1", "the kind is 'int' or 'float'"},
         {"prefs reset", "confirm with 'reset --yes'"},
+        // Numbers the run cannot use; --dt 1e-300 once hung the run.
+        {"--headless --seconds 1 --dt 1e-300", "--dt is a frame step from 0.0001 to 1 seconds, not '1e-300'"},
+        {"--headless --seconds 1 --dt 0.00009", "--dt is a frame step from 0.0001 to 1 seconds"},
+        {"--headless --seconds 1 --dt 1.5", "--dt is a frame step from 0.0001 to 1 seconds"},
+        {"--dt nan", "--dt expects a positive number, not 'nan'"},
+        {"--dt=inf", "--dt expects a positive number, not 'inf'"},
+        {"--seconds inf", "--seconds expects a non-negative number, not 'inf'"},
+        {"--seconds -1", "--seconds expects a non-negative number"},
+        {"--ad-fill nan", "--ad-fill expects a non-negative number"},
+        {"--ad-latency -inf", "--ad-latency expects a non-negative number"},
+        {"--system-memory-mb 1e3", "--system-memory-mb expects a positive whole number"},
+        {"--window 640xnan", "--window expects a positive whole number"},
+        {"--headless --script '" + dir_.string() + "'", "cannot read the script '" + dir_.string() + "': it is a folder"},
+        {"prefs set '' int 1", "the KEY cannot be empty"},
+        {"prefs set x float nan", "'nan' is not a number"},
         {"prefs frobnicate", "unknown prefs command"},
     };
     for (const Case& c : cases) {
@@ -114,6 +131,27 @@ TEST_F(Cli, ARefusedPrefsCommandTouchesNoStore) {
     EXPECT_EQ(run("prefs set x int 1.5").code, 2);
     EXPECT_EQ(run("prefs reset").code, 2);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "progress.db"));
+}
+
+// A key set as the other kind would read back as 0 in the game; the stored value stays.
+TEST_F(Cli, PrefsSetKeepsEachKeysKind) {
+    ASSERT_EQ(run("prefs set Total_Cash int 600").code, 0);
+    ASSERT_EQ(run("prefs set soundvalue float 0.25").code, 0);
+    struct Case {
+        const char* args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"prefs set Total_Cash float 600", "'Total_Cash' is stored as int, not float"},
+        {"prefs set soundvalue int 1", "'soundvalue' is stored as float, not int"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.args << "\n" << r.output;
+    }
+    EXPECT_EQ(run("prefs list").output, "Total_Cash int 600\nsoundvalue float 0.25\n");
+    EXPECT_EQ(run("prefs set Total_Cash int 700").code, 0);
 }
 
 TEST_F(Cli, PrefsRoundTripThroughTheStore) {
@@ -159,6 +197,22 @@ TEST_F(Cli, HeadlessRunsAndScriptExitCodes) {
     Result malformed = run(content + " --script '" + write("malformed.script", "\n\nat x quit\n") + "'");
     EXPECT_EQ(malformed.code, 2);
     EXPECT_NE(malformed.output.find("malformed.script:3: malformed"), std::string::npos) << malformed.output;
+    // Numbers a script cannot use stop it before it runs, naming the line.
+    struct Script {
+        const char* text;
+        const char* message;
+    };
+    const Script scripts[] = {
+        {"at 0.1 expect scene ScriptB\nat inf quit\n", "inf.script:2: malformed: 'inf' is not a time"},
+        {"# drive\ndrive 0 nan\n", "inf.script:2: malformed: expected a finite number as word 3, not 'nan'"},
+        {"drive 1 0 1e39\n", "inf.script:1: malformed: expected a finite number as word 4"},
+    };
+    for (const Script& c : scripts) {
+        // The cap on the run keeps a script that would wait forever from hanging the test.
+        Result r = run(content + " --seconds 2 --script '" + write("inf.script", c.text) + "'");
+        EXPECT_EQ(r.code, 2) << c.text << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << c.text << r.output;
+    }
     // The run wrote its log into the data folder.
     EXPECT_TRUE(std::filesystem::exists(dir_ / "offroad.log"));
 }

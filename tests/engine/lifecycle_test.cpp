@@ -250,7 +250,8 @@ TEST_F(LifecycleTest, HandlesAndListsCheckEveryAccess) {
 }
 
 // One fault in one callback: one error line naming where it happened, the rest of that
-// callback skipped, every other callback of the frame run, and the next frame the same again.
+// callback skipped, every other callback of the frame run, and the next frame the same again
+// (its repeat counted, not written again).
 TEST_F(GuardTest, FaultInUpdateIsLoggedOnceAndTheFrameGoesOn) {
     struct Case {
         const char* name;
@@ -284,7 +285,7 @@ TEST_F(GuardTest, FaultInUpdateIsLoggedOnceAndTheFrameGoesOn) {
             SCOPED_TRACE(frame);
             events().clear();
             w.frame(dt);
-            EXPECT_EQ(engine::Log::get().count(engine::LogLevel::error), static_cast<size_t>(frame));
+            EXPECT_EQ(engine::Log::get().count(engine::LogLevel::error), 1u);
             EXPECT_EQ(count_of("Faulty:Recorder:update"), 1);
             EXPECT_EQ(count_of("Faulty:Recorder:update:after"), 0);
             EXPECT_EQ(count_of("Faulty:Sidekick:update"), 1);
@@ -292,7 +293,7 @@ TEST_F(GuardTest, FaultInUpdateIsLoggedOnceAndTheFrameGoesOn) {
             EXPECT_EQ(count_of("Faulty:Recorder:late_update"), 1);
         }
         const auto lines = log_lines_with("Root/Faulty");
-        ASSERT_EQ(lines.size(), 2u);
+        ASSERT_EQ(lines.size(), 1u);
         for (const char* part : {"Recorder", "update", c.cause})
             EXPECT_NE(lines[0].find(part), std::string::npos) << part << " missing from: " << lines[0];
     }

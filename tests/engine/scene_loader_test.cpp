@@ -279,6 +279,61 @@ TEST_F(SceneLoaderTest, FileProblemsNameTheFile) {
     EXPECT_EQ(errors[0].rfind(file.string() + ": line 3, column 20: malformed JSON: ", 0), 0u) << errors[0];
 }
 
+// Numbers a field cannot hold are errors at their place; they once wrapped (2^64-100 read as
+// -100), turned into infinities, or, past double range, aborted the process.
+TEST_F(SceneLoaderTest, RefusesNumbersTheirFieldsCannotHold) {
+    auto gauge = [](const std::string& fields) {
+        return R"({ "objects": [ { "name": "A", "components": [ { "type": "Gauge", "fields": )" + fields +
+               " } ] } ] }";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const std::string field = "f.json: object 'A' component 'Gauge' field ";
+    const std::vector<Case> cases = {
+        {"2^64-100", gauge(R"({ "number": 18446744073709551516 })"),
+         field + "'number': 18446744073709551516 is outside the 32-bit integer range"},
+        {"2^31", gauge(R"({ "number": 2147483648 })"), field + "'number': 2147483648 is outside the 32-bit"},
+        {"-2^31-1", gauge(R"({ "number": -2147483649 })"), field + "'number': -2147483649 is outside the 32-bit"},
+        {"2^64, kept as a float by the parser", gauge(R"({ "number": 18446744073709551616 })"),
+         field + "'number': expected an integer, got a number"},
+        {"float overflow", gauge(R"({ "ratio": 1e39 })"), field + "'ratio': 1e+39 is beyond the range of a float"},
+        {"negative float overflow", gauge(R"({ "ratio": -3.5e38 })"), field + "'ratio': -3.5e+38 is beyond"},
+        {"vector item", gauge(R"({ "offset": [0, 1e300, 0] })"),
+         field + "'offset': item 1: 1e+300 is beyond the range of a float"},
+        {"list item", R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "times": [1, 4294967296] } } ] } ] })",
+         "f.json: object 'A' component 'Wiring' field 'times': item 1: 4294967296 is outside the 32-bit"},
+        {"transform", R"({ "objects": [ { "name": "A", "transform": { "position": [1e39, 0, 0] } } ] })",
+         "f.json: object 'A' transform 'position': item 0: 1e+39 is beyond the range of a float"},
+        {"render setting", R"({ "render_settings": { "fog_density": 1e39 } })",
+         "f.json: render_settings 'fog_density': 1e+39 is beyond the range of a float"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.clear();
+        EXPECT_EQ(load(c.text), nullptr);
+        ASSERT_EQ(errors.size(), 1u) << all_errors();
+        EXPECT_EQ(errors[0].rfind(c.expected, 0), 0u) << errors[0];
+    }
+
+    // The edges of each range still load.
+    auto scene = load(gauge(R"({ "number": -2147483648, "ratio": 3.4e38 })"));
+    ASSERT_TRUE(scene) << all_errors();
+    auto* g = scene->roots[0]->get_component<Gauge>();
+    EXPECT_EQ(g->number, INT32_MIN);
+    EXPECT_FLOAT_EQ(g->ratio, 3.4e38f);
+    EXPECT_TRUE(load(gauge(R"({ "number": 2147483647 })")));
+
+    // Past double range the parser itself stops, at the number's place.
+    errors.clear();
+    auto file = write("huge.json", "{ \"objects\": [\n  { \"name\": \"A\", \"transform\": { \"scale\": [1, 1e400, 1] } } ] }");
+    EXPECT_EQ(engine::load_scene_file(world, file, errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u) << all_errors();
+    EXPECT_EQ(errors[0], file.string() + ": line 2, column 46: malformed JSON: number overflow parsing '1e400'");
+}
+
 TEST_F(SceneLoaderTest, CollectsEveryProblemInOnePass) {
     auto scene = load(R"({ "objects": [
         { "name": "A", "colour": "red",

@@ -120,7 +120,8 @@ class ScriptCase : public testing::TestWithParam<Case> {};
 
 TEST_P(ScriptCase, EndsAsExpected) {
     const Case& c = GetParam();
-    RunResult r = run_script(c.script);
+    // A cap on the run, so a script that would wait forever fails instead of hanging the suite.
+    RunResult r = run_script(c.script, 60.0);
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
@@ -154,6 +155,9 @@ const Case cases[] = {
     {"NearAPoint", "expect near Probe.target 1 2 3.4 0.5\nexpect near Probe.target 1 2 3.4 0.3\n", 1, "",
      "expected 'Target' (Probe.target) within 0.3 of (1.000, 2.000, 3.400), saw (1.000, 2.000, 3.000)"},
     {"ActiveAndInactive", "expect active Probe.target\nexpect inactive Probe.target\n", 1, "", "expected 'Target' (Probe.target) inactive, saw active"},
+    {"EnabledAndDisabled", "expect enabled Probe.label\nexpect disabled Probe.label\n", 1, "",
+     "expected Probe.label disabled, saw enabled"},
+    {"EnabledNeedsAComponent", "expect enabled Probe.target\n", 1, "", "Probe.target is not a component"},
     // Time: commands run at the first frame whose unscaled time reaches them.
     {"AtRunsAtTheRightFrame", "at 1 expect Probe.frames == 60\nat 1.5 expect Probe.frames == 90\n", 0},
     {"TimeScaleAndFreeze", "call Probe.freeze\nexpect timescale 0\n", 0},
@@ -183,6 +187,18 @@ const Case cases[] = {
     {"ReferencesCompareOnlyWithNull", "expect Probe.target == Target\n", 2, "", "compared only with null"},
     {"UnterminatedText", "expect text Probe.label \"00:10\n", 2, "", "unterminated text"},
     {"UnknownKey", "key tap Banana\n", 2, "", "unknown key 'Banana'"},
+    // Numbers that are not finite, or past a float, are refused wherever a number is read:
+    // `at inf` once waited forever and a NaN input reached the game.
+    {"AtInfinity", "at inf quit\n", 2, "", "line 1: 'inf' is not a time"},
+    {"AtNotANumber", "quit\n\nat nan quit\n", 2, "", "line 3: 'nan' is not a time"},
+    {"AtPastAFloat", "at 1e39 quit\n", 2, "", "line 1: '1e39' is not a time"},
+    {"AtNegative", "at -1 quit\n", 2, "", "line 1: '-1' is not a time"},
+    {"SliderNotANumber", "slider Probe.volume nan\n", 2, "", "line 1: expected a finite number as word 3, not 'nan'"},
+    {"SliderInfinity", "slider Probe.volume -inf\n", 2, "", "not '-inf'"},
+    {"ExpectFloatInfinity", "expect Probe.speed == infinity\n", 2, "", "holds a number; 'infinity' is not one"},
+    {"ExpectFloatPastDoubleRange", "expect Probe.speed != 1e400\n", 2, "", "holds a number; '1e400' is not one"},
+    {"ExpectPrefNotANumber", "expect pref tut nan\n", 2, "", "line 1: expected a finite number as word 4"},
+    {"ExpectTimescalePastAFloat", "expect timescale 4e38\n", 2, "", "line 1: expected a finite number as word 3"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, ScriptCase, testing::ValuesIn(cases),

@@ -479,6 +479,8 @@ TEST_F(UiTest, ClickBindingRefusesWhatDoesNotResolve) {
         {R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":"3"})",
          "gives a text argument"},
         {R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":1.5})", "integer or a text"},
+        {R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":18446744073709551516})",
+         "18446744073709551516 is outside the 32-bit integer range"},
         {R"({"target":"GameManager","type":"ClickCounter","method":"hit","args":1})", "unknown key \"args\""},
     };
     for (const Case& c : cases) {

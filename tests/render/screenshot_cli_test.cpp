@@ -63,3 +63,26 @@ TEST(ScreenshotCommand, RenderRunsWriteWhatTheWindowShowsAndHeadlessOnesRefuse) 
     EXPECT_NE(headless.output.find("screenshot needs frames drawn"), std::string::npos) << headless.output;
     std::filesystem::remove_all(dir);
 }
+
+// A screenshot that cannot be saved fails the script at its line; it once said nothing and wrote
+// through a link at the destination.
+TEST(ScreenshotCommand, AScreenshotThatCannotBeSavedFailsTheScript) {
+    const auto dir = std::filesystem::temp_directory_path() / ("offroad-shot-link-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "notes.txt") << "keep me";
+    std::filesystem::create_symlink(dir / "notes.txt", dir / "shot.png");
+    const auto script = dir / "shot.script";
+    std::ofstream(script) << "# one shot\nat 0.2 screenshot " << (dir / "shot.png").string() << "\n";
+
+    const RunResult r = offroad("--render --window 160x90 --data-dir '" + (dir / "data").string() +
+                                "' --content '" OFFROAD_FIXTURES_DIR "/render' --script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("line 2: at 0.2 screenshot"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("is a symbolic link"), std::string::npos) << r.output;
+    std::ifstream notes(dir / "notes.txt");
+    std::string kept;
+    std::getline(notes, kept);
+    EXPECT_TRUE(kept == "keep me") << "the screenshot went through the link";
+    std::filesystem::remove_all(dir);
+}

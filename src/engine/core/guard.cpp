@@ -16,7 +16,8 @@ void report_failure(const Component* component, std::string_view callback, std::
     line += callback;
     line += ": ";
     line += cause;
-    log_error(line);
+    // A callback that fails once usually fails every frame after; one line and a count say it.
+    Log::get().write_repeating(LogLevel::error, line);
 }
 
 } // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 class Component;
 
-/// Logs one error line naming the object, component, callback and cause.
+/// Logs one error line naming the object, component, callback and cause; the same failure again
+/// every frame is counted into one summary line instead (Log::write_repeating).
 void report_failure(const Component* component, std::string_view callback, std::string_view cause);
 
 /// Runs one callback inside the guard: a failure is logged once, the rest of that callback is

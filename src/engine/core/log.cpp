@@ -23,7 +23,7 @@ std::string timestamp() {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     localtime_r(&t, &tm);
-    char buf[40];
+    char buf[80];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
                   tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
@@ -55,6 +55,10 @@ LogLevel Log::level() const {
     return level_;
 }
 
+Log::~Log() {
+    end_streaks();
+}
+
 bool Log::open_file(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
     std::error_code ec;
@@ -62,12 +66,22 @@ bool Log::open_file(const std::filesystem::path& path) {
     file_.close();
     file_.clear();
     file_.open(path, std::ios::app);
+    file_path_ = path;
+    // What earlier runs wrote counts towards the cap.
+    const uintmax_t size = std::filesystem::file_size(path, ec);
+    file_bytes_ = ec ? 0 : size;
     return file_.is_open();
 }
 
 void Log::close_file() {
+    end_streaks();
     std::lock_guard lock(mutex_);
     file_.close();
+}
+
+void Log::set_file_cap(uintmax_t bytes) {
+    std::lock_guard lock(mutex_);
+    file_cap_ = bytes;
 }
 
 void Log::set_echo(bool echo) {
@@ -78,12 +92,66 @@ void Log::set_echo(bool echo) {
 void Log::write(LogLevel level, std::string_view message) {
     std::lock_guard lock(mutex_);
     if (level < level_) return;
-    lines_.push_back({level, std::string(message)});
-    if (echo_) std::fprintf(stderr, "[%s] %.*s\n", level_name(level), static_cast<int>(message.size()), message.data());
-    if (file_.is_open()) {
-        file_ << timestamp() << " [" << level_name(level) << "] " << message << '\n';
-        file_.flush();
+    emit(level, std::string(message));
+}
+
+void Log::write_repeating(LogLevel level, std::string_view message) {
+    std::lock_guard lock(mutex_);
+    if (level < level_) return;
+    std::string text(message);
+    if (auto found = streak_of_.find(text); found != streak_of_.end()) {
+        ++found->second->repeats;
+        found->second->last_frame = frame_;
+        return;
     }
+    if (streaks_.size() >= max_streaks) end_streak(streaks_.begin());
+    streaks_.push_back({level, text, frame_, 0});
+    streak_of_.emplace(text, std::prev(streaks_.end()));
+    emit(level, text);
+}
+
+void Log::next_frame() {
+    std::lock_guard lock(mutex_);
+    ++frame_;
+    // In the order the lines first came, so the summaries read in that order too.
+    for (auto it = streaks_.begin(); it != streaks_.end();)
+        it = frame_ - it->last_frame > streak_gap_frames ? end_streak(it) : std::next(it);
+}
+
+void Log::end_streaks() {
+    std::lock_guard lock(mutex_);
+    while (!streaks_.empty()) end_streak(streaks_.begin());
+}
+
+std::list<Log::Streak>::iterator Log::end_streak(std::list<Streak>::iterator streak) {
+    if (streak->repeats > 0)
+        emit(streak->level, streak->text + " (repeated " + std::to_string(streak->repeats) +
+                                (streak->repeats == 1 ? " more time)" : " more times)"));
+    streak_of_.erase(streak->text);
+    return streaks_.erase(streak);
+}
+
+void Log::emit(LogLevel level, const std::string& text) {
+    lines_.push_back({level, text});
+    if (echo_) std::fprintf(stderr, "[%s] %s\n", level_name(level), text.c_str());
+    if (!file_.is_open()) return;
+    const std::string line = timestamp() + " [" + level_name(level) + "] " + text + "\n";
+    if (file_bytes_ > 0 && file_bytes_ + line.size() > file_cap_) rotate();
+    file_ << line;
+    file_.flush();
+    file_bytes_ += line.size();
+}
+
+void Log::rotate() {
+    file_.close();
+    std::error_code ec;
+    std::filesystem::path old = file_path_;
+    old += ".1";
+    std::filesystem::rename(file_path_, old, ec);
+    // Truncated even when the rename failed: the cap holds either way.
+    file_.clear();
+    file_.open(file_path_, std::ios::trunc);
+    file_bytes_ = 0;
 }
 
 bool Log::contains(std::string_view text) const {
@@ -111,6 +179,8 @@ size_t Log::count(LogLevel level) const {
 void Log::clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
+    streaks_.clear();
+    streak_of_.clear();
 }
 
 void log_debug(std::string_view m) { Log::get().write(LogLevel::debug, m); }

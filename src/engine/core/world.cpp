@@ -133,6 +133,7 @@ void World::dont_destroy_on_load(GameObject& object) {
 }
 
 void World::frame(double unscaled_dt) {
+    Log::get().next_frame();
     const double dt = time_.begin_frame(unscaled_dt);
     // Decided once a frame: a pause that arrives mid-frame (a full-screen ad shown by an update)
     // lets the rest of this frame finish, as a phone's pause arrives between frames.

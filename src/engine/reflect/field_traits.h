@@ -36,11 +36,23 @@ namespace detail {
 [[noreturn]] inline void wrong(const char* wanted, const nlohmann::json& j) {
     throw FieldError(std::string("expected ") + wanted + ", got " + json_type_name(j));
 }
+/// Every integer scene data gives: a JSON integer within the 32-bit range, else FieldError.
+int json_int(const nlohmann::json& j);
+/// Every real number scene data gives: finite and within the range of `T` (float or double),
+/// else FieldError, so a value too large for its field never turns into an infinity.
+template <class T> T json_real(const nlohmann::json& j);
+extern template float json_real<float>(const nlohmann::json& j);
+extern template double json_real<double>(const nlohmann::json& j);
+
 template <int N> void read_floats(float* out, const nlohmann::json& j, const char* wanted) {
     if (!j.is_array() || j.size() != N) wrong(wanted, j);
     for (int k = 0; k < N; ++k) {
         if (!j[k].is_number()) wrong(wanted, j);
-        out[k] = j[k].get<float>();
+        try {
+            out[k] = json_real<float>(j[k]);
+        } catch (const FieldError& e) {
+            throw FieldError("item " + std::to_string(k) + ": " + e.what());
+        }
     }
 }
 } // namespace detail
@@ -55,26 +67,21 @@ template <> struct FieldTraits<bool> {
 
 template <> struct FieldTraits<int> {
     static void read(int& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) detail::wrong("an integer", j);
-        auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) throw FieldError("integer out of range");
-        out = static_cast<int>(v);
+        out = detail::json_int(j);
     }
     static FieldValue value(const int& v) { return FieldValue::of_int(v); }
 };
 
 template <> struct FieldTraits<float> {
     static void read(float& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) detail::wrong("a number", j);
-        out = j.get<float>();
+        out = detail::json_real<float>(j);
     }
     static FieldValue value(const float& v) { return FieldValue::of_real(v); }
 };
 
 template <> struct FieldTraits<double> {
     static void read(double& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) detail::wrong("a number", j);
-        out = j.get<double>();
+        out = detail::json_real<double>(j);
     }
     static FieldValue value(const double& v) { return FieldValue::of_real(v); }
 };

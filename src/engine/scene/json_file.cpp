@@ -21,6 +21,25 @@ std::string parse_reason(const std::string& what) {
     return reason;
 }
 
+/// Builds the document like the library's own reader, but keeps the first error and where it
+/// stopped rather than throwing it.
+struct PositionedReader : nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+    explicit PositionedReader(nlohmann::json& out) : json_sax_dom_parser(out, false) {}
+
+    bool parse_error(size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        // The position counts the characters read, the offending token included; a syntax error
+        // points at its last character, a number out of range at its first.
+        const size_t consumed = position > 0 ? position - 1 : 0;
+        const bool out_of_range = dynamic_cast<const nlohmann::json::out_of_range*>(&e) != nullptr;
+        stop = out_of_range && token.size() <= position ? position - token.size() : consumed;
+        reason = e.what();
+        return json_sax_dom_parser::parse_error(position, token, e);
+    }
+
+    size_t stop = 0;
+    std::string reason;
+};
+
 size_t edit_distance(std::string_view a, std::string_view b) {
     std::vector<size_t> row(b.size() + 1);
     for (size_t j = 0; j <= b.size(); ++j)
@@ -61,18 +80,20 @@ bool read_json_file(const std::filesystem::path& file, nlohmann::json& out,
     std::ostringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    try {
-        out = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.byte counts from 1 and points at the character the parser stopped on.
-        size_t stop = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
+    // Parsed through a SAX reader of our own so every error the library finds, a number beyond
+    // double range included, comes back with its position instead of escaping as an exception.
+    nlohmann::json parsed;
+    PositionedReader reader(parsed);
+    if (!nlohmann::json::sax_parse(text, &reader)) {
+        size_t stop = std::min(reader.stop, text.size());
         size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + stop, '\n'));
         size_t line_start = text.rfind('\n', stop == 0 ? 0 : stop - 1);
         size_t column = line_start == std::string::npos || stop == 0 ? stop + 1 : stop - line_start;
         errors.push_back(name + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                         ": malformed JSON: " + parse_reason(e.what()));
+                         ": malformed JSON: " + parse_reason(reader.reason));
         return false;
     }
+    out = std::move(parsed);
     return true;
 }
 

@@ -1,7 +1,10 @@
 #include "engine/script/script.h"
 
-#include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
+
+#include "engine/core/number_text.h"
 
 namespace engine {
 
@@ -65,12 +68,14 @@ std::vector<ScriptToken> tokenize_script_line(const std::string& line, int numbe
     return words;
 }
 
-namespace {
-bool parse_seconds(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out >= 0;
+bool parse_script_number(const std::string& text, double& out) {
+    double v = 0;
+    if (!parse_finite_number(text, v) || std::abs(v) > std::numeric_limits<float>::max()) return false;
+    out = v;
+    return true;
 }
+
+namespace {
 
 std::string strip_comment(const std::string& line) {
     bool in_quotes = false;
@@ -102,8 +107,9 @@ std::vector<ScriptLine> parse_script(const std::string& text) {
         if (words.empty()) continue;
         if (!words[0].quoted && words[0].text == "at") {
             double t = 0;
-            if (words.size() < 3 || words[1].quoted || !parse_seconds(words[1].text, t))
-                throw ScriptSyntaxError(number, "expected 'at SECONDS COMMAND'");
+            if (words.size() < 3) throw ScriptSyntaxError(number, "expected 'at SECONDS COMMAND'");
+            if (words[1].quoted || !parse_script_number(words[1].text, t) || t < 0)
+                throw ScriptSyntaxError(number, "'" + words[1].text + "' is not a time: 'at' takes seconds from 0");
             if (t < time) throw ScriptSyntaxError(number, "time " + words[1].text + " is earlier than the line before");
             time = t;
             words.erase(words.begin(), words.begin() + 2);

@@ -35,6 +35,10 @@ std::vector<ScriptLine> parse_script(const std::string& text);
 /// inside a word (`press A.b("x y")`) stay in the word, with their spaces.
 std::vector<ScriptToken> tokenize_script_line(const std::string& line, int number);
 
+/// Reads a number word of a script: finite and within the range of a float (the members a script
+/// sets and compares are floats); false otherwise, "nan" and "inf" included.
+bool parse_script_number(const std::string& text, double& out);
+
 /// Reads a quoted text written as "..." with \" and \\ escapes; false when it is not one.
 bool unquote_script_text(const std::string& raw, std::string& out);
 

@@ -19,12 +19,6 @@ namespace {
 
 constexpr double float_tolerance = 1e-4;
 
-bool parse_number(const std::string& text, double& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
 bool parse_integer(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -48,7 +42,7 @@ FieldValue expected_value(const ScriptLine& line, const ScriptTarget& target, co
         if (word.quoted || !parse_integer(t, v.i)) bad("a whole number");
         break;
     case FieldValue::Kind::real:
-        if (word.quoted || !parse_number(t, v.f)) bad("a number");
+        if (word.quoted || !parse_script_number(t, v.f)) bad("a number");
         break;
     case FieldValue::Kind::text: v.text = t; break;
     case FieldValue::Kind::object:
@@ -99,8 +93,9 @@ void require_words(const ScriptLine& line, size_t count, const char* usage) {
 
 double number_word(const ScriptLine& line, size_t index) {
     double v = 0;
-    if (index >= line.words.size() || line.words[index].quoted || !parse_number(line.words[index].text, v))
-        throw ScriptSyntaxError(line.number, "expected a number as word " + std::to_string(index + 1));
+    if (index >= line.words.size() || line.words[index].quoted || !parse_script_number(line.words[index].text, v))
+        throw ScriptSyntaxError(line.number, "expected a finite number as word " + std::to_string(index + 1) +
+                                                 (index < line.words.size() ? ", not '" + line.words[index].text + "'" : ""));
     return v;
 }
 
@@ -173,6 +168,23 @@ ScriptAction parse_expect(const ScriptLine& line, const Registry& registry) {
             if (source->is_playing() == want) return ScriptOutcome::ok();
             return ScriptOutcome::fail("expected '" + source->game_object().path() + "' (" + target.text + ") " +
                                        (want ? "playing" : "silent") + ", saw " + (want ? "silent" : "playing"));
+        };
+    }
+    if (form == "enabled" || form == "disabled") {
+        require_words(line, 3, "expect enabled|disabled Class.member");
+        ScriptTarget target = ScriptTarget::parse(line.words[2].text, registry, false, line.number);
+        if (target.field->kind != FieldValue::Kind::object)
+            throw ScriptSyntaxError(line.number, target.text + " is not a reference");
+        bool want = form == "enabled";
+        return [target, want](World& world) {
+            std::string why;
+            FieldValue v;
+            if (!target.read(world, v, why)) return ScriptOutcome::fail(why);
+            auto* c = dynamic_cast<Component*>(v.object);
+            if (!c) return ScriptOutcome::fail(target.text + " is not a component");
+            if (c->enabled() == want) return ScriptOutcome::ok();
+            return ScriptOutcome::fail("expected " + target.text + " " + (want ? "enabled" : "disabled") + ", saw " +
+                                       (want ? "disabled" : "enabled"));
         };
     }
     if (form == "text") {

@@ -85,10 +85,12 @@ void FieldTraits<ClickBinding>::read(ClickBinding& out, const nlohmann::json& j,
     MethodArg arg;
     if (auto it = j.find("arg"); it != j.end()) {
         if (it->is_number_integer()) {
-            const auto v = it->get<long long>();
-            if (v < INT32_MIN || v > INT32_MAX) throw FieldError("the argument is out of the integer range");
+            try {
+                arg.i = detail::json_int(*it);
+            } catch (const FieldError& e) {
+                throw FieldError(std::string("\"arg\" of a click binding: ") + e.what());
+            }
             arg.kind = MethodArg::Kind::integer;
-            arg.i = static_cast<int>(v);
         } else if (it->is_string()) {
             arg.kind = MethodArg::Kind::text;
             arg.text = it->get<std::string>();
