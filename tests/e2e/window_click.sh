@@ -43,7 +43,9 @@ export DISPLAY=":$(head -n1 "$work/display")"
 cat >"$work/click.script" <<'SCRIPT'
 at 30 expect scene "Gun Selection"
 SCRIPT
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --window 1280x720 --data-dir "$work/data" \
+# Under the sanitizers the X11 and Mesa libraries keep memory for the life of the process that
+# the leak check would report as ours; the address checks stay on, as in the render tests.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" --window 1280x720 --data-dir "$work/data" \
   --consent-required no --ad-fill 0 --script "$work/click.script" >"$work/game.log" 2>&1 &
 game_pid=$!
 
