@@ -203,6 +203,7 @@ void report(benchmark::State& state, Rig& rig) {
     state.counters["timescale"] = rig.world->time().time_scale();
     state.counters["draws"] = rig.runtime->renderer().scene_stats().draw_calls;
     state.counters["objects"] = rig.runtime->renderer().scene_stats().objects;
+    state.counters["ui_draws"] = rig.runtime->renderer().ui_draw_calls();
     state.counters["scale"] = rig.scale_sum / n;
 }
 

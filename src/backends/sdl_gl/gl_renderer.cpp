@@ -60,6 +60,7 @@ void GlRenderer::render(engine::World& world) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
     glViewport(0, 0, target_.size().x, target_.size().y);
     painter_->paint(world, target_.size(), &pointers_);
+    ui_draw_calls_ = batch_->draw_calls();
     if (overlay_ && font_)
         draw_frame_overlay(*batch_, *font_, textures_->white(), target_.size(), times_, scene_->stats(),
                            scale_.value());

@@ -53,6 +53,8 @@ class GlRenderer final : public engine::Renderer {
     double last_render_seconds() const { return last_render_seconds_; }
     /// What the last frame's 3D pass drew.
     const SceneStats& scene_stats() const;
+    /// Draw calls the last frame's UI took.
+    int ui_draw_calls() const { return ui_draw_calls_; }
     /// The pointers held now (the event pump fills it; held buttons look pressed).
     PointerState& pointers() { return pointers_; }
     /// GL errors seen since the start; each is logged once when first seen.
@@ -98,6 +100,8 @@ class GlRenderer final : public engine::Renderer {
     double last_render_seconds_ = 0.0;
     /// GL errors seen.
     int gl_errors_ = 0;
+    /// The last frame's UI draw calls.
+    int ui_draw_calls_ = 0;
     /// Whether the overlay shows.
     bool overlay_ = false;
     /// Whether frames go to the window.
