@@ -120,9 +120,9 @@ void main() {
 #endif
         color = albedo.rgb * light + specular;
         // A soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
-        // (x / (x + 0.25) follows 1 - exp(-4x) closely for a division instead of three exponentials.)
-        vec3 over = max(color - vec3(0.8), vec3(0.0));
-        color = min(color, vec3(0.8)) + over / (over + vec3(0.25)) * 0.2;
+        // 1 - exp(-4x) through exp's first terms: a division instead of three exponentials.
+        vec3 y = max(color - vec3(0.8), vec3(0.0)) * 4.0;
+        color = min(color, vec3(0.8)) + (vec3(1.0) - vec3(1.0) / (vec3(1.0) + y * (vec3(1.0) + y * (vec3(0.5) + y / 6.0)))) * 0.2;
     }
     if (u_fog != 0) {
         float d = length(u_camera_pos - v_world) * u_fog_density;
