@@ -173,6 +173,7 @@ class BusyLoad {
             if (pid > 0) pids_.push_back(pid);
         }
     }
+    /// Stops them.
     ~BusyLoad() {
         for (const pid_t pid : pids_) {
             kill(pid, SIGKILL);

@@ -15,6 +15,7 @@
 
 namespace {
 
+/// A quad over the whole window from the vertex id alone.
 const char* const vertex_source = R"(#version 330 core
 out vec2 v_uv;
 void main() {
@@ -24,6 +25,7 @@ void main() {
 }
 )";
 
+/// The texture, nothing else.
 const char* const fragment_source = R"(#version 330 core
 in vec2 v_uv;
 out vec4 frag_color;
@@ -31,6 +33,7 @@ uniform sampler2D u_texture;
 void main() { frag_color = texture(u_texture, v_uv); }
 )";
 
+/// Compiles one stage; a failure ends the program.
 GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
