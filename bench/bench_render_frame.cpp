@@ -1,17 +1,30 @@
 // A whole real frame under Mesa's software renderer at 1280x720, through SDL's offscreen
-// driver: a mission scene with its UI, the main menu and the shop with its turning vehicle, free
-// drive by day and night, and a crowded field of a few thousand objects to show what the
-// instanced batches buy. Counters split the frame into update, physics and render (render
-// includes presenting), in milliseconds.
+// driver: each mission mode with its UI beside the floor program (bench/floor: one textured
+// quad a frame on the same driver, run by this benchmark right after each measurement, so both
+// see the same machine), the jungle with the automatic render scale on a machine this benchmark
+// loads itself, the main menu and the shop with its turning vehicle, free drive by day and
+// night, a crowded field of a few thousand objects to show what the instanced batches buy, and
+// the resident memory a --render run adds above the floor program's. Counters split the frame
+// into update, physics and render (render includes presenting), in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -44,9 +57,10 @@ struct Rig {
     /// Frames summed.
     int frames = 0;
 
+    /// A run on `data_dir` with the render scale fixed to `scale`, or automatic when unset;
     /// `with_ads` gives the run the ad network a launch has (with no fill, so no full-screen ad
     /// stands the game still), for screens that reach the ad service.
-    explicit Rig(const std::filesystem::path& data_dir, bool with_ads = false) {
+    explicit Rig(const std::filesystem::path& data_dir, std::optional<double> scale = 1.0, bool with_ads = false) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::Log::get().set_echo(false);
         offroad::Options options;
@@ -55,6 +69,7 @@ struct Rig {
         options.window_height = 720;
         options.consent_required = false;
         options.ad_fill = 0.0;
+        options.render_scale = scale;
         runtime = std::make_unique<offroad::SdlRuntime>(options, data_dir, OFFROAD_CONTENT_DIR);
         engine::Services services = offroad::make_services(options, data_dir);
         runtime->install(services);
@@ -77,14 +92,114 @@ struct Rig {
         total.update += t.update;
         total.physics += t.physics;
         total.render += t.render;
+        scale_sum += runtime->renderer().render_scale().value();
         ++frames;
     }
     /// Starts the sums afresh (after the warm-up).
     void reset_totals() {
         total = {};
+        scale_sum = 0.0;
         frames = 0;
     }
+    /// Render scales summed over the measured frames.
+    double scale_sum = 0.0;
 };
+
+/// What a child program printed and the most memory it held.
+struct ChildRun {
+    /// Its standard output.
+    std::string output;
+    /// Peak resident set, in megabytes.
+    double peak_rss_mb = 0.0;
+    /// Whether it ran and exited 0.
+    bool ok = false;
+};
+
+/// Runs a program to its end with SDL on the offscreen and silent drivers.
+ChildRun run_child(const std::vector<std::string>& args) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    ChildRun run;
+    const auto out = std::filesystem::temp_directory_path() / ("offroad-bench-child-" + std::to_string(getpid()));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    // The child's own high-water mark, read while it runs: the kernel's figure for a child also
+    // counts the memory of the process it was started from.
+    int status = 0;
+    for (;;) {
+        std::ifstream proc("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(proc, line);)
+            if (line.rfind("VmHWM:", 0) == 0) run.peak_rss_mb = std::stod(line.substr(6)) / 1024.0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return run;
+        usleep(20000);
+    }
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::ifstream in(out);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.output = text.str();
+    std::filesystem::remove(out);
+    return run;
+}
+
+/// The floor program's milliseconds a frame now (0 when it cannot run).
+double floor_frame_ms() {
+    const ChildRun run = run_child({RENDER_FLOOR_BIN, "300"});
+    std::istringstream in(run.output);
+    std::string key;
+    double value = 0.0;
+    while (in >> key >> value)
+        if (key == "frame_ms") return run.ok ? value : 0.0;
+    return 0.0;
+}
+
+/// Busy processes that share the cores with the measurement, as a parallel build would.
+class BusyLoad {
+  public:
+    /// Starts `count` processes that spin until the load goes.
+    explicit BusyLoad(int count) {
+        for (int k = 0; k < count; ++k) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long n = 0;
+                for (;;)
+                    n = n + 1;
+            }
+            if (pid > 0) pids_.push_back(pid);
+        }
+    }
+    /// Stops them.
+    ~BusyLoad() {
+        for (const pid_t pid : pids_) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    BusyLoad(const BusyLoad&) = delete;
+    BusyLoad& operator=(const BusyLoad&) = delete;
+
+  private:
+    /// The spinning children.
+    std::vector<pid_t> pids_;
+};
+
+/// The one-minute load average, to say how busy the machine was.
+double load_average() {
+    double one = 0.0;
+    return getloadavg(&one, 1) == 1 ? one : 0.0;
+}
 
 void report(benchmark::State& state, Rig& rig) {
     const double n = std::max(rig.frames, 1);
@@ -96,27 +211,91 @@ void report(benchmark::State& state, Rig& rig) {
     state.counters["timescale"] = rig.world->time().time_scale();
     state.counters["draws"] = rig.runtime->renderer().scene_stats().draw_calls;
     state.counters["objects"] = rig.runtime->renderer().scene_stats().objects;
+    state.counters["ui_draws"] = rig.runtime->renderer().ui_draw_calls();
+    state.counters["scale"] = rig.scale_sum / n;
 }
 
-void BM_RealFrame_MissionScene(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
-    std::filesystem::remove_all(data);
-    Rig rig(data);
-    if (!rig.world->scenes().load_now("junglemode")) {
-        state.SkipWithError("junglemode does not load");
-        return;
+/// Loads `scene` and warms it up with the first-run tutorial closed as a player would (it pauses
+/// the game after three seconds); false, with the state told why, when it cannot.
+bool start_scene(benchmark::State& state, Rig& rig, const std::string& scene) {
+    if (!rig.world->scenes().load_now(scene)) {
+        state.SkipWithError((scene + " does not load").c_str());
+        return false;
     }
     for (int k = 0; k < 30; ++k)
         rig.frame(); // warm-up: shaders, meshes, glyph atlases
-    // Close the first-run tutorial as a player would; it pauses the game after three seconds.
     if (auto* tutorial = rig.world->find_component<menus::tutorialscript>()) tutorial->closetut();
+    rig.reset_totals();
+    return true;
+}
+
+/// A mode's frame at full render scale beside the floor program, measured right after it.
+void BM_ModeOverFloor(benchmark::State& state, const std::string& scene) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
+    std::filesystem::remove_all(data);
+    Rig rig(data, 1.0);
+    if (!start_scene(state, rig, scene)) return;
+    for (auto _ : state)
+        rig.frame();
+    report(state, rig);
+    const double floor = floor_frame_ms();
+    const double frame = rig.total.frame / std::max(rig.frames, 1) * 1e3;
+    state.counters["floor_ms"] = floor;
+    state.counters["frame_ms"] = frame;
+    state.counters["x_floor"] = floor > 0 ? frame / floor : 0.0;
+    state.counters["load_avg"] = load_average();
+}
+// 10 s of play each: a level clock (60 s) must not run out, or the fail panel pauses the game.
+BENCHMARK_CAPTURE(BM_ModeOverFloor, jungle, std::string("junglemode"))->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, snow, std::string("SnowMode"))->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, desert, std::string("DesertScene"))->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, mountain, std::string("MountainScene"))->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, free_drive, std::string("FreeMode"))->Unit(benchmark::kMillisecond)->Iterations(600);
+
+/// Busy processes this benchmark starts beside the frame.
+constexpr int busy_processes = 4;
+
+// The jungle with the automatic render scale while four busy processes share the cores; the
+// floor program is measured under the same load.
+void BM_LoadedJungle_AutoScale(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
+    std::filesystem::remove_all(data);
+    BusyLoad load(busy_processes);
+    Rig rig(data, std::nullopt);
+    if (!start_scene(state, rig, "junglemode")) return;
+    for (int k = 0; k < 120; ++k)
+        rig.frame(); // two seconds for the scale to find its level
     rig.reset_totals();
     for (auto _ : state)
         rig.frame();
     report(state, rig);
+    state.counters["busy_procs"] = busy_processes;
+    state.counters["load_avg"] = load_average();
+    state.counters["floor_ms"] = floor_frame_ms();
+    state.SetLabel("machine loaded by " + std::to_string(busy_processes) + " busy processes this benchmark started");
 }
-// 20 s of play: the level clock (60 s) must not run out, or the fail panel pauses the game.
-BENCHMARK(BM_RealFrame_MissionScene)->Unit(benchmark::kMillisecond)->Iterations(1200);
+BENCHMARK(BM_LoadedJungle_AutoScale)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+// Peak resident memory of a --render run of the jungle against the floor program's.
+void BM_ResidentMemoryOverFloor(benchmark::State& state) {
+    const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render-rss";
+    ChildRun game, floor;
+    for (auto _ : state) {
+        std::filesystem::remove_all(data);
+        game = run_child({OFFROAD_BIN, "--render", "--scene", "junglemode", "--seconds", "5", "--data-dir",
+                          data.string()});
+        floor = run_child({RENDER_FLOOR_BIN, "300"});
+    }
+    std::filesystem::remove_all(data);
+    if (!game.ok || !floor.ok) {
+        state.SkipWithError("the game or the floor program did not run");
+        return;
+    }
+    state.counters["game_mb"] = game.peak_rss_mb;
+    state.counters["floor_mb"] = floor.peak_rss_mb;
+    state.counters["added_mb"] = game.peak_rss_mb - floor.peak_rss_mb;
+}
+BENCHMARK(BM_ResidentMemoryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The same level dressed for a night drive: night sky, a dim moon for the sun, eight lamps with
 // point lights around the vehicle and three vehicles' headlights (spot lights) ahead of it, all
@@ -126,13 +305,7 @@ void BM_RealFrame_MissionSceneAtNight(benchmark::State& state) {
     std::filesystem::remove_all(data);
     Rig rig(data);
     engine::World& world = *rig.world;
-    if (!world.scenes().load_now("junglemode")) {
-        state.SkipWithError("junglemode does not load");
-        return;
-    }
-    for (int k = 0; k < 30; ++k)
-        rig.frame();
-    if (auto* tutorial = world.find_component<menus::tutorialscript>()) tutorial->closetut();
+    if (!start_scene(state, rig, "junglemode")) return;
     auto* controller = world.find_component<level::Controller_Script>();
     if (!controller || !controller->playercar) {
         state.SkipWithError("no player vehicle");
@@ -184,7 +357,7 @@ BENCHMARK(BM_RealFrame_MissionSceneAtNight)->Unit(benchmark::kMillisecond)->Iter
 void menu_frames(benchmark::State& state, const char* scene) {
     const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
     std::filesystem::remove_all(data);
-    Rig rig(data, true);
+    Rig rig(data, 1.0, true);
     engine::World& world = *rig.world;
     if (!world.scenes().load_now("Splash")) {
         state.SkipWithError("Splash does not load");

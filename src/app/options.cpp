@@ -67,6 +67,13 @@ const std::map<std::string, Setter>& valued_options() {
              o.ad_fill = positive_number("--ad-fill", v, true);
              if (o.ad_fill > 1) throw UsageError("--ad-fill is a share from 0 to 1, not '" + v + "'");
          }},
+        {"--render-scale",
+         [](Options& o, const std::string& v) {
+             const double scale = positive_number("--render-scale", v, false);
+             if (scale < 0.5 || scale > 1)
+                 throw UsageError("--render-scale is a share of the resolution from 0.5 to 1, not '" + v + "'");
+             o.render_scale = scale;
+         }},
         {"--ad-latency", [](Options& o, const std::string& v) { o.ad_latency = positive_number("--ad-latency", v, true); }},
         {"--consent-required",
          [](Options& o, const std::string& v) {
@@ -127,7 +134,7 @@ Options parse_options(int argc, char** argv) {
 const char* usage_text() {
     return "usage:\n"
            "  offroad [--headless | --render] [--scene NAME] [--script FILE] [--seconds S] [--dt SECONDS]\n"
-           "          [--window WxH] [--fullscreen] [--no-vsync]\n"
+           "          [--window WxH] [--fullscreen] [--no-vsync] [--render-scale S]\n"
            "          [--data-dir DIR] [--content DIR] [--log-level debug|info|warning|error]\n"
            "          [--system-memory-mb N] [--ad-fill RATE] [--ad-latency SECONDS] [--ad-fail-show]\n"
            "          [--consent-required yes|no]\n"
@@ -142,6 +149,8 @@ const char* usage_text() {
            "                       command 'screenshot FILE' works\n"
            "  --window WxH         window size (default 1280x720); --fullscreen fills the desktop\n"
            "  --no-vsync           do not wait for the display between frames\n"
+           "  --render-scale S     draw the 3D scene at this share of the resolution, 0.5 to 1, under the\n"
+           "                       full-resolution UI (default: chosen from the frame time, 0.6 to 1)\n"
            "  --scene NAME         start in this scene instead of the first of the build list\n"
            "  --script FILE        run an acceptance script; exit 0 when it ran to its end with every\n"
            "                       expect holding, 1 at the first failed expect, 2 when malformed\n"

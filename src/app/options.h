@@ -27,6 +27,8 @@ struct Options {
     bool fullscreen = false;
     /// Wait for the display between frames.
     bool vsync = true;
+    /// A fixed 3D render scale (0.5 to 1); unset: chosen from the frame time.
+    std::optional<double> render_scale;
     std::string scene;
     std::string script;
     std::optional<double> seconds;

@@ -15,7 +15,7 @@ namespace offroad {
 
 SdlRuntime::SdlRuntime(const Options& options, const std::filesystem::path& data_dir,
                        const std::filesystem::path& content_dir)
-    : windowed_(!options.headless), screenshot_dir_(data_dir / "screenshots"), content_dir_(content_dir) {
+    : windowed_(!options.headless), render_scale_(options.render_scale), screenshot_dir_(data_dir / "screenshots"), content_dir_(content_dir) {
     sdl_gl::WindowSettings settings;
     settings.width = options.window_width;
     settings.height = options.window_height;
@@ -30,6 +30,7 @@ SdlRuntime::~SdlRuntime() = default;
 void SdlRuntime::install(engine::Services& services) {
     auto renderer = std::make_unique<sdl_gl::GlRenderer>(*window_);
     renderer_ = renderer.get();
+    if (render_scale_) renderer_->render_scale().fix(static_cast<float>(*render_scale_));
     services.renderer = std::move(renderer);
     // Headless drawing stays deterministic: its sounds stay on the silent device.
     if (windowed_) services.audio = std::make_unique<sdl_gl::SdlMixerAudio>(content_dir_);

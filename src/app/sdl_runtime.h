@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/game_loop.h"
 #include "app/options.h"
@@ -60,6 +61,8 @@ class SdlRuntime {
 
     /// Whether this is a visible window run (else --render).
     bool windowed_;
+    /// The fixed 3D render scale asked for, if any.
+    std::optional<double> render_scale_;
     /// Where F12 screenshots go.
     std::filesystem::path screenshot_dir_;
     /// Where clips are found.

@@ -45,10 +45,25 @@ void GlRenderer::render(engine::World& world) {
     prepare(world);
     const glm::ivec2 size = window_.drawable_size();
     target_.resize(size);
-    scene_->render(world, target_.size(), target_.framebuffer());
+    scale_.update(times_.frame);
+    const glm::ivec2 scene_size =
+        glm::max(glm::ivec2(glm::round(glm::vec2(target_.size()) * scale_.value())), glm::ivec2(1));
+    if (scene_size == target_.size()) {
+        scene_target_.release();
+        scene_->render(world, scene_size, target_.framebuffer());
+    } else {
+        scene_target_.resize(scene_size);
+        scene_->render(world, scene_size, scene_target_.framebuffer());
+        scene_target_.blit_to(target_.framebuffer(), target_.size());
+    }
+    scene_size_ = scene_size;
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
+    glViewport(0, 0, target_.size().x, target_.size().y);
     painter_->paint(world, target_.size(), &pointers_);
+    ui_draw_calls_ = batch_->draw_calls();
     if (overlay_ && font_)
-        draw_frame_overlay(*batch_, *font_, textures_->white(), target_.size(), times_, scene_->stats());
+        draw_frame_overlay(*batch_, *font_, textures_->white(), target_.size(), times_, scene_->stats(),
+                           scale_.value());
     if (present_) {
         target_.blit_to_window(size);
         window_.swap();

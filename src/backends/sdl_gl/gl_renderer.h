@@ -9,6 +9,7 @@
 
 #include "backends/sdl_gl/frame_times.h"
 #include "backends/sdl_gl/pointer_state.h"
+#include "backends/sdl_gl/render_scale.h"
 #include "backends/sdl_gl/render_target.h"
 #include "backends/sdl_gl/scene_renderer.h"
 #include "engine/render/renderer.h"
@@ -23,6 +24,8 @@ class UiPainter;
 
 /// The OpenGL renderer behind the engine's Renderer port: the 3D scene, then every live canvas,
 /// then the F3 overlay, into an offscreen target that is copied to the window and presented.
+/// Below a render scale of 1 the scene is drawn into a smaller target of its own and stretched
+/// onto the frame under the UI, which keeps the full resolution.
 class GlRenderer final : public engine::Renderer {
   public:
     /// Draws into `window`'s context, which must outlive it.
@@ -50,10 +53,16 @@ class GlRenderer final : public engine::Renderer {
     double last_render_seconds() const { return last_render_seconds_; }
     /// What the last frame's 3D pass drew.
     const SceneStats& scene_stats() const;
+    /// Draw calls the last frame's UI took.
+    int ui_draw_calls() const { return ui_draw_calls_; }
     /// The pointers held now (the event pump fills it; held buttons look pressed).
     PointerState& pointers() { return pointers_; }
     /// GL errors seen since the start; each is logged once when first seen.
     int gl_error_count() const { return gl_errors_; }
+    /// The 3D render scale: fixed to `scale` (0.5 to 1), or automatic from the frame time.
+    RenderScale& render_scale() { return scale_; }
+    /// The size the last frame's 3D scene was drawn at.
+    glm::ivec2 scene_size() const { return scene_size_; }
     /// Whether frames are also copied to the window and presented (off for pure readback runs).
     void set_present(bool present) { present_ = present; }
 
@@ -67,6 +76,12 @@ class GlRenderer final : public engine::Renderer {
     SdlWindow& window_;
     /// Where the frame is drawn.
     RenderTarget target_;
+    /// The scene's own target below a render scale of 1 (unallocated at 1).
+    RenderTarget scene_target_;
+    /// The 3D render scale.
+    RenderScale scale_;
+    /// The last frame's scene size.
+    glm::ivec2 scene_size_{0};
     /// Textures by content file.
     std::unique_ptr<TextureCache> textures_;
     /// The 3D pass.
@@ -85,6 +100,8 @@ class GlRenderer final : public engine::Renderer {
     double last_render_seconds_ = 0.0;
     /// GL errors seen.
     int gl_errors_ = 0;
+    /// The last frame's UI draw calls.
+    int ui_draw_calls_ = 0;
     /// Whether the overlay shows.
     bool overlay_ = false;
     /// Whether frames go to the window.

@@ -15,6 +15,7 @@ GpuMesh::GpuMesh(const MeshData& data) : index_count_(data.indices.size()) {
             high = glm::max(high, v.position);
         }
         bound_centre_ = (low + high) * 0.5f;
+        bound_half_size_ = (high - low) * 0.5f;
         for (const Vertex& v : data.vertices)
             bound_radius_ = std::max(bound_radius_, glm::distance(v.position, bound_centre_));
     }

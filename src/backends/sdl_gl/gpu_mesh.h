@@ -25,6 +25,8 @@ class GpuMesh {
     const glm::vec3& bound_centre() const { return bound_centre_; }
     /// Radius of that sphere.
     float bound_radius() const { return bound_radius_; }
+    /// Half the size of the box around every vertex (centred on bound_centre), in the mesh's space.
+    const glm::vec3& bound_half_size() const { return bound_half_size_; }
 
   private:
     /// The vertex array.
@@ -39,6 +41,8 @@ class GpuMesh {
     glm::vec3 bound_centre_{0.0f};
     /// Its radius.
     float bound_radius_ = 0.0f;
+    /// The bounding box's half size, for ordering draws by their nearest point.
+    glm::vec3 bound_half_size_{0.0f};
 };
 
 } // namespace sdl_gl

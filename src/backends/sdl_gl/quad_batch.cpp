@@ -35,6 +35,7 @@ void QuadBatch::begin(glm::ivec2 screen) {
     corners_.clear();
     texture_ = nullptr;
     desaturation_ = 0.0f;
+    draw_calls_ = 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -69,6 +70,7 @@ void QuadBatch::flush() {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(Corner)), corners_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners_.size()));
+    ++draw_calls_;
     glBindVertexArray(0);
     corners_.clear();
 }

@@ -32,6 +32,8 @@ class QuadBatch {
     void set_desaturation(float amount) { desaturation_ = amount; }
     /// Draws whatever is queued.
     void flush();
+    /// Draw calls since the last begin().
+    int draw_calls() const { return draw_calls_; }
 
   private:
     /// One corner.
@@ -57,6 +59,8 @@ class QuadBatch {
     bool text_ = false;
     /// What quads added now get (set_desaturation).
     float desaturation_ = 0.0f;
+    /// Draw calls since begin().
+    int draw_calls_ = 0;
 };
 
 } // namespace sdl_gl

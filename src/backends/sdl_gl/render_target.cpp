@@ -7,9 +7,16 @@
 namespace sdl_gl {
 
 RenderTarget::~RenderTarget() {
+    release();
+}
+
+void RenderTarget::release() {
+    if (!framebuffer_) return;
     glDeleteRenderbuffers(1, &depth_);
     glDeleteRenderbuffers(1, &color_);
     glDeleteFramebuffers(1, &framebuffer_);
+    framebuffer_ = color_ = depth_ = 0;
+    size_ = glm::ivec2(0);
 }
 
 void RenderTarget::resize(glm::ivec2 size) {
@@ -31,11 +38,12 @@ void RenderTarget::resize(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderTarget::blit_to_window(glm::ivec2 window_size) const {
+void RenderTarget::blit_to(unsigned framebuffer, glm::ivec2 size) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window_size.x, window_size.y, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    // Same size copies exactly; a stretch blends neighbours rather than repeating pixels.
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT,
+                      size == size_ ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -25,7 +25,11 @@ class RenderTarget {
     /// Its size in pixels.
     glm::ivec2 size() const { return size_; }
     /// Copies it onto the window's framebuffer of that size.
-    void blit_to_window(glm::ivec2 window_size) const;
+    void blit_to_window(glm::ivec2 window_size) const { blit_to(0, window_size); }
+    /// Stretches its colour over the whole of `framebuffer`, `size` pixels, filtering linearly.
+    void blit_to(unsigned framebuffer, glm::ivec2 size) const;
+    /// Frees the GPU storage; the next resize makes it again.
+    void release();
     /// The pixels, RGBA, rows from the top.
     std::vector<uint8_t> read_pixels() const;
 

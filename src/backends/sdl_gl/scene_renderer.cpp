@@ -28,9 +28,13 @@ namespace sdl_gl {
 
 namespace {
 
-/// Shadow map side in texels and the radius around the view it covers.
-constexpr int shadow_resolution = 2048;
-constexpr float shadow_radius = 45.0f;
+/// Shadow map side in texels and the radius it covers: 5.5 cm texels.
+constexpr int shadow_resolution = 1024;
+constexpr float shadow_radius = 28.0f;
+/// The map's centre lies this share of its radius ahead of the camera, and it is re-aimed once
+/// the centre the view asks for has moved this share of the radius away.
+constexpr float shadow_lead = 0.6f;
+constexpr float shadow_slack = 0.15f;
 /// Below this radius on screen, in pixels, round shapes take their coarse mesh.
 constexpr float lod_pixels = 14.0f;
 
@@ -58,13 +62,32 @@ glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
 }
 
+/// A hash of what casts into the shadow map and where, to notice when it must be redrawn.
+template <typename Items>
+uint64_t caster_signature(const Items& casters) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t k = 0; k < bytes; ++k)
+            h = (h ^ p[k]) * 1099511628211ull;
+    };
+    for (const auto& c : casters) {
+        mix(&c.mesh, sizeof c.mesh);
+        mix(&c.instance.model, sizeof c.instance.model);
+    }
+    return h;
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
       surface_(std::make_unique<ShaderProgram>("surface", shaders::scene_vertex, shaders::scene_fragment)),
+      surface_lights_(std::make_unique<ShaderProgram>("surface with lights", shaders::scene_vertex,
+                                                      shaders::scene_fragment_lights)),
       depth_(std::make_unique<ShaderProgram>("shadow", shaders::shadow_vertex, shaders::shadow_fragment)),
       sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, shaders::sky_fragment)),
+      starry_sky_(std::make_unique<ShaderProgram>("starry sky", shaders::sky_vertex, shaders::sky_fragment_stars)),
       shadow_map_(std::make_unique<ShadowMap>(shadow_resolution)) {
     glGenVertexArrays(1, &sky_vao_);
     glGenBuffers(1, &instance_buffer_);
@@ -102,23 +125,24 @@ void SceneRenderer::build_batches(const std::vector<Item>& items, std::vector<Ba
     for (const Item& item : items) {
         if (!out.empty() && out.back().mesh == item.mesh && out.back().material == item.material) {
             ++out.back().count;
+            out.back().nearest = std::min(out.back().nearest, item.nearest);
         } else {
-            out.push_back({item.mesh, item.material, instances_.size() * sizeof(InstanceData), 1});
+            out.push_back({item.mesh, item.material, instances_.size() * sizeof(InstanceData), 1, item.nearest});
         }
         instances_.push_back(item.instance);
     }
 }
 
-void SceneRenderer::draw_batches(const std::vector<Batch>& batches) {
+void SceneRenderer::draw_batches(ShaderProgram& surface, const std::vector<Batch>& batches) {
     const engine::Material* bound = nullptr;
     for (const Batch& b : batches) {
         if (b.material != bound) {
             bound = b.material;
-            surface_->set("u_color", b.material->color);
+            surface.set("u_color", b.material->color);
             // Only the lit and transparent programs take light; sky-shaded meshes draw flat.
             const bool lit = b.material->shader == engine::ShaderKind::lit ||
                              b.material->shader == engine::ShaderKind::transparent;
-            surface_->set("u_lit", lit ? 1 : 0);
+            surface.set("u_lit", lit ? 1 : 0);
             textures_.get(b.material->texture).bind(material_unit);
         }
         b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
@@ -170,19 +194,19 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
                               near_clip, far_clip);
     f.view_proj = f.proj * f.view;
 
-    // The sun's shadow map covers the ground the camera looks at.
+    // The sun's shadow map covers the ground the camera looks at, from a little behind it to a
+    // few dozen metres ahead: the near part of the view, where shadows read. It stays aimed
+    // while the view stays well inside it, so the static world's shadows need no redraw.
     const glm::vec3 sun_dir = f.sun ? glm::normalize(f.sun->transform().forward()) : glm::vec3(0, -1, 0);
     const bool shadows = shadows_ && f.sun;
-    // The map is redrawn every other frame: a shadow a frame late is not visible at driving speed,
-    // and the depth pass is a large share of a software-rendered frame. A new sun (day to night)
-    // or a map not drawn last frame redraws at once.
-    const bool redraw_shadows =
-        shadows && (!shadow_fresh_ || sun_dir != shadow_sun_dir_ || (++shadow_frame_ & 1u) == 0u);
-    if (redraw_shadows) {
-        shadow_map_->aim(f.eye + f.forward * (shadow_radius * 0.6f), sun_dir, shadow_radius);
+    const glm::vec3 focus = f.eye + f.forward * (shadow_radius * shadow_lead);
+    const bool re_aim = shadows && (!shadow_fresh_ || sun_dir != shadow_sun_dir_ ||
+                                    glm::distance(focus, shadow_focus_) > shadow_radius * shadow_slack);
+    if (re_aim) {
+        shadow_map_->aim(focus, sun_dir, shadow_radius);
         shadow_sun_dir_ = sun_dir;
+        shadow_focus_ = focus;
     }
-    shadow_fresh_ = shadows;
 
     // Gather what to draw, skipping what neither the camera nor the shadow map can see: opaque
     // ones sorted so equal mesh and material sit together, transparent ones far to near.
@@ -203,14 +227,21 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         const float radius = gpu.bound_radius() * scale;
         const bool seen = view_volume.touches(centre, radius);
         const bool transparent_material = material->shader == engine::ShaderKind::transparent;
-        const bool casts = redraw_shadows && mr->cast_shadows && !transparent_material &&
-                           shadow_volume.touches(centre, radius);
+        const bool casts =
+            shadows && mr->cast_shadows && !transparent_material && shadow_volume.touches(centre, radius);
         if (!seen && !casts) continue;
         const float distance2 = glm::dot(centre - f.eye, centre - f.eye);
+        // The nearest point of its box, which orders a ground slab under the terrain after the
+        // terrain even though their centres lie alike.
+        const glm::vec3 box_centre = glm::vec3(model * glm::vec4(gpu.bound_centre(), 1.0f));
+        const glm::vec3 half = glm::abs(glm::mat3(model)[0]) * gpu.bound_half_size().x +
+                               glm::abs(glm::mat3(model)[1]) * gpu.bound_half_size().y +
+                               glm::abs(glm::mat3(model)[2]) * gpu.bound_half_size().z;
+        const float nearest = glm::length(glm::max(glm::abs(f.eye - box_centre) - half, glm::vec3(0.0f)));
         // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
         const bool small = radius * pixels_per_unit < lod_pixels * std::sqrt(distance2);
         const GpuMesh& coarse = mesh_for(*mesh, 1);
-        Item item{small ? &coarse : &gpu, material, casts, distance2, {}};
+        Item item{small ? &coarse : &gpu, material, casts, distance2, nearest, {}};
         item.instance.model = model;
         item.instance.normal = glm::transpose(glm::inverse(glm::mat3(model)));
         if (casts) {
@@ -223,21 +254,35 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         else
             opaque.push_back(item);
     }
-    auto by_key = [](const Item& a, const Item& b) {
-        return std::tie(a.mesh, a.material) < std::tie(b.mesh, b.material);
-    };
-    std::sort(opaque.begin(), opaque.end(), by_key);
+    // Opaque batches go nearest first, and so do the instances within one, so hidden surfaces
+    // fail the depth test before their shading is paid for.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.mesh, a.material, a.nearest) < std::tie(b.mesh, b.material, b.nearest);
+    });
     std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     instances_.clear();
     std::vector<Batch> opaque_batches, transparent_batches, caster_batches;
     build_batches(opaque, opaque_batches);
+    std::stable_sort(opaque_batches.begin(), opaque_batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     build_batches(transparent, transparent_batches);
-    // The depth pass ignores materials, so casters batch by mesh alone.
-    for (Item& c : casters)
-        c.material = nullptr;
-    build_batches(casters, caster_batches);
+
+    // The map is redrawn when it moved or what casts into it did; a caster in motion redraws it
+    // every other frame (a shadow a frame late does not show at driving speed, and the depth
+    // pass is a large share of a software-rendered frame).
+    const uint64_t signature = caster_signature(casters);
+    const bool redraw_shadows =
+        shadows && (re_aim || (signature != shadow_signature_ && (++shadow_frame_ & 1u) == 0u));
+    shadow_fresh_ = shadows;
+    if (redraw_shadows) {
+        shadow_signature_ = signature;
+        // The depth pass ignores materials, so casters batch by mesh alone.
+        for (Item& c : casters)
+            c.material = nullptr;
+        build_batches(casters, caster_batches);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                  instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
@@ -262,27 +307,6 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     const glm::vec3 sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
     const glm::vec3 sun_color = f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f);
 
-    // Frame uniforms of the surface program.
-    surface_->use();
-    surface_->set("u_view_proj", f.view_proj);
-    surface_->set("u_light_view_proj", shadow_map_->light_view_proj());
-    surface_->set("u_camera_pos", f.eye);
-    surface_->set("u_sun_dir", sun_dir);
-    surface_->set("u_sun_color", sun_color);
-    surface_->set("u_sky_color", sky_color);
-    // A dark sky dims the ambient light too, so night looks like night whatever the scene's
-    // ambient colour says.
-    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
-    surface_->set("u_ambient", glm::vec3(settings.ambient_color) * sky_light);
-    surface_->set("u_fog", settings.fog ? 1 : 0);
-    surface_->set("u_fog_color", glm::vec3(settings.fog_color));
-    surface_->set("u_fog_density", settings.fog_density);
-    surface_->set("u_texture", material_unit);
-    surface_->set("u_shadow_map", shadow_unit);
-    surface_->set("u_shadows", shadows ? 1 : 0);
-    surface_->set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
-    shadow_map_->bind_texture(shadow_unit);
-
     // A light whose reach lies outside the view lights no pixel of it: it gives its slot to
     // one that does, and of those the nearest to the camera take the shader's slots.
     std::erase_if(f.local_lights, [&](const engine::Light* l) {
@@ -294,7 +318,30 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
                          glm::distance(b->transform().position(), f.eye);
               });
     const int count = std::min(static_cast<int>(f.local_lights.size()), shaders::max_local_lights);
-    surface_->set("u_light_count", count);
+    // Frame uniforms of the surface program; without lights in view the variant without the
+    // light loop draws.
+    ShaderProgram& surface = count > 0 ? *surface_lights_ : *surface_;
+    surface.use();
+    surface.set("u_view_proj", f.view_proj);
+    surface.set("u_light_view_proj", shadow_map_->light_view_proj());
+    surface.set("u_camera_pos", f.eye);
+    surface.set("u_sun_dir", sun_dir);
+    surface.set("u_sun_color", sun_color);
+    surface.set("u_sky_color", sky_color);
+    // A dark sky dims the ambient light too, so night looks like night whatever the scene's
+    // ambient colour says.
+    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
+    surface.set("u_ambient", glm::vec3(settings.ambient_color) * sky_light);
+    surface.set("u_fog", settings.fog ? 1 : 0);
+    surface.set("u_fog_color", glm::vec3(settings.fog_color));
+    surface.set("u_fog_density", settings.fog_density);
+    surface.set("u_texture", material_unit);
+    surface.set("u_shadow_map", shadow_unit);
+    surface.set("u_shadows", shadows ? 1 : 0);
+    surface.set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
+    shadow_map_->bind_texture(shadow_unit);
+
+    if (count > 0) surface.set("u_light_count", count);
     for (int i = 0; i < count; ++i) {
         const engine::Light& l = *f.local_lights[static_cast<size_t>(i)];
         const bool spot = l.type == engine::LightType::spot;
@@ -304,11 +351,11 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         const float edge_fade = spot ? 4.0f / std::max(1.0f - cos_half, 1e-4f) : 0.0f;
         char name[32];
         std::snprintf(name, sizeof name, "u_light_pos[%d]", i);
-        surface_->set(name, glm::vec4(l.transform().position(), 1.0f / (range * range)));
+        surface.set(name, glm::vec4(l.transform().position(), 1.0f / (range * range)));
         std::snprintf(name, sizeof name, "u_light_color[%d]", i);
-        surface_->set(name, glm::vec4(light_radiance(l), edge_fade));
+        surface.set(name, glm::vec4(light_radiance(l), edge_fade));
         std::snprintf(name, sizeof name, "u_light_dir[%d]", i);
-        surface_->set(name, glm::vec4(glm::normalize(l.transform().forward()), cos_half));
+        surface.set(name, glm::vec4(glm::normalize(l.transform().forward()), cos_half));
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -320,7 +367,7 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     // clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    draw_batches(opaque_batches);
+    draw_batches(surface, opaque_batches);
 
     // The sky after the opaque surfaces, only where nothing was drawn (at the far plane), so
     // the ground in front of it costs no sky shading.
@@ -330,24 +377,26 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         glDepthMask(GL_FALSE);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
-        sky_->use();
-        sky_->set("u_inv_view_proj", glm::inverse(f.view_proj));
-        sky_->set("u_camera_pos", f.eye);
-        sky_->set("u_sky_color", sky_color);
-        sky_->set("u_sun_dir", sun_dir);
-        sky_->set("u_sun_color", sun_color);
-        sky_->set("u_has_sun", f.sun ? 1 : 0);
+        // The shader shows stars under a sky this dark.
+        ShaderProgram& program = luminance(sky_color) < 0.2f ? *starry_sky_ : *sky_;
+        program.use();
+        program.set("u_inv_view_proj", glm::inverse(f.view_proj));
+        program.set("u_camera_pos", f.eye);
+        program.set("u_sky_color", sky_color);
+        program.set("u_sun_dir", sun_dir);
+        program.set("u_sun_color", sun_color);
+        program.set("u_has_sun", f.sun ? 1 : 0);
         glBindVertexArray(sky_vao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
     }
 
-    surface_->use();
+    surface.use();
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw_batches(transparent_batches);
+    draw_batches(surface, transparent_batches);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -63,6 +64,8 @@ class SceneRenderer {
         bool casts;
         /// Distance to the camera, squared (transparent ones sort by it).
         float distance;
+        /// Distance from the camera to the nearest point of its bounding box (opaque ones sort by it).
+        float nearest;
         /// Its matrices.
         InstanceData instance;
     };
@@ -76,23 +79,29 @@ class SceneRenderer {
         size_t offset;
         /// Instances in it.
         int count;
+        /// The nearest of its items' distances.
+        float nearest;
     };
     /// The uploaded mesh of an asset at a detail level (0 near, 1 far), rebuilt when its
     /// parameters changed.
     const GpuMesh& mesh_for(const engine::Mesh& mesh, int detail);
     /// Groups consecutive items of one key into batches, appending their instances.
     void build_batches(const std::vector<Item>& items, std::vector<Batch>& out);
-    /// Draws the batches with the scene program's current frame uniforms.
-    void draw_batches(const std::vector<Batch>& batches);
+    /// Draws the batches with `surface`, whose frame uniforms are set.
+    void draw_batches(ShaderProgram& surface, const std::vector<Batch>& batches);
 
     /// Material textures.
     TextureCache& textures_;
     /// Lit, unlit and transparent surfaces.
     std::unique_ptr<ShaderProgram> surface_;
+    /// The same, lit by point and spot lights too.
+    std::unique_ptr<ShaderProgram> surface_lights_;
     /// The depth pass.
     std::unique_ptr<ShaderProgram> depth_;
     /// The sky.
     std::unique_ptr<ShaderProgram> sky_;
+    /// The night sky, with stars.
+    std::unique_ptr<ShaderProgram> starry_sky_;
     /// The sun's shadow target.
     std::unique_ptr<ShadowMap> shadow_map_;
     /// An empty vertex array for the sky's generated triangle.
@@ -116,7 +125,11 @@ class SceneRenderer {
     bool shadow_fresh_ = false;
     /// The sun direction the map was drawn for.
     glm::vec3 shadow_sun_dir_{0.0f};
-    /// Frames with shadows, to redraw the map every other one.
+    /// The point the map is centred on.
+    glm::vec3 shadow_focus_{0.0f};
+    /// What cast into the map when it was drawn (a hash).
+    uint64_t shadow_signature_ = 0;
+    /// Frames with casters in motion, to redraw the map every other one.
     unsigned shadow_frame_ = 0;
     /// The last frame's figures.
     SceneStats stats_;

@@ -1,5 +1,7 @@
 #include "backends/sdl_gl/shader_sources.h"
 
+#include <string>
+
 // Bodies only: ShaderProgram puts the version line first. Every body keeps to the common subset
 // of GLSL 3.30 core and GLSL ES 3.00 (explicit float literals, no implicit int-to-float, no
 // texture2D), so a phone build compiles the same text.
@@ -34,6 +36,10 @@ void main() {
 }
 )";
 
+// The surface body, compiled twice: with LOCAL_LIGHTS defined for frames that light some of
+// the view with point or spot lights, and without for the rest. A software renderer runs a
+// loop over lights at full cost even when the count is zero, so the variant, not a uniform,
+// takes the loop away.
 const char* const scene_fragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -54,10 +60,12 @@ uniform float u_fog_density;
 uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform vec2 u_shadow_texel;
+#ifdef LOCAL_LIGHTS
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];
 uniform vec4 u_light_color[8];
 uniform vec4 u_light_dir[8];
+#endif
 
 float sun_visibility(vec3 n) {
     if (u_shadows == 0) return 1.0;
@@ -65,14 +73,12 @@ float sun_visibility(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need a larger bias to keep acne off them.
     float bias = mix(0.0015, 0.004, 1.0 - clamp(dot(n, -u_sun_dir), 0.0, 1.0));
-    // Four taps half a texel apart soften the edge; where the driver filters the compare
-    // linearly too, each tap blends four texels more.
+    // Two taps half a texel apart on a diagonal, each filtered over its four nearest texels
+    // where the driver filters the compare linearly: soft edges at half the cost of four taps.
     float z = p.z - bias;
-    float lit = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, -0.5) * u_shadow_texel, z));
+    float lit = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, z));
     lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, z));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, z));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, 0.5) * u_shadow_texel, z));
-    return lit * 0.25;
+    return lit * 0.5;
 }
 
 void main() {
@@ -94,6 +100,7 @@ void main() {
             vec3 h = normalize(to_eye - u_sun_dir);
             specular += u_sun_color * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * vis;
         }
+#ifdef LOCAL_LIGHTS
         // Each light: position and 1 / range squared; radiance and, for a spot, how sharply its
         // cone's edge fades (0 for a point light); direction and the cosine of the half cone.
         for (int i = 0; i < u_light_count; ++i) {
@@ -110,10 +117,12 @@ void main() {
                 fall *= clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * edge_fade, 0.0, 1.0);
             light += u_light_color[i].rgb * max(dot(n, l), 0.0) * fall;
         }
+#endif
         color = albedo.rgb * light + specular;
         // A soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
-        vec3 over = max(color - vec3(0.8), vec3(0.0));
-        color = min(color, vec3(0.8)) + (vec3(1.0) - exp(-over * 4.0)) * 0.2;
+        // 1 - exp(-4x) through exp's first terms: a division instead of three exponentials.
+        vec3 y = max(color - vec3(0.8), vec3(0.0)) * 4.0;
+        color = min(color, vec3(0.8)) + (vec3(1.0) - vec3(1.0) / (vec3(1.0) + y * (vec3(1.0) + y * (vec3(0.5) + y / 6.0)))) * 0.2;
     }
     if (u_fog != 0) {
         float d = length(u_camera_pos - v_world) * u_fog_density;
@@ -122,6 +131,12 @@ void main() {
     frag_color = vec4(color, albedo.a);
 }
 )";
+
+namespace {
+const std::string scene_fragment_lights_text = std::string("#define LOCAL_LIGHTS 1\n") + scene_fragment;
+} // namespace
+
+const char* const scene_fragment_lights = scene_fragment_lights_text.c_str();
 
 const char* const shadow_vertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -159,11 +174,13 @@ uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform int u_has_sun;
 
+#ifdef STARS
 float hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
 
 void main() {
     vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
@@ -181,6 +198,7 @@ void main() {
         float glow = pow(max(c, 0.0), 64.0) * 0.35;
         color += u_sun_color * (disc + glow);
     }
+#ifdef STARS
     if (brightness < 0.2 && e > 0.02) {
         vec3 scaled = dir * 220.0;
         vec3 cell = floor(scaled);
@@ -189,9 +207,16 @@ void main() {
         float star = step(0.9975, hash(cell)) * dot_shape;
         color += vec3(star) * (0.6 + 0.4 * hash(cell + 7.0)) * (1.0 - brightness * 5.0);
     }
+#endif
     frag_color = vec4(color, 1.0);
 }
 )";
+
+namespace {
+const std::string sky_fragment_stars_text = std::string("#define STARS 1\n") + sky_fragment;
+} // namespace
+
+const char* const sky_fragment_stars = sky_fragment_stars_text.c_str();
 
 const char* const ui_vertex = R"(
 layout(location = 0) in vec2 a_position;
@@ -228,8 +253,10 @@ void main() {
 
 std::vector<ProgramSource> all_programs() {
     return {{"surface", scene_vertex, scene_fragment},
+            {"surface with lights", scene_vertex, scene_fragment_lights},
             {"shadow", shadow_vertex, shadow_fragment},
             {"sky", sky_vertex, sky_fragment},
+            {"starry sky", sky_vertex, sky_fragment_stars},
             {"ui", ui_vertex, ui_fragment}};
 }
 

@@ -8,16 +8,21 @@ inline constexpr int max_local_lights = 8;
 
 /// Meshes drawn in instanced batches: per-instance model and normal matrices.
 extern const char* const scene_vertex;
-/// Lit, unlit and transparent surfaces: sun with shadow, sky ambient, local lights, fog.
+/// Lit, unlit and transparent surfaces: sun with shadow, sky ambient, fog.
 extern const char* const scene_fragment;
+/// The same with up to max_local_lights point and spot lights.
+extern const char* const scene_fragment_lights;
 /// The sun's depth pass.
 extern const char* const shadow_vertex;
 /// Writes depth only.
 extern const char* const shadow_fragment;
 /// A full-screen triangle for the sky.
 extern const char* const sky_vertex;
-/// Gradient sky from the sky material, with the sun disc by day and stars by night.
+/// Gradient sky from the sky material, with the sun disc.
 extern const char* const sky_fragment;
+/// The same with stars, for a dark sky (a software renderer pays for a branch it skips, so
+/// the day sky leaves the stars out altogether).
+extern const char* const sky_fragment_stars;
 /// Screen-space quads of the UI and the overlay.
 extern const char* const ui_vertex;
 /// Images (RGBA texture) and text (coverage in the red channel).
