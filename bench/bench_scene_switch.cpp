@@ -99,7 +99,16 @@ void BM_BuildScene(benchmark::State& state, bool nested) {
     report(state, count);
 }
 
-/// A live scene replaced by an empty one: every object goes, one root after another.
+/// Walks a buffer larger than the last-level cache, so what follows starts cold.
+void chill_caches() {
+    static std::vector<char> buffer(64 << 20);
+    for (size_t i = 0; i < buffer.size(); i += 64) buffer[i] = static_cast<char>(buffer[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+/// A live scene replaced by an empty one: every object goes, one root after another. A scene
+/// goes long after it was built, its objects out of the caches: every size starts cold, or a
+/// small scene still warm from its build would look cheaper per object than a large one.
 void BM_UnloadScene(benchmark::State& state, bool nested) {
     const int count = static_cast<int>(state.range(0));
     const json data = make_scene(count, nested);
@@ -113,6 +122,7 @@ void BM_UnloadScene(benchmark::State& state, bool nested) {
             state.SkipWithError("the scene did not come to life whole");
             return;
         }
+        chill_caches();
         state.ResumeTiming();
         bench.world.replace_scene(std::make_unique<engine::Scene>());
     }
