@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "mission_drive.h"
 
 namespace {
@@ -38,5 +39,33 @@ void BM_JungleHeadlessFrame(benchmark::State& state) {
     d.check_still_driving(state);
 }
 BENCHMARK(BM_JungleHeadlessFrame)->Unit(benchmark::kMicrosecond);
+
+/// The step with every static box recomputed each step, as Bullet does unless told otherwise,
+/// against the step that recomputes only moving ones, in two identical worlds driven side by
+/// side in one run; `same_position` is 1 when both cars end where the other does.
+void BM_JungleFixedStep_StaticBoxesOnlyWhenMoved(benchmark::State& state) {
+    bench::MissionDrive every, moved;
+    if (!every.open(state, jungle, true) || !moved.open(state, jungle, true)) return;
+    dynamic_cast<bullet::BulletPhysics&>(every.timed->inner()).dynamics().setForceUpdateAllAabbs(true);
+    std::vector<engine::ContactEvent> contacts;
+    constexpr int steps = 500;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration every_time{}, moved_time{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < steps; ++i) every.fixed_step(contacts);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < steps; ++i) moved.fixed_step(contacts);
+        moved_time += Clock::now() - t1;
+        every_time += t1 - t0;
+    }
+    const double n = static_cast<double>(state.iterations()) * steps;
+    state.counters["every_us"] = std::chrono::duration<double, std::micro>(every_time).count() / n;
+    state.counters["moved_us"] = std::chrono::duration<double, std::micro>(moved_time).count() / n;
+    state.counters["ratio"] = static_cast<double>(moved_time.count()) / static_cast<double>(every_time.count());
+    state.counters["same_position"] = every.car->transform().position() == moved.car->transform().position();
+    moved.check_still_driving(state);
+}
+BENCHMARK(BM_JungleFixedStep_StaticBoxesOnlyWhenMoved)->Unit(benchmark::kMillisecond);
 
 } // namespace
