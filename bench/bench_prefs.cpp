@@ -60,12 +60,18 @@ inline int32_t frame_on_prefs(engine::Prefs& prefs, float v) {
            prefs.get_int("ModeOnelevelOpen");
 }
 
-// The least a store could do: a bare map keyed by std::string, no kinds, no dirty marks.
+// The least a store could do: a bare map keyed by std::string, no kinds, no dirty marks. It looks
+// keys up as they come (transparent hashing), so a key longer than the short-string buffer
+// ("ModeOnelevelOpen") costs no allocation, as it costs the store none.
 struct BareValue {
     int32_t i = 0;
     float f = 0.0f;
 };
-using BareMap = std::unordered_map<std::string, BareValue>;
+struct BareHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+using BareMap = std::unordered_map<std::string, BareValue, BareHash, std::equal_to<>>;
 
 BareMap make_bare() {
     BareMap map;
@@ -78,13 +84,13 @@ BareMap make_bare() {
     return map;
 }
 
-inline int32_t bare_get(const BareMap& map, const char* key) {
+inline int32_t bare_get(const BareMap& map, std::string_view key) {
     auto it = map.find(key);
     return it == map.end() ? 0 : it->second.i;
 }
 
 inline int32_t frame_on_bare(BareMap& map, float v) {
-    map.find("soundvalue")->second.f = v;
+    map.find(std::string_view("soundvalue"))->second.f = v;
     return bare_get(map, "Total_Cash") + bare_get(map, "CurrentLevel") + bare_get(map, "vehicle") +
            bare_get(map, "ModeOnelevelOpen");
 }
@@ -108,10 +114,14 @@ BENCHMARK(BM_FrameTraffic_Prefs);
 void BM_FrameTraffic_BareMap(benchmark::State& state) {
     BareMap map = make_bare();
     float v = 0.0f;
+    uint64_t allocations_before = g_allocations.load();
     for (auto _ : state) {
         v += 0.001f;
         benchmark::DoNotOptimize(frame_on_bare(map, v));
     }
+    uint64_t allocations = g_allocations.load() - allocations_before;
+    state.counters["allocs"] = static_cast<double>(allocations);
+    if (allocations != 0) state.SkipWithError("the anchor allocated: it is no fair anchor");
 }
 BENCHMARK(BM_FrameTraffic_BareMap);
 

@@ -149,6 +149,22 @@ TEST_F(PhysicsTest, MovingALiveBodyByItsTransformTeleportsIt) {
     EXPECT_NEAR(y(b), 0.5f, 0.05f);
 }
 
+// Static boxes are not recomputed each step: one the game moves must collide at its new place
+// and no longer at its old one.
+TEST_F(PhysicsTest, AStaticFloorMovedByItsTransformCarriesAtItsNewPlace) {
+    GameObject& f = floor();
+    frames(10);
+    f.transform().set_position({500, -0.5f, 0});
+    frames(1);
+    GameObject& moved_to = thing("There", {500, 3, 0}, ball(0.5f), 10);
+    GameObject& left = thing("Here", {0, 3, 0}, ball(0.5f), 10);
+    frames(180);
+    EXPECT_NEAR(y(moved_to), 0.5f, 0.05f);
+    EXPECT_LT(y(left), -10.0f) << "the floor's old place holds nothing up";
+    EXPECT_EQ(count_of("There:Recorder:collision:Floor"), 1);
+    EXPECT_EQ(count_of("Here:Recorder:collision:Floor"), 0);
+}
+
 TEST_F(PhysicsTest, KinematicBodyMovedByTheGameSetsOffTriggers) {
     thing("Zone", {10, 0, 0}, box({2, 2, 2}, true));
     GameObject& k = thing("Lift", {0, 0, 0}, box({1, 1, 1}), 10, /*kinematic=*/true);

@@ -250,6 +250,79 @@ TEST_F(SceneLoadTest, KeepAliveObjectSurvivesWithItsRoutinesAndDelayedCallsOnTim
     EXPECT_EQ(count_of("B1:Recorder:update"), 109);
 }
 
+// A scene of thousands goes root by root, each tree disabled then destroyed before the next
+// root hears anything; a callback sees the roots already gone missing from the world's lists and
+// the later ones still there; the one kept alive in the middle keeps its timers.
+TEST_F(SceneLoadTest, AThousandsStrongSceneGoesRootByRootAroundOneKeptAlive) {
+    constexpr int roots = 3000;
+    constexpr int kept_index = 1500;
+    auto big = std::make_unique<engine::Scene>();
+    std::vector<Ref<GameObject>> handles;
+    for (int i = 0; i < roots; ++i) {
+        GameObject& r = big->adopt(std::make_unique<GameObject>(world, "R" + std::to_string(i)));
+        r.add_component<Recorder>();
+        handles.emplace_back(r);
+        if (i % 10 != 0) continue;
+        // A fresh object belongs to whatever takes it in.
+        auto* child = new GameObject(world, "C" + std::to_string(i));
+        child->add_component<Recorder>();
+        child->set_parent(&r);
+        handles.emplace_back(*child);
+    }
+    world.replace_scene(std::move(big));
+    GameObject& kept = *world.find("R" + std::to_string(kept_index));
+    world.dont_destroy_on_load(kept);
+    kept.require_component<Recorder>().start_routine("DelayP");
+    kept.require_component<Recorder>().invoke("Ping", 2.0);
+
+    // What the world still lists while R2000 hears its on_destroy.
+    int roots_listed = -1, children_listed = -1;
+    world.find("R2000")->require_component<Recorder>().hook = [&](Recorder& r, std::string_view what) {
+        if (what != "on_destroy") return;
+        roots_listed = children_listed = 0;
+        for (GameObject* o : r.world().objects()) {
+            if (!o) continue;
+            roots_listed += o->name[0] == 'R';
+            children_listed += o->name[0] == 'C';
+        }
+    };
+    frames(10);
+    take();
+    world.replace_scene(std::make_unique<engine::Scene>());
+
+    Events expected;
+    for (int i = 0; i < roots; ++i) {
+        if (i == kept_index) continue;
+        const std::string r = "R" + std::to_string(i), c = "C" + std::to_string(i);
+        expected.push_back(r + ":Recorder:on_disable");
+        if (i % 10 == 0) expected.push_back(c + ":Recorder:on_disable");
+        expected.push_back(r + ":Recorder:on_destroy");
+        if (i % 10 == 0) expected.push_back(c + ":Recorder:on_destroy");
+    }
+    EXPECT_EQ(take(), expected);
+    EXPECT_EQ(roots_listed, 1 + 1000) << "R1500 and R2000 to R2999";
+    EXPECT_EQ(children_listed, 1 + 100) << "C1500 and C2000 to C2990";
+
+    for (const Ref<GameObject>& h : handles) {
+        const bool keeps = h.get() && (h->name == "R1500" || h->name == "C1500");
+        EXPECT_EQ(static_cast<bool>(h), keeps);
+    }
+    ASSERT_EQ(world.objects().size(), 2u);
+    EXPECT_EQ(world.objects()[0], &kept);
+    EXPECT_EQ(world.components().size(), 4u) << "two transforms, two recorders";
+    EXPECT_EQ(world.find_component<Recorder>(), kept.get_component<Recorder>());
+
+    // Started 10 frames before the switch: the routine ends at 60 frames, the call comes at 120.
+    frames(49);
+    EXPECT_EQ(count_of("R1500:Recorder:DelayP:end"), 0);
+    frames(1);
+    EXPECT_EQ(count_of("R1500:Recorder:DelayP:end"), 1);
+    frames(59);
+    EXPECT_EQ(count_of("R1500:Recorder:Ping"), 0);
+    frames(1);
+    EXPECT_EQ(count_of("R1500:Recorder:Ping"), 1);
+}
+
 TEST_F(SceneLoadTest, ARootKeptAliveInItsAwakeDoesNotStopTheNextRootComingToLife) {
     std::vector<std::string> problems;
     std::unique_ptr<engine::Scene> scene = world.scenes().read_scene("A", problems);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backends/null/null_services.h"
@@ -372,4 +373,41 @@ TEST_F(SceneLoaderTest, ABrokenSceneNeverHalfLoads) {
     EXPECT_EQ(world.find("Survivor"), &survivor);
     ASSERT_EQ(world.objects().size(), 1u);
     EXPECT_EQ(world.objects()[0], &survivor);
+}
+
+// Objects may share a name; a path names the first object in file order whose every step
+// matches, even when an earlier namesake on the way has no such child.
+TEST_F(SceneLoaderTest, APathSharedByNamesakesNamesTheFirstThatHasIt) {
+    const std::string tree = R"(
+        { "name": "A", "tag": "first", "children": [ { "name": "D", "tag": "first" } ] },
+        { "name": "A", "tag": "second",
+          "children": [ { "name": "B", "tag": "second" }, { "name": "B", "tag": "third",
+                          "children": [ { "name": "C", "tag": "third" } ] } ] },
+        { "name": "A", "tag": "fourth",
+          "children": [ { "name": "B", "tag": "fourth", "children": [ { "name": "C" } ] },
+                        { "name": "D", "tag": "fourth" } ] } ] })";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"A", "first"}, {"A/B", "second"}, {"A/B/C", "third"}, {"A/D", "first"}};
+    json stops = json::array();
+    for (const auto& [path, tag] : cases) stops.push_back(path);
+    auto scene = load(R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Wiring",
+        "fields": { "stops": )" + stops.dump() + " } } ] }," + tree);
+    ASSERT_TRUE(scene) << all_errors();
+    const Wiring& w = *scene->find("Hub")->get_component<Wiring>();
+    ASSERT_EQ(w.stops.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(w.stops[i]->tag, cases[i].second);
+        EXPECT_EQ(w.stops[i].get(), scene->find(cases[i].first)) << "the loader answers as the scene does";
+    }
+
+    // Paths with an empty step name nothing.
+    for (const char* bad : {"A/B/", "/A", "Hub/", "A//B"}) {
+        SCOPED_TRACE(bad);
+        errors.clear();
+        EXPECT_EQ(load(R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Wiring",
+            "fields": { "forward": ")" + std::string(bad) + R"(" } } ] },)" + tree), nullptr);
+        ASSERT_EQ(errors.size(), 1u) << all_errors();
+        EXPECT_NE(errors[0].find("no object at path '" + std::string(bad) + "'"), std::string::npos) << errors[0];
+    }
 }

@@ -51,6 +51,9 @@ BulletPhysics::BulletPhysics() : vehicles_(*this) {
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
+    // Ground, walls and props rarely move, and pull_poses refreshes a static box whenever one
+    // does; only moving bodies need theirs recomputed each step.
+    dynamics_->setForceUpdateAllAabbs(false);
 }
 
 BulletPhysics::~BulletPhysics() {

@@ -101,6 +101,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    /// Where the world's component list holds this component, so a destroy clears it in one step.
+    size_t world_slot_ = 0;
 };
 
 /// A solid contact as the physics reports it.

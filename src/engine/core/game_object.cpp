@@ -66,13 +66,14 @@ void GameObject::set_parent(GameObject* new_parent) {
     for (GameObject* p = new_parent; p; p = p->parent_)
         if (p == this) throw EngineError("'" + path() + "' cannot become a child of its own child");
 
-    // Take the owning pointer out of wherever it is now.
+    // Take the owning pointer out of wherever it is now. The search runs from the back: the
+    // scene loader adopts each object at the end of the roots before moving it under its parent.
     std::unique_ptr<GameObject> self;
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& from) {
-        for (auto it = from.begin(); it != from.end(); ++it)
+        for (auto it = from.rbegin(); it != from.rend(); ++it)
             if (it->get() == this) {
                 self = std::move(*it);
-                from.erase(it);
+                from.erase(std::next(it).base());
                 return;
             }
     };

@@ -101,6 +101,8 @@ private:
     // scenes that never do.
     bool entered_ = false;
     unsigned long long order_ = 0;
+    /// Where the world's object list holds this object, so a destroy clears it in one step.
+    size_t world_slot_ = 0;
 };
 
 } // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "engine/core/guard.h"
 #include "engine/core/log.h"
@@ -49,14 +48,14 @@ void World::register_object(GameObject&) {
 }
 
 void World::register_component(Component& component) {
-    if (component.object_->entered_) components_.push_back(&component);
+    if (component.object_->entered_) add_to_list(components_, component);
 }
 
 void World::enter(GameObject& object) {
     if (object.entered_) return;
     object.entered_ = true;
-    objects_.push_back(&object);
-    for (auto& c : object.components_) components_.push_back(c.get());
+    add_to_list(objects_, object);
+    for (auto& c : object.components_) add_to_list(components_, *c);
     for (size_t i = 0; i < object.children_.size(); ++i) enter(*object.children_[i]);
 }
 
@@ -285,8 +284,7 @@ void World::destroy_component_now(Component& c) {
     auto& list = c.object_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
         if (it->get() == &c) {
-            std::replace(components_.begin(), components_.end(), &c, static_cast<Component*>(nullptr));
-            needs_compact_ = true;
+            take_from_list(components_, c);
             list.erase(it);
             return;
         }
@@ -312,27 +310,26 @@ void World::destroy_now(GameObject& object) {
             }
         }
     }
-    std::unordered_set<const void*> dead;
     for (GameObject* o : tree) {
         for (auto& c : o->components_) {
             if (c->awoken_) guarded(c.get(), "on_destroy", [&] { c->on_destroy(); });
             scheduler_.forget(*c);
-            dead.insert(c.get());
         }
-        dead.insert(o);
     }
-    for (auto& c : components_)
-        if (c && dead.count(c)) c = nullptr;
-    for (auto& o : objects_)
-        if (o && dead.count(o)) o = nullptr;
-    needs_compact_ = true;
+    // Clear the lists' entries only now: an on_destroy above may still look the tree up. The
+    // components' own lists may have changed during the callbacks, so read them afresh.
+    for (GameObject* o : tree) {
+        for (auto& c : o->components_) take_from_list(components_, *c);
+        take_from_list(objects_, *o);
+    }
 
-    // Releasing the owning pointer empties every handle into the tree.
+    // Releasing the owning pointer empties every handle into the tree. The search runs from the
+    // back, where a scene being replaced keeps the root that goes next.
     auto release = [&](std::vector<std::unique_ptr<GameObject>>& owner) {
-        for (auto it = owner.begin(); it != owner.end(); ++it)
+        for (auto it = owner.rbegin(); it != owner.rend(); ++it)
             if (it->get() == &object) {
                 std::unique_ptr<GameObject> doomed = std::move(*it);
-                owner.erase(it);
+                owner.erase(std::next(it).base());
                 return;
             }
     };
@@ -340,10 +337,25 @@ void World::destroy_now(GameObject& object) {
     else if (object.scene_) release(object.scene_->roots);
 }
 
+template <class T> void World::add_to_list(std::vector<T*>& list, T& item) {
+    item.world_slot_ = list.size();
+    list.push_back(&item);
+}
+
+template <class T> void World::take_from_list(std::vector<T*>& list, T& item) {
+    // An object that never entered the frame has no entry (and a stale slot number).
+    if (item.world_slot_ < list.size() && list[item.world_slot_] == &item) {
+        list[item.world_slot_] = nullptr;
+        needs_compact_ = true;
+    }
+}
+
 void World::compact() {
     live_dirty_ = true;
     std::erase(components_, nullptr);
     std::erase(objects_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->world_slot_ = i;
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->world_slot_ = i;
     needs_compact_ = false;
 }
 
@@ -351,7 +363,10 @@ void World::replace_scene(std::unique_ptr<Scene> scene) {
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::move(scene);
     if (old) {
-        while (!old->roots.empty()) destroy_now(*old->roots.front());
+        // The roots go first to last; reversed, each one leaves from the back of the list, so the
+        // whole scene goes in one pass over its objects.
+        std::reverse(old->roots.begin(), old->roots.end());
+        while (!old->roots.empty()) destroy_now(*old->roots.back());
     }
     compact();
     for (auto& root : active_->roots) enter(*root);

@@ -147,6 +147,10 @@ private:
     void end_of_frame(bool paused);
     void destroy_now(GameObject& object);
     void destroy_component_now(Component& component);
+    /// Appends to the component or object list, noting the place in the item.
+    template <class T> void add_to_list(std::vector<T*>& list, T& item);
+    /// Clears the item's entry (if it has one); compact() drops it.
+    template <class T> void take_from_list(std::vector<T*>& list, T& item);
     void compact();
     double real_now() const;
     /// The live components in load order, rebuilt only after something came to life or stopped.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -45,13 +46,21 @@ class SceneBuilder final : public LoadContext {
     /// Sets the class-wide values the scene names; only worth doing once the rest loaded clean.
     void apply_statics();
 
-    GameObject* resolve_object(std::string_view path) override { return scene_.find(path); }
+    GameObject* resolve_object(std::string_view path) override {
+        auto it = paths_.find(path);
+        return it == paths_.end() ? nullptr : it->second;
+    }
     Object* resolve_asset(const std::type_info& type, std::string_view name) override {
         return world_.assets().find(type, name);
     }
     const TypeInfo* find_type(std::string_view name) override { return world_.registry().find(name); }
 
   private:
+    /// Hashes a path given as any kind of text, so a lookup by string_view copies nothing.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
     /// A component made in the first pass whose fields wait for every object to exist.
     struct PendingFields {
         Component* component;
@@ -71,8 +80,10 @@ class SceneBuilder final : public LoadContext {
     }
     std::string object_where(const std::string& path) const { return file_ + ": object " + in_quotes(path); }
 
+    /// `reachable`: every name from the root down to the parent is a real one, so a path can
+    /// name this object.
     void build_object(const json& j, GameObject* parent, const std::string& parent_path, size_t index,
-                      int depth);
+                      int depth, bool reachable);
     void read_transform(const json& j, Transform& transform, const std::string& where);
     void build_component(const json& j, GameObject& object, const std::string& object_where, size_t index);
     void read_fields(const PendingFields& pending);
@@ -86,6 +97,9 @@ class SceneBuilder final : public LoadContext {
     std::vector<std::string>& errors_;
     std::vector<PendingFields> pending_fields_;
     std::vector<PendingStatic> pending_statics_;
+    /// Every object a path can name, by that path; of objects that share one, the first in the
+    /// file, as a search from the root down trying siblings in order finds it.
+    std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> paths_;
 };
 
 void SceneBuilder::build(const json& data) {
@@ -105,7 +119,7 @@ void SceneBuilder::build(const json& data) {
             error(file_ + ": key 'objects'", expected("an array", *it));
         else
             for (size_t k = 0; k < it->size(); ++k)
-                build_object((*it)[k], nullptr, "", k, 0);
+                build_object((*it)[k], nullptr, "", k, 0, true);
     }
 
     // Second pass: every object exists now, wherever it sits in the file.
@@ -115,7 +129,7 @@ void SceneBuilder::build(const json& data) {
 }
 
 void SceneBuilder::build_object(const json& j, GameObject* parent, const std::string& parent_path,
-                                size_t index, int depth) {
+                                size_t index, int depth, bool reachable) {
     // Until its name is known an object is called by its place among its siblings.
     const std::string prefix = parent_path.empty() ? "" : parent_path + "/";
     std::string path = prefix + "#" + std::to_string(index);
@@ -149,6 +163,10 @@ void SceneBuilder::build_object(const json& j, GameObject* parent, const std::st
     // reported in this same pass; the scene is thrown away anyway.
     GameObject& object = scene_.adopt(std::make_unique<GameObject>(world_, name.empty() ? path : name));
     if (parent) object.set_parent(parent);
+    // Objects come in file order, parents before children, so the first to claim a path keeps it.
+    // A placeholder name is no step a path can take, and neither is anything below it.
+    reachable = reachable && !name.empty();
+    if (reachable) paths_.try_emplace(path, &object);
 
     if (auto it = j.find("tag"); it != j.end()) {
         if (it->is_string())
@@ -175,7 +193,7 @@ void SceneBuilder::build_object(const json& j, GameObject* parent, const std::st
             error(where + " key 'children'", expected("an array", *it));
         else
             for (size_t k = 0; k < it->size(); ++k)
-                build_object((*it)[k], &object, path, k, depth + 1);
+                build_object((*it)[k], &object, path, k, depth + 1, reachable);
     }
 }
 
