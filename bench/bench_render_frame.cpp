@@ -201,6 +201,7 @@ double load_average() {
     return getloadavg(&one, 1) == 1 ? one : 0.0;
 }
 
+/// Writes the frame's counters, averaged over the measured frames.
 void report(benchmark::State& state, Rig& rig) {
     const double n = std::max(rig.frames, 1);
     const sdl_gl::FrameTimes& t = rig.total;
@@ -213,6 +214,16 @@ void report(benchmark::State& state, Rig& rig) {
     state.counters["objects"] = rig.runtime->renderer().scene_stats().objects;
     state.counters["ui_draws"] = rig.runtime->renderer().ui_draw_calls();
     state.counters["scale"] = rig.scale_sum / n;
+}
+
+/// Runs `warm_up` frames, then the measured ones, and reports them.
+void measure(benchmark::State& state, Rig& rig, int warm_up) {
+    for (int k = 0; k < warm_up; ++k)
+        rig.frame();
+    rig.reset_totals();
+    for (auto _ : state)
+        rig.frame();
+    report(state, rig);
 }
 
 /// Loads `scene` and warms it up with the first-run tutorial closed as a player would (it pauses
@@ -263,12 +274,8 @@ void BM_LoadedJungle_AutoScale(benchmark::State& state) {
     BusyLoad load(busy_processes);
     Rig rig(data, std::nullopt);
     if (!start_scene(state, rig, "junglemode")) return;
-    for (int k = 0; k < 120; ++k)
-        rig.frame(); // two seconds for the scale to find its level
-    rig.reset_totals();
-    for (auto _ : state)
-        rig.frame();
-    report(state, rig);
+    // two seconds for the scale to find its level
+    measure(state, rig, 120);
     state.counters["busy_procs"] = busy_processes;
     state.counters["load_avg"] = load_average();
     state.counters["floor_ms"] = floor_frame_ms();
@@ -343,12 +350,7 @@ void BM_RealFrame_MissionSceneAtNight(benchmark::State& state) {
         l.spot_angle = 50.0f;
         l.transform().look_at(l.transform().position() + ahead * 8.0f - glm::vec3(0, 1, 0));
     }
-    for (int k = 0; k < 10; ++k)
-        rig.frame();
-    rig.reset_totals();
-    for (auto _ : state)
-        rig.frame();
-    report(state, rig);
+    measure(state, rig, 10);
 }
 BENCHMARK(BM_RealFrame_MissionSceneAtNight)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
@@ -372,10 +374,7 @@ void menu_frames(benchmark::State& state, const char* scene) {
         state.SkipWithError("the screen was not reached");
         return;
     }
-    rig.reset_totals();
-    for (auto _ : state)
-        rig.frame();
-    report(state, rig);
+    measure(state, rig, 0);
     state.SetLabel(scene);
 }
 
@@ -397,12 +396,7 @@ void free_drive_frames(benchmark::State& state, bool day) {
         state.SkipWithError("FreeMode does not load");
         return;
     }
-    for (int k = 0; k < 30; ++k)
-        rig.frame();
-    rig.reset_totals();
-    for (auto _ : state)
-        rig.frame();
-    report(state, rig);
+    measure(state, rig, 30);
 }
 
 void BM_RealFrame_FreeDrive(benchmark::State& state) { free_drive_frames(state, true); }
@@ -438,12 +432,7 @@ void BM_RealFrame_CrowdedField(benchmark::State& state) {
             mr.material =
                 engine::Ref<engine::Material>(assets.find<engine::Material>(materials[(x * 7 + z) % 6]));
         }
-    for (int k = 0; k < 10; ++k)
-        rig.frame();
-    rig.reset_totals();
-    for (auto _ : state)
-        rig.frame();
-    report(state, rig);
+    measure(state, rig, 10);
 }
 BENCHMARK(BM_RealFrame_CrowdedField)->Arg(55)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
