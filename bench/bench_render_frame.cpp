@@ -274,8 +274,7 @@ void BM_LoadedJungle_AutoScale(benchmark::State& state) {
     BusyLoad load(busy_processes);
     Rig rig(data, std::nullopt);
     if (!start_scene(state, rig, "junglemode")) return;
-    // two seconds for the scale to find its level
-    measure(state, rig, 120);
+    measure(state, rig, 120); // two seconds for the scale to find its level
     state.counters["busy_procs"] = busy_processes;
     state.counters["load_avg"] = load_average();
     state.counters["floor_ms"] = floor_frame_ms();
