@@ -54,6 +54,8 @@ public:
     std::string path() const;
     /// Moves this object under `parent` (nullptr: to the scene root), keeping its local transform.
     void set_parent(GameObject* parent);
+    /// Makes room for `count` children in one allocation, as the scene loader knows how many come.
+    void reserve_children(size_t count) { children_.reserve(count); }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     /// The first component of type T (or derived), or nullptr.

@@ -189,11 +189,15 @@ void SceneBuilder::build_object(const json& j, GameObject* parent, const std::st
                 build_component((*it)[k], object, where, k);
     }
     if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array())
+        if (!it->is_array()) {
             error(where + " key 'children'", expected("an array", *it));
-        else
+        } else {
+            // One allocation per family rather than a growing list: a scene of many small families
+            // otherwise leaves its heap strewn with the lists' outgrown copies.
+            object.reserve_children(it->size());
             for (size_t k = 0; k < it->size(); ++k)
                 build_object((*it)[k], &object, path, k, depth + 1, reachable);
+        }
     }
 }
 
