@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "live.h"
 #include "ads_world.h"
 #include "backends/null/null_app_backend.h"
 #include "backends/null/null_audio_out.h"
@@ -88,7 +89,7 @@ private:
     ads_test::TempDir content_;
 };
 
-/// True when the object is active in the hierarchy.
-inline bool live(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
+/// Whether an object is on screen.
+using game_test::live;
 
 } // namespace menu_test

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "live.h"
 #include "ads/ads_types.h"
 #include "app/game_setup.h"
 #include "backends/null/null_audio_out.h"
@@ -158,7 +159,7 @@ private:
     std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>(engine::make_null_services(&backends));
 };
 
-/// True when the object is active in the hierarchy.
-inline bool live(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
+/// Whether an object is on screen.
+using game_test::live;
 
 } // namespace main_menu_test

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "live.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_types.h"
 #include "app/game_setup.h"
@@ -183,7 +184,7 @@ inline engine::GameObject& active_goal(MissionWorld& m) {
     return *goal;
 }
 
-/// True when the object is active in the hierarchy.
-inline bool live(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
+/// Whether an object is on screen.
+using game_test::live;
 
 } // namespace mission_test
