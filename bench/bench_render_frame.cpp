@@ -93,16 +93,20 @@ struct Rig {
         total.physics += t.physics;
         total.render += t.render;
         scale_sum += runtime->renderer().render_scale().value();
+        shadow_passes += runtime->renderer().scene_stats().shadow_pass ? 1 : 0;
         ++frames;
     }
     /// Starts the sums afresh (after the warm-up).
     void reset_totals() {
         total = {};
         scale_sum = 0.0;
+        shadow_passes = 0;
         frames = 0;
     }
     /// Render scales summed over the measured frames.
     double scale_sum = 0.0;
+    /// Measured frames that redrew the shadow map.
+    int shadow_passes = 0;
 };
 
 /// What a child program printed and the most memory it held.
@@ -214,6 +218,7 @@ void report(benchmark::State& state, Rig& rig) {
     state.counters["objects"] = rig.runtime->renderer().scene_stats().objects;
     state.counters["ui_draws"] = rig.runtime->renderer().ui_draw_calls();
     state.counters["scale"] = rig.scale_sum / n;
+    state.counters["shadow_passes"] = rig.shadow_passes / n;
 }
 
 /// Runs `warm_up` frames, then the measured ones, and reports them.

@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
 #include "render/render_world.h"
@@ -223,5 +224,37 @@ TEST(RealFrames, TerrainAndRoadMeshesFromAssetsDrawWhereTheyLie) {
     r.frame();
     EXPECT_FALSE(reddish(r.pixel(160, 132))) << "the road has moved";
     EXPECT_TRUE(reddish(r.pixel(160, 165))) << "to where it now lies";
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
+}
+
+// The sun's map is redrawn for a caster's motion only once it adds up to a texel (5.5 cm), so a
+// slowly turning showroom vehicle does not cost a depth pass a frame, yet a shadow never lags
+// further behind than that; a fast caster redraws it every other frame, a new one at once.
+TEST(RealFrames, ShadowMapFollowsCastersThatMoveByATexel) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("RedBox");
+    engine::GameObject* box = r.world->find("Box");
+    ASSERT_NE(box, nullptr);
+    auto passes_while_moving = [&](glm::vec3 step, int frames) {
+        int passes = 0;
+        for (int k = 0; k < frames; ++k) {
+            box->transform().set_position(box->transform().position() + step);
+            r.frame();
+            passes += r.renderer->scene_stats().shadow_pass ? 1 : 0;
+        }
+        return passes;
+    };
+    EXPECT_EQ(passes_while_moving(glm::vec3(0.0f), 10), 0) << "nothing moved";
+    const int creeping = passes_while_moving({0.01f, 0.0f, 0.0f}, 30);
+    EXPECT_GE(creeping, 3) << "30 cm in 1 cm steps moves the shadow five texels";
+    EXPECT_LE(creeping, 6);
+    EXPECT_EQ(passes_while_moving({0.3f, 0.0f, 0.0f}, 10), 5) << "driving speed: every other frame";
+
+    engine::GameObject& second = r.world->create_object("Second");
+    second.transform().set_position({-2.0f, 1.0f, 0.0f});
+    auto& mr = second.add_component<engine::MeshRenderer>();
+    mr.mesh = box->get_component<engine::MeshRenderer>()->mesh;
+    mr.material = box->get_component<engine::MeshRenderer>()->material;
+    EXPECT_EQ(passes_while_moving(glm::vec3(0.0f), 1), 1) << "a new caster shows in its first frame";
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }

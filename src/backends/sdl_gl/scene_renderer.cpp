@@ -62,22 +62,6 @@ glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
 }
 
-/// A hash of what casts into the shadow map and where, to notice when it must be redrawn.
-template <typename Items>
-uint64_t caster_signature(const Items& casters) {
-    uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t k = 0; k < bytes; ++k)
-            h = (h ^ p[k]) * 1099511628211ull;
-    };
-    for (const auto& c : casters) {
-        mix(&c.mesh, sizeof c.mesh);
-        mix(&c.instance.model, sizeof c.instance.model);
-    }
-    return h;
-}
-
 } // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
@@ -259,7 +243,9 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
         return std::tie(a.mesh, a.material, a.nearest) < std::tie(b.mesh, b.material, b.nearest);
     });
-    std::sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    // Stable, so casters of one shape keep their order from frame to frame and compare pose by
+    // pose with the map's record.
+    std::stable_sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     instances_.clear();
@@ -269,15 +255,21 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
                      [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
     build_batches(transparent, transparent_batches);
 
-    // The map is redrawn when it moved or what casts into it did; a caster in motion redraws it
-    // every other frame (a shadow a frame late does not show at driving speed, and the depth
-    // pass is a large share of a software-rendered frame).
-    const uint64_t signature = caster_signature(casters);
+    // The map is redrawn when it moved, when other shapes cast into it, or when a caster moved
+    // by more than a texel since it was drawn; motion redraws it at most every other frame (a
+    // shadow a frame late does not show at driving speed, and the depth pass is a large share
+    // of a software-rendered frame).
+    caster_poses_.clear();
+    for (const Item& c : casters)
+        caster_poses_.push_back({c.mesh, c.instance.model});
+    const float moved = shadows ? shadow_casters_.largest_move(caster_poses_) : 0.0f;
     const bool redraw_shadows =
-        shadows && (re_aim || (signature != shadow_signature_ && (++shadow_frame_ & 1u) == 0u));
+        shadows && (re_aim || std::isinf(moved) ||
+                    (moved > shadow_map_->texel_metres() && (++shadow_frame_ & 1u) == 0u));
     shadow_fresh_ = shadows;
+    stats_.shadow_pass = redraw_shadows;
     if (redraw_shadows) {
-        shadow_signature_ = signature;
+        shadow_casters_.record(caster_poses_);
         // The depth pass ignores materials, so casters batch by mesh alone.
         for (Item& c : casters)
             c.material = nullptr;

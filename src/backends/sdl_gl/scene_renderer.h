@@ -11,6 +11,7 @@
 #include "backends/sdl_gl/gpu_mesh.h"
 #include "backends/sdl_gl/instance_data.h"
 #include "backends/sdl_gl/shader_program.h"
+#include "backends/sdl_gl/shadow_caster_poses.h"
 #include "backends/sdl_gl/shadow_map.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ struct SceneStats {
     int objects = 0;
     /// Triangles drawn.
     size_t triangles = 0;
+    /// Whether the shadow map was redrawn.
+    bool shadow_pass = false;
 };
 
 /// The 3D part of a frame: the highest live camera's view of every live MeshRenderer, under the
@@ -127,8 +130,10 @@ class SceneRenderer {
     glm::vec3 shadow_sun_dir_{0.0f};
     /// The point the map is centred on.
     glm::vec3 shadow_focus_{0.0f};
-    /// What cast into the map when it was drawn (a hash).
-    uint64_t shadow_signature_ = 0;
+    /// Where the casters stood when the map was drawn.
+    ShadowCasterPoses shadow_casters_;
+    /// This frame's casters, reused from frame to frame.
+    std::vector<CasterPose> caster_poses_;
     /// Frames with casters in motion, to redraw the map every other one.
     unsigned shadow_frame_ = 0;
     /// The last frame's figures.

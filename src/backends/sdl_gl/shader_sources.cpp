@@ -98,7 +98,14 @@ void main() {
             float vis = sun_visibility(n);
             light += u_sun_color * ndl * vis;
             vec3 h = normalize(to_eye - u_sun_dir);
-            specular += u_sun_color * pow(max(dot(n, h), 0.0), 48.0) * 0.18 * vis;
+            // The 48th power by squaring: a software renderer's pow is a logarithm and an
+            // exponential per pixel.
+            float x = max(dot(n, h), 0.0);
+            float x4 = x * x;
+            x4 *= x4;
+            float x16 = x4 * x4;
+            x16 *= x16;
+            specular += u_sun_color * (x16 * x16 * x16) * 0.18 * vis;
         }
 #ifdef LOCAL_LIGHTS
         // Each light: position and 1 / range squared; radiance and, for a spot, how sharply its
@@ -190,12 +197,20 @@ void main() {
     vec3 horizon = mix(u_sky_color, vec3(1.0), mix(0.08, 0.45, clamp(brightness * 1.6, 0.0, 1.0)));
     vec3 ground = horizon * 0.55;
     float e = dir.y;
-    vec3 color = e > 0.0 ? mix(horizon, u_sky_color, pow(clamp(e, 0.0, 1.0), 0.5))
+    vec3 color = e > 0.0 ? mix(horizon, u_sky_color, sqrt(clamp(e, 0.0, 1.0)))
                          : mix(horizon, ground, clamp(-e * 6.0, 0.0, 1.0));
     if (u_has_sun != 0) {
         float c = dot(dir, -u_sun_dir);
         float disc = smoothstep(0.9990, 0.9995, c);
-        float glow = pow(max(c, 0.0), 64.0) * 0.35;
+        // The 64th power by six squarings.
+        float glow = max(c, 0.0);
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= glow;
+        glow *= 0.35;
         color += u_sun_color * (disc + glow);
     }
 #ifdef STARS

@@ -39,6 +39,7 @@ void ShadowMap::aim(const glm::vec3& focus, const glm::vec3& sun_direction, floa
     glm::mat4 view = glm::lookAt(focus - dir * radius * 2.0f, focus, up);
     // Snap the focus to whole texels in light space.
     const float texel_world = 2.0f * radius / static_cast<float>(resolution_);
+    texel_metres_ = texel_world;
     glm::vec4 origin = view * glm::vec4(focus, 1.0f);
     const glm::vec2 snapped = glm::floor(glm::vec2(origin) / texel_world) * texel_world;
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;

@@ -26,6 +26,8 @@ class ShadowMap {
     float texel() const { return 1.0f / static_cast<float>(resolution_); }
     /// Side in texels.
     int resolution() const { return resolution_; }
+    /// Side of one texel in metres, as last aimed.
+    float texel_metres() const { return texel_metres_; }
 
   private:
     /// Side in texels.
@@ -34,6 +36,8 @@ class ShadowMap {
     unsigned texture_ = 0, framebuffer_ = 0;
     /// Where the map looks.
     glm::mat4 light_view_proj_{1.0f};
+    /// A texel's side in metres.
+    float texel_metres_ = 0.0f;
 };
 
 } // namespace sdl_gl
