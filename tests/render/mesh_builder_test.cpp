@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <tuple>
 #include <string>
 
 #include "backends/sdl_gl/mesh_builder.h"
+#include "backends/sdl_gl/mesh_tiles.h"
 #include "backends/sdl_gl/road_builder.h"
 #include "backends/sdl_gl/terrain_builder.h"
 
@@ -128,4 +131,36 @@ TEST(MeshBuilders, RoadRibbonRunsAlongItsWaypoints) {
 
     EXPECT_TRUE(build_road({{1, 0, 1}}, 6.0f, 5.0f).indices.empty());
     EXPECT_TRUE(build_road({{1, 0, 1}, {1, 0, 1}}, 6.0f, 5.0f).indices.empty());
+}
+
+// A ground-sized mesh is drawn in tiles: every triangle lands in exactly one tile, whole and
+// unchanged, and each tile keeps to its square (give or take the triangles on its edge).
+TEST(MeshBuilders, GroundSizedMeshesSplitIntoTilesThatKeepEveryTriangle) {
+    const MeshData ground = build_heightfield(noise_heights(41, 41, 7, 6.0f), {200, 12, 200}, {8, 8});
+    const std::vector<MeshData> tiles = split_into_tiles(ground, 64.0f);
+    ASSERT_EQ(tiles.size(), 16u) << "200 m in 64 m tiles is four across and four down";
+    auto corners = [](const MeshData& m) {
+        std::multiset<std::tuple<float, float, float>> out;
+        for (const uint32_t i : m.indices)
+            out.insert({m.vertices[i].position.x, m.vertices[i].position.y, m.vertices[i].position.z});
+        return out;
+    };
+    std::multiset<std::tuple<float, float, float>> joined;
+    for (const MeshData& tile : tiles) {
+        expect_sound(tile);
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const Vertex& v : tile.vertices) {
+            low = glm::min(low, glm::vec2(v.position.x, v.position.z));
+            high = glm::max(high, glm::vec2(v.position.x, v.position.z));
+        }
+        EXPECT_LE(high.x - low.x, 64.0f + 2 * 5.0f);
+        EXPECT_LE(high.y - low.y, 64.0f + 2 * 5.0f);
+        joined.merge(corners(tile));
+    }
+    EXPECT_EQ(joined, corners(ground));
+
+    const MeshData box = build_box({4, 4, 4}, {1, 1});
+    const std::vector<MeshData> whole = split_into_tiles(box, 64.0f);
+    ASSERT_EQ(whole.size(), 1u);
+    EXPECT_EQ(whole[0].indices, box.indices);
 }

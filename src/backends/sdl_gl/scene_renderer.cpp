@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -12,6 +13,7 @@
 #include "backends/sdl_gl/frustum.h"
 #include "backends/sdl_gl/gl.h"
 #include "backends/sdl_gl/mesh_builder.h"
+#include "backends/sdl_gl/mesh_tiles.h"
 #include "backends/sdl_gl/shader_sources.h"
 #include "backends/sdl_gl/texture.h"
 #include "engine/core/game_object.h"
@@ -37,18 +39,14 @@ constexpr float shadow_lead = 0.6f;
 constexpr float shadow_slack = 0.15f;
 /// Below this radius on screen, in pixels, round shapes take their coarse mesh.
 constexpr float lod_pixels = 14.0f;
+/// Ground-sized meshes (terrain, long roads) are cut into tiles of this side in metres, so the
+/// part behind the camera is not drawn and only the tiles within a lamp's reach pay for its
+/// light.
+constexpr float tile_metres = 64.0f;
 
 /// Texture units.
 constexpr int material_unit = 0;
 constexpr int shadow_unit = 1;
-
-struct Frame {
-    const engine::Camera* camera = nullptr;
-    glm::mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f};
-    glm::vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f};
-    const engine::Light* sun = nullptr;
-    std::vector<const engine::Light*> local_lights;
-};
 
 bool live_light(const engine::Light* light) {
     return light && light->is_live();
@@ -82,7 +80,7 @@ SceneRenderer::~SceneRenderer() {
     glDeleteVertexArrays(1, &sky_vao_);
 }
 
-const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh, int detail) {
+const std::vector<std::unique_ptr<GpuMesh>>& SceneRenderer::mesh_for(const engine::Mesh& mesh, int detail) {
     std::vector<float> key{static_cast<float>(mesh.primitive),
                            mesh.size.x,
                            mesh.size.y,
@@ -97,65 +95,60 @@ const GpuMesh& SceneRenderer::mesh_for(const engine::Mesh& mesh, int detail) {
     key.insert(key.end(), mesh.heights.begin(), mesh.heights.end());
     for (const glm::vec3& p : mesh.waypoints) key.insert(key.end(), {p.x, p.y, p.z});
     CachedMesh& cached = meshes_[{&mesh, detail}];
-    if (!cached.gpu || cached.key != key) {
-        cached.gpu =
-            std::make_unique<GpuMesh>(build_mesh(mesh, detail == 0 ? MeshDetail::near : MeshDetail::far));
+    if (cached.pieces.empty() || cached.key != key) {
+        cached.pieces.clear();
+        for (const MeshData& piece :
+             split_into_tiles(build_mesh(mesh, detail == 0 ? MeshDetail::near : MeshDetail::far), tile_metres))
+            cached.pieces.push_back(std::make_unique<GpuMesh>(piece));
         cached.key = std::move(key);
     }
-    return *cached.gpu;
+    return cached.pieces;
 }
 
 void SceneRenderer::build_batches(const std::vector<Item>& items, std::vector<Batch>& out) {
     for (const Item& item : items) {
-        if (!out.empty() && out.back().mesh == item.mesh && out.back().material == item.material) {
+        if (!out.empty() && out.back().mesh == item.mesh && out.back().material == item.material &&
+            out.back().lights == item.lights) {
             ++out.back().count;
             out.back().nearest = std::min(out.back().nearest, item.nearest);
         } else {
-            out.push_back({item.mesh, item.material, instances_.size() * sizeof(InstanceData), 1, item.nearest});
+            out.push_back(
+                {item.mesh, item.material, item.lights, instances_.size() * sizeof(InstanceData), 1, item.nearest});
         }
         instances_.push_back(item.instance);
     }
 }
 
-void SceneRenderer::draw_batches(ShaderProgram& surface, const std::vector<Batch>& batches) {
-    const engine::Material* bound = nullptr;
-    for (const Batch& b : batches) {
-        if (b.material != bound) {
-            bound = b.material;
-            surface.set("u_color", b.material->color);
-            // Only the lit and transparent programs take light; sky-shaded meshes draw flat.
-            const bool lit = b.material->shader == engine::ShaderKind::lit ||
-                             b.material->shader == engine::ShaderKind::transparent;
-            surface.set("u_lit", lit ? 1 : 0);
-            textures_.get(b.material->texture).bind(material_unit);
-        }
-        b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
-        ++stats_.draw_calls;
-        stats_.objects += b.count;
-        stats_.triangles += b.mesh->triangle_count() * static_cast<size_t>(b.count);
-    }
-}
+/// What one frame draws and from where.
+struct SceneRenderer::Frame {
+    /// The view's camera.
+    const engine::Camera* camera = nullptr;
+    /// Its matrices.
+    glm::mat4 view{1.0f}, proj{1.0f}, view_proj{1.0f};
+    /// Its position and view direction.
+    glm::vec3 eye{0.0f}, forward{0.0f, 0.0f, 1.0f};
+    /// The sun, if live.
+    const engine::Light* sun = nullptr;
+    /// The direction its light travels.
+    glm::vec3 sun_dir{0.0f, -1.0f, 0.0f};
+    /// Whether the sun casts shadows this frame.
+    bool shadows = false;
+    /// Whether the shadow map was aimed anew.
+    bool re_aim = false;
+    /// Point and spot lights; after choose_lights the ones that take the shader's slots.
+    std::vector<const engine::Light*> local_lights;
+    /// The live mesh renderers.
+    std::vector<const engine::MeshRenderer*> renderers;
+    /// What to draw.
+    std::vector<Item> opaque, transparent, casters;
+    /// The same in draw calls.
+    std::vector<Batch> opaque_batches, transparent_batches, caster_batches;
+};
 
 void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned framebuffer) {
     stats_ = {};
     Frame f;
-    std::vector<const engine::MeshRenderer*> renderers;
-    for (engine::Component* c : world.components()) {
-        if (!c || !c->is_live()) continue;
-        if (auto* mr = dynamic_cast<const engine::MeshRenderer*>(c)) {
-            renderers.push_back(mr);
-        } else if (auto* cam = dynamic_cast<const engine::Camera*>(c)) {
-            // The highest depth wins; among equals the later one, which would draw on top.
-            if (!f.camera || cam->depth >= f.camera->depth) f.camera = cam;
-        } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
-            if (light->type != engine::LightType::directional) f.local_lights.push_back(light);
-        }
-    }
-    const engine::RenderSettings& settings = world.render_settings();
-    const engine::Material* sky = settings.skybox.get();
-    if (live_light(settings.sun.get()) && settings.sun->type == engine::LightType::directional)
-        f.sun = settings.sun.get();
-
+    collect(world, f);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
     const glm::vec4 clear = f.camera ? f.camera->clear_color : glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -164,6 +157,64 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!f.camera || size.x <= 0 || size.y <= 0) return;
 
+    look_through_camera(f, size);
+    aim_shadows(f);
+    choose_lights(f);
+    gather(f, size);
+    batch(f);
+    if (stats_.shadow_pass) {
+        draw_shadows(f);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, size.x, size.y);
+    }
+
+    const engine::RenderSettings& settings = world.render_settings();
+    const engine::Material* sky = settings.skybox.get();
+    const glm::vec3 sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
+    set_frame_uniforms(*surface_, f, settings, sky_color);
+    if (!f.local_lights.empty()) set_frame_uniforms(*surface_lights_, f, settings, sky_color);
+    shadow_map_->bind_texture(shadow_unit);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Triangles wind counter-clockwise seen from outside; the Z mirror of the view makes that
+    // clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    draw_batches(f, f.opaque_batches);
+    if (sky) draw_sky(f, sky_color);
+
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    draw_batches(f, f.transparent_batches);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::collect(engine::World& world, Frame& f) const {
+    for (engine::Component* c : world.components()) {
+        if (!c || !c->is_live()) continue;
+        if (auto* mr = dynamic_cast<const engine::MeshRenderer*>(c)) {
+            f.renderers.push_back(mr);
+        } else if (auto* cam = dynamic_cast<const engine::Camera*>(c)) {
+            // The highest depth wins; among equals the later one, which would draw on top.
+            if (!f.camera || cam->depth >= f.camera->depth) f.camera = cam;
+        } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
+            if (light->type != engine::LightType::directional) f.local_lights.push_back(light);
+        }
+    }
+    const engine::RenderSettings& settings = world.render_settings();
+    if (live_light(settings.sun.get()) && settings.sun->type == engine::LightType::directional)
+        f.sun = settings.sun.get();
+}
+
+void SceneRenderer::look_through_camera(Frame& f, glm::ivec2 size) const {
     const engine::Transform& eye = f.camera->transform();
     f.eye = eye.position();
     f.forward = eye.forward();
@@ -177,130 +228,28 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     f.proj = glm::perspective(glm::radians(std::clamp(f.camera->field_of_view, 1.0f, 179.0f)), aspect,
                               near_clip, far_clip);
     f.view_proj = f.proj * f.view;
+}
 
+void SceneRenderer::aim_shadows(Frame& f) {
     // The sun's shadow map covers the ground the camera looks at, from a little behind it to a
     // few dozen metres ahead: the near part of the view, where shadows read. It stays aimed
     // while the view stays well inside it, so the static world's shadows need no redraw.
-    const glm::vec3 sun_dir = f.sun ? glm::normalize(f.sun->transform().forward()) : glm::vec3(0, -1, 0);
-    const bool shadows = shadows_ && f.sun;
+    f.sun_dir = f.sun ? glm::normalize(f.sun->transform().forward()) : glm::vec3(0, -1, 0);
+    f.shadows = shadows_ && f.sun;
     const glm::vec3 focus = f.eye + f.forward * (shadow_radius * shadow_lead);
-    const bool re_aim = shadows && (!shadow_fresh_ || sun_dir != shadow_sun_dir_ ||
-                                    glm::distance(focus, shadow_focus_) > shadow_radius * shadow_slack);
-    if (re_aim) {
-        shadow_map_->aim(focus, sun_dir, shadow_radius);
-        shadow_sun_dir_ = sun_dir;
+    f.re_aim = f.shadows && (!shadow_fresh_ || f.sun_dir != shadow_sun_dir_ ||
+                             glm::distance(focus, shadow_focus_) > shadow_radius * shadow_slack);
+    if (f.re_aim) {
+        shadow_map_->aim(focus, f.sun_dir, shadow_radius);
+        shadow_sun_dir_ = f.sun_dir;
         shadow_focus_ = focus;
     }
+}
 
-    // Gather what to draw, skipping what neither the camera nor the shadow map can see: opaque
-    // ones sorted so equal mesh and material sit together, transparent ones far to near.
-    const Frustum view_volume(f.view_proj);
-    const Frustum shadow_volume(shadow_map_->light_view_proj());
-    std::vector<Item> opaque, transparent, casters;
-    // Screen pixels per metre at a distance of one metre, for choosing the detail level.
-    const float pixels_per_unit = static_cast<float>(size.y) * 0.5f * f.proj[1][1];
-    for (const engine::MeshRenderer* mr : renderers) {
-        const engine::Mesh* mesh = mr->mesh.get();
-        const engine::Material* material = mr->material.get();
-        if (!mesh || !material) continue;
-        const GpuMesh& gpu = mesh_for(*mesh, 0);
-        const glm::mat4 model = mr->transform().local_to_world();
-        const glm::vec3 centre = glm::vec3(model * glm::vec4(gpu.bound_centre(), 1.0f));
-        const float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                                      glm::length(glm::vec3(model[2]))});
-        const float radius = gpu.bound_radius() * scale;
-        const bool seen = view_volume.touches(centre, radius);
-        const bool transparent_material = material->shader == engine::ShaderKind::transparent;
-        const bool casts =
-            shadows && mr->cast_shadows && !transparent_material && shadow_volume.touches(centre, radius);
-        if (!seen && !casts) continue;
-        const float distance2 = glm::dot(centre - f.eye, centre - f.eye);
-        // The nearest point of its box, which orders a ground slab under the terrain after the
-        // terrain even though their centres lie alike.
-        const glm::vec3 box_centre = glm::vec3(model * glm::vec4(gpu.bound_centre(), 1.0f));
-        const glm::vec3 half = glm::abs(glm::mat3(model)[0]) * gpu.bound_half_size().x +
-                               glm::abs(glm::mat3(model)[1]) * gpu.bound_half_size().y +
-                               glm::abs(glm::mat3(model)[2]) * gpu.bound_half_size().z;
-        const float nearest = glm::length(glm::max(glm::abs(f.eye - box_centre) - half, glm::vec3(0.0f)));
-        // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
-        const bool small = radius * pixels_per_unit < lod_pixels * std::sqrt(distance2);
-        const GpuMesh& coarse = mesh_for(*mesh, 1);
-        Item item{small ? &coarse : &gpu, material, casts, distance2, nearest, {}};
-        item.instance.model = model;
-        item.instance.normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        if (casts) {
-            casters.push_back(item);
-            casters.back().mesh = &coarse;
-        }
-        if (!seen) continue;
-        if (transparent_material)
-            transparent.push_back(item);
-        else
-            opaque.push_back(item);
-    }
-    // Opaque batches go nearest first, and so do the instances within one, so hidden surfaces
-    // fail the depth test before their shading is paid for.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.mesh, a.material, a.nearest) < std::tie(b.mesh, b.material, b.nearest);
-    });
-    // Stable, so casters of one shape keep their order from frame to frame and compare pose by
-    // pose with the map's record.
-    std::stable_sort(casters.begin(), casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    instances_.clear();
-    std::vector<Batch> opaque_batches, transparent_batches, caster_batches;
-    build_batches(opaque, opaque_batches);
-    std::stable_sort(opaque_batches.begin(), opaque_batches.end(),
-                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
-    build_batches(transparent, transparent_batches);
-
-    // The map is redrawn when it moved, when other shapes cast into it, or when a caster moved
-    // by more than a texel since it was drawn; motion redraws it at most every other frame (a
-    // shadow a frame late does not show at driving speed, and the depth pass is a large share
-    // of a software-rendered frame).
-    caster_poses_.clear();
-    for (const Item& c : casters)
-        caster_poses_.push_back({c.mesh, c.instance.model});
-    const float moved = shadows ? shadow_casters_.largest_move(caster_poses_) : 0.0f;
-    const bool redraw_shadows =
-        shadows && (re_aim || std::isinf(moved) ||
-                    (moved > shadow_map_->texel_metres() && (++shadow_frame_ & 1u) == 0u));
-    shadow_fresh_ = shadows;
-    stats_.shadow_pass = redraw_shadows;
-    if (redraw_shadows) {
-        shadow_casters_.record(caster_poses_);
-        // The depth pass ignores materials, so casters batch by mesh alone.
-        for (Item& c : casters)
-            c.material = nullptr;
-        build_batches(casters, caster_batches);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
-                 instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
-
-    if (redraw_shadows) {
-        shadow_map_->begin();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        depth_->use();
-        depth_->set("u_light_view_proj", shadow_map_->light_view_proj());
-        for (const Batch& b : caster_batches)
-            b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, size.x, size.y);
-    }
-
-    const glm::vec3 sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
-    const glm::vec3 sun_color = f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f);
-
+void SceneRenderer::choose_lights(Frame& f) const {
     // A light whose reach lies outside the view lights no pixel of it: it gives its slot to
     // one that does, and of those the nearest to the camera take the shader's slots.
+    const Frustum view_volume(f.view_proj);
     std::erase_if(f.local_lights, [&](const engine::Light* l) {
         return !view_volume.touches(l->transform().position(), std::max(l->range, 0.01f));
     });
@@ -309,16 +258,133 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
                   return glm::distance(a->transform().position(), f.eye) <
                          glm::distance(b->transform().position(), f.eye);
               });
-    const int count = std::min(static_cast<int>(f.local_lights.size()), shaders::max_local_lights);
-    // Frame uniforms of the surface program; without lights in view the variant without the
-    // light loop draws.
-    ShaderProgram& surface = count > 0 ? *surface_lights_ : *surface_;
+    if (f.local_lights.size() > static_cast<size_t>(shaders::max_local_lights))
+        f.local_lights.resize(static_cast<size_t>(shaders::max_local_lights));
+}
+
+void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
+    // Skip what neither the camera nor the shadow map can see.
+    const Frustum view_volume(f.view_proj);
+    const Frustum shadow_volume(shadow_map_->light_view_proj());
+    // Screen pixels per metre at a distance of one metre, for choosing the detail level.
+    const float pixels_per_unit = static_cast<float>(size.y) * 0.5f * f.proj[1][1];
+    for (const engine::MeshRenderer* mr : f.renderers) {
+        const engine::Mesh* mesh = mr->mesh.get();
+        const engine::Material* material = mr->material.get();
+        if (!mesh || !material) continue;
+        const auto& pieces = mesh_for(*mesh, 0);
+        const auto& coarse_pieces = mesh_for(*mesh, 1);
+        const glm::mat4 model = mr->transform().local_to_world();
+        const glm::mat3 linear(model);
+        const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        const bool transparent_material = material->shader == engine::ShaderKind::transparent;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const GpuMesh& gpu = *pieces[k];
+            const GpuMesh& coarse = *coarse_pieces[std::min(k, coarse_pieces.size() - 1)];
+            const glm::vec3 centre = glm::vec3(model * glm::vec4(gpu.bound_centre(), 1.0f));
+            const float radius = gpu.bound_radius() * scale;
+            const bool seen = view_volume.touches(centre, radius);
+            const bool casts = f.shadows && mr->cast_shadows && !transparent_material &&
+                               shadow_volume.touches(centre, radius);
+            if (!seen && !casts) continue;
+            const float distance2 = glm::dot(centre - f.eye, centre - f.eye);
+            // The nearest point of its box, which orders a ground slab under the terrain after
+            // the terrain even though their centres lie alike.
+            const glm::vec3 half = glm::abs(linear[0]) * gpu.bound_half_size().x +
+                                   glm::abs(linear[1]) * gpu.bound_half_size().y +
+                                   glm::abs(linear[2]) * gpu.bound_half_size().z;
+            const float nearest = glm::length(glm::max(glm::abs(f.eye - centre) - half, glm::vec3(0.0f)));
+            // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
+            const bool small = radius * pixels_per_unit < lod_pixels * std::sqrt(distance2);
+            Item item{small ? &coarse : &gpu, material, lights_reaching(f, centre, radius), distance2, nearest, {}};
+            item.instance.model = model;
+            item.instance.normal = glm::transpose(glm::inverse(linear));
+            if (casts) {
+                f.casters.push_back(item);
+                f.casters.back().mesh = &coarse;
+            }
+            if (!seen) continue;
+            (transparent_material ? f.transparent : f.opaque).push_back(item);
+        }
+    }
+}
+
+uint32_t SceneRenderer::lights_reaching(const Frame& f, const glm::vec3& centre, float radius) {
+    uint32_t mask = 0;
+    for (size_t i = 0; i < f.local_lights.size(); ++i) {
+        const engine::Light& l = *f.local_lights[i];
+        const float reach = std::max(l.range, 0.01f) + radius;
+        if (glm::dot(l.transform().position() - centre, l.transform().position() - centre) < reach * reach)
+            mask |= 1u << i;
+    }
+    return mask;
+}
+
+void SceneRenderer::batch(Frame& f) {
+    // Opaque batches go nearest first, and so do the instances within one, so hidden surfaces
+    // fail the depth test before their shading is paid for.
+    std::sort(f.opaque.begin(), f.opaque.end(), [](const Item& a, const Item& b) {
+        return std::tie(a.mesh, a.material, a.lights, a.nearest) < std::tie(b.mesh, b.material, b.lights, b.nearest);
+    });
+    // Stable, so casters of one shape keep their order from frame to frame and compare pose by
+    // pose with the map's record.
+    std::stable_sort(f.casters.begin(), f.casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    std::stable_sort(f.transparent.begin(), f.transparent.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    instances_.clear();
+    build_batches(f.opaque, f.opaque_batches);
+    std::stable_sort(f.opaque_batches.begin(), f.opaque_batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    build_batches(f.transparent, f.transparent_batches);
+
+    // The map is redrawn when it moved, when other shapes cast into it, or when a caster moved
+    // by more than a texel since it was drawn; motion redraws it at most every other frame (a
+    // shadow a frame late does not show at driving speed, and the depth pass is a large share
+    // of a software-rendered frame).
+    caster_poses_.clear();
+    for (const Item& c : f.casters)
+        caster_poses_.push_back({c.mesh, c.instance.model});
+    const float moved = f.shadows ? shadow_casters_.largest_move(caster_poses_) : 0.0f;
+    stats_.shadow_pass = f.shadows && (f.re_aim || std::isinf(moved) ||
+                                       (moved > shadow_map_->texel_metres() && (++shadow_frame_ & 1u) == 0u));
+    shadow_fresh_ = f.shadows;
+    if (stats_.shadow_pass) {
+        shadow_casters_.record(caster_poses_);
+        // The depth pass ignores materials and lights, so casters batch by mesh alone.
+        for (Item& c : f.casters) {
+            c.material = nullptr;
+            c.lights = 0;
+        }
+        build_batches(f.casters, f.caster_batches);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instance_buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
+                 instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::draw_shadows(const Frame& f) {
+    shadow_map_->begin();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_->use();
+    depth_->set("u_light_view_proj", shadow_map_->light_view_proj());
+    for (const Batch& b : f.caster_batches)
+        b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f,
+                                       const engine::RenderSettings& settings, const glm::vec3& sky_color) {
     surface.use();
     surface.set("u_view_proj", f.view_proj);
     surface.set("u_light_view_proj", shadow_map_->light_view_proj());
     surface.set("u_camera_pos", f.eye);
-    surface.set("u_sun_dir", sun_dir);
-    surface.set("u_sun_color", sun_color);
+    surface.set("u_sun_dir", f.sun_dir);
+    surface.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
     surface.set("u_sky_color", sky_color);
     // A dark sky dims the ambient light too, so night looks like night whatever the scene's
     // ambient colour says.
@@ -329,69 +395,86 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     surface.set("u_fog_density", settings.fog_density);
     surface.set("u_texture", material_unit);
     surface.set("u_shadow_map", shadow_unit);
-    surface.set("u_shadows", shadows ? 1 : 0);
+    surface.set("u_shadows", f.shadows ? 1 : 0);
     surface.set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
-    shadow_map_->bind_texture(shadow_unit);
+}
 
-    if (count > 0) surface.set("u_light_count", count);
-    for (int i = 0; i < count; ++i) {
-        const engine::Light& l = *f.local_lights[static_cast<size_t>(i)];
+void SceneRenderer::upload_lights(const Frame& f, uint32_t mask) {
+    ShaderProgram& surface = *surface_lights_;
+    int slot = 0;
+    for (size_t i = 0; i < f.local_lights.size(); ++i) {
+        if (!(mask & (1u << i))) continue;
+        const engine::Light& l = *f.local_lights[i];
         const bool spot = l.type == engine::LightType::spot;
         const float cos_half = std::cos(glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f));
         const float range = std::max(l.range, 0.01f);
         // A cone reaches full strength a quarter of the way in from its edge.
         const float edge_fade = spot ? 4.0f / std::max(1.0f - cos_half, 1e-4f) : 0.0f;
         char name[32];
-        std::snprintf(name, sizeof name, "u_light_pos[%d]", i);
+        std::snprintf(name, sizeof name, "u_light_pos[%d]", slot);
         surface.set(name, glm::vec4(l.transform().position(), 1.0f / (range * range)));
-        std::snprintf(name, sizeof name, "u_light_color[%d]", i);
+        std::snprintf(name, sizeof name, "u_light_color[%d]", slot);
         surface.set(name, glm::vec4(light_radiance(l), edge_fade));
-        std::snprintf(name, sizeof name, "u_light_dir[%d]", i);
+        std::snprintf(name, sizeof name, "u_light_dir[%d]", slot);
         surface.set(name, glm::vec4(glm::normalize(l.transform().forward()), cos_half));
+        ++slot;
     }
+    surface.set("u_light_count", slot);
+}
 
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    // Triangles wind counter-clockwise seen from outside; the Z mirror of the view makes that
-    // clockwise on screen.
-    glFrontFace(GL_CW);
-    glDisable(GL_BLEND);
-    draw_batches(surface, opaque_batches);
+void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batches) {
+    // Batches out of every light's reach draw with the program without the light loop; the
+    // others with the loop over just the lights that reach them.
+    ShaderProgram* current = nullptr;
+    const engine::Material* bound = nullptr;
+    std::optional<uint32_t> uploaded;
+    for (const Batch& b : batches) {
+        ShaderProgram* wanted = b.lights ? surface_lights_.get() : surface_.get();
+        if (wanted != current) {
+            current = wanted;
+            current->use();
+            bound = nullptr;
+        }
+        if (b.lights && uploaded != b.lights) {
+            upload_lights(f, b.lights);
+            uploaded = b.lights;
+        }
+        if (b.material != bound) {
+            bound = b.material;
+            current->set("u_color", b.material->color);
+            // Only the lit and transparent programs take light; sky-shaded meshes draw flat.
+            const bool lit = b.material->shader == engine::ShaderKind::lit ||
+                             b.material->shader == engine::ShaderKind::transparent;
+            current->set("u_lit", lit ? 1 : 0);
+            textures_.get(b.material->texture).bind(material_unit);
+        }
+        b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
+        ++stats_.draw_calls;
+        stats_.objects += b.count;
+        stats_.triangles += b.mesh->triangle_count() * static_cast<size_t>(b.count);
+    }
+}
 
+void SceneRenderer::draw_sky(const Frame& f, const glm::vec3& sky_color) {
     // The sky after the opaque surfaces, only where nothing was drawn (at the far plane), so
     // the ground in front of it costs no sky shading.
-    if (sky) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
-        // The shader shows stars under a sky this dark.
-        ShaderProgram& program = luminance(sky_color) < 0.2f ? *starry_sky_ : *sky_;
-        program.use();
-        program.set("u_inv_view_proj", glm::inverse(f.view_proj));
-        program.set("u_camera_pos", f.eye);
-        program.set("u_sky_color", sky_color);
-        program.set("u_sun_dir", sun_dir);
-        program.set("u_sun_color", sun_color);
-        program.set("u_has_sun", f.sun ? 1 : 0);
-        glBindVertexArray(sky_vao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glBindVertexArray(0);
-    }
-
-    surface.use();
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    draw_batches(surface, transparent_batches);
-    glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    // The shader shows stars under a sky this dark.
+    ShaderProgram& program = luminance(sky_color) < 0.2f ? *starry_sky_ : *sky_;
+    program.use();
+    program.set("u_inv_view_proj", glm::inverse(f.view_proj));
+    program.set("u_camera_pos", f.eye);
+    program.set("u_sky_color", sky_color);
+    program.set("u_sun_dir", f.sun_dir);
+    program.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
+    program.set("u_has_sun", f.sun ? 1 : 0);
+    glBindVertexArray(sky_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
 }
 
 } // namespace sdl_gl

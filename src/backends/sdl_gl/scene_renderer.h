@@ -20,6 +20,8 @@ class Mesh;
 class Material;
 class Camera;
 class Light;
+class MeshRenderer;
+struct RenderSettings;
 } // namespace engine
 
 namespace sdl_gl {
@@ -63,8 +65,8 @@ class SceneRenderer {
         const GpuMesh* mesh;
         /// Its look.
         const engine::Material* material;
-        /// Whether it goes into the shadow map.
-        bool casts;
+        /// The frame's local lights that reach it, one bit a slot.
+        uint32_t lights;
         /// Distance to the camera, squared (transparent ones sort by it).
         float distance;
         /// Distance from the camera to the nearest point of its bounding box (opaque ones sort by it).
@@ -78,6 +80,8 @@ class SceneRenderer {
         const GpuMesh* mesh;
         /// The look (null in the depth pass).
         const engine::Material* material;
+        /// The lights that reach its items, one bit a slot.
+        uint32_t lights;
         /// Byte offset of its first instance in the instance buffer.
         size_t offset;
         /// Instances in it.
@@ -85,13 +89,37 @@ class SceneRenderer {
         /// The nearest of its items' distances.
         float nearest;
     };
-    /// The uploaded mesh of an asset at a detail level (0 near, 1 far), rebuilt when its
-    /// parameters changed.
-    const GpuMesh& mesh_for(const engine::Mesh& mesh, int detail);
+    struct Frame;
+    /// The uploaded pieces of a mesh asset at a detail level (0 near, 1 far): one, or a
+    /// ground-sized mesh's tiles; rebuilt when its parameters changed.
+    const std::vector<std::unique_ptr<GpuMesh>>& mesh_for(const engine::Mesh& mesh, int detail);
+    /// Finds the camera, the lights and the mesh renderers.
+    void collect(engine::World& world, Frame& f) const;
+    /// The camera's matrices for a target of that size.
+    void look_through_camera(Frame& f, glm::ivec2 size) const;
+    /// Re-aims the shadow map when the view or the sun moved enough.
+    void aim_shadows(Frame& f);
+    /// Keeps the lights in view, nearest first, as many as the shader takes.
+    void choose_lights(Frame& f) const;
+    /// The items to draw and to cast, culled, each with its detail level and lights.
+    void gather(Frame& f, glm::ivec2 size);
+    /// The chosen lights whose reach touches a sphere, one bit a slot.
+    static uint32_t lights_reaching(const Frame& f, const glm::vec3& centre, float radius);
+    /// Orders the items into batches, decides on the shadow pass and uploads the instances.
+    void batch(Frame& f);
+    /// The depth pass into the shadow map.
+    void draw_shadows(const Frame& f);
+    /// The uniforms every batch of a frame shares.
+    void set_frame_uniforms(ShaderProgram& surface, const Frame& f, const engine::RenderSettings& settings,
+                            const glm::vec3& sky_color);
+    /// The lights of `mask` into the light program's slots.
+    void upload_lights(const Frame& f, uint32_t mask);
     /// Groups consecutive items of one key into batches, appending their instances.
     void build_batches(const std::vector<Item>& items, std::vector<Batch>& out);
-    /// Draws the batches with `surface`, whose frame uniforms are set.
-    void draw_batches(ShaderProgram& surface, const std::vector<Batch>& batches);
+    /// Draws the batches, each with the program its lights ask for.
+    void draw_batches(const Frame& f, const std::vector<Batch>& batches);
+    /// The sky where nothing was drawn.
+    void draw_sky(const Frame& f, const glm::vec3& sky_color);
 
     /// Material textures.
     TextureCache& textures_;
@@ -115,8 +143,8 @@ class SceneRenderer {
     struct CachedMesh {
         /// Parameters at build time, to notice a change.
         std::vector<float> key;
-        /// The GPU copy.
-        std::unique_ptr<GpuMesh> gpu;
+        /// The GPU copy, in tiles for a ground-sized mesh.
+        std::vector<std::unique_ptr<GpuMesh>> pieces;
     };
     /// Uploaded meshes by asset.
     std::map<std::pair<const engine::Mesh*, int>, CachedMesh> meshes_;
