@@ -1,0 +1,55 @@
+#include "presentation/chase_start.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "presentation/chase_step.h"
+#include "presentation/follow_math.h"
+#include "presentation/smoothfollow.h"
+#include "presentation/smoothfollow2.h"
+#include "progress/keys.h"
+
+namespace presentation {
+
+namespace {
+
+// The chase camera's vehicle by the "vehicle" key, as its own step picks it; nullptr when none.
+template <class Follow> engine::Transform* chosen(const Follow& follow, engine::World& world) {
+    const int index = world.prefs().get_int(progress::keys::vehicle);
+    if (index < 0 || index >= follow.player.size()) return nullptr;
+    return follow.player[index].get();
+}
+
+// Easing rates times a second of 1 make the chase step land on its goal: straight behind, at height.
+template <class Follow> glm::vec3 behind(const engine::Transform& camera, const Follow& follow,
+                                         const engine::Transform& target) {
+    return chase_goal(camera, target, follow.distance, follow.height, 1.0f, 1.0f, 1.0f).point;
+}
+
+} // namespace
+
+void ChaseStart::update() {
+    engine::Transform& camera = transform();
+    engine::Transform* target = nullptr;
+    glm::vec3 at{0.0f};
+    if (const auto* f2 = game_object().get_component<smoothfollow2>()) {
+        target = chosen(*f2, world());
+        if (!target) return;
+        at = behind(camera, *f2, *target);
+        // Where the area holds the camera back, its own step would hold it there too.
+        using follow_math::clamp;
+        at.x = clamp(at.x, f2->areaLimits.x, f2->areaLimits.x + f2->areaLimits.width);
+        at.z = clamp(at.z, f2->areaLimits.y, f2->areaLimits.y + f2->areaLimits.height);
+    } else if (const auto* f = game_object().get_component<smoothfollow>()) {
+        target = chosen(*f, world());
+        if (!target) return;
+        at = behind(camera, *f, *target);
+    } else {
+        return;
+    }
+    camera.set_position(at);
+    camera.look_at(target->position());
+    set_enabled(false);
+}
+
+} // namespace presentation
