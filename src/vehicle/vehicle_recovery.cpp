@@ -129,7 +129,7 @@ bool VehicleRecovery::ground_under(glm::vec3 at, float& height) const {
 }
 
 float VehicleRecovery::lowest_ground() const {
-    float lowest = has_safe_ ? safe_position_.y : transform().position().y;
+    float lowest = safe_position_.y;
     if (route_)
         for (const glm::vec3& p : route_->points) lowest = std::min(lowest, p.y);
     for (const auto& t : terrains_) {
@@ -190,6 +190,13 @@ void VehicleRecovery::fixed_update() {
     }
     look_around();
     const glm::vec3 at = transform().position();
+    // Until it stands on its wheels, where the level put it is the safe place: a vehicle that
+    // never found ground falls back there rather than for ever.
+    if (!has_safe_) {
+        has_safe_ = true;
+        safe_position_ = at;
+        safe_rotation_ = transform().rotation();
+    }
     if (route_) follow_route(at);
     const std::string why = trouble(at, static_cast<float>(world().time().fixed_delta_time()));
     if (!why.empty()) recover(why);

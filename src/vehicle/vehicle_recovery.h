@@ -87,9 +87,10 @@ class VehicleRecovery : public engine::Component {
     float stuck_for_ = 0.0f;
     /// Where it last made headway.
     glm::vec3 headway_from_{0.0f};
-    /// Whether a safe pose was seen since the watch began.
+    /// Whether a safe pose was taken since the watch began.
     bool has_safe_ = false;
-    /// The last pose where it stood on its wheels over the ground, for levels without a route.
+    /// The last pose where it stood on its wheels over the ground (at first where the level put
+    /// it), for levels without a route.
     glm::vec3 safe_position_{0.0f};
     /// Its rotation then.
     glm::quat safe_rotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -257,6 +257,26 @@ TEST_F(RecoveryTest, WithoutARouteOrGroundItGoesBackToWhereItLastStoodOnItsWheel
     EXPECT_GT(pose().forward().z, 0.99f) << "facing the way it stood";
 }
 
+TEST_F(RecoveryTest, AVehicleThatNeverFoundGroundFallsBackToWhereItWasPutNotForEver) {
+    route->game_object().set_active(false);
+    world.find("Terrain")->set_active(false);
+    GameObject& o = world.create_object("Drop");
+    o.set_active(false);
+    o.transform().set_position({0, 50, 0});
+    o.add_component<engine::Rigidbody>().mass = 1000;
+    o.add_component<engine::Collider>();
+    auto& drop = o.add_component<VehicleRecovery>();
+    o.set_active(true);
+    float lowest = 50.0f;
+    for (int f = 0; f < 10 * 60; ++f) {
+        seconds(1.0 / 60.0);
+        lowest = std::min(lowest, o.transform().position().y);
+    }
+    EXPECT_GE(drop.recoveries(), 2);
+    EXPECT_GT(lowest, 50.0f - drop.fall_metres - 2.0f);
+    EXPECT_TRUE(logged("'Drop' (fell below the world)"));
+}
+
 TEST(TerrainHeight, ReadsTheSamplesAsThePhysicsLaysThemOut) {
     engine::World world{engine::make_null_services()};
     GameObject& o = world.create_object("Terrain");
