@@ -13,17 +13,15 @@ namespace presentation {
 
 namespace {
 
-// The chase camera's vehicle by the "vehicle" key, as its own step picks it; nullptr when none.
-template <class Follow> engine::Transform* chosen(const Follow& follow, engine::World& world) {
+// The chase camera's vehicle by the "vehicle" key, as its own step picks it, and in `at` the point
+// straight behind it at the follow height (easing rates times a second of 1 land the chase step on
+// its goal); nullptr when it has no vehicle.
+template <class Follow>
+engine::Transform* behind(const engine::Transform& camera, const Follow& follow, engine::World& world, glm::vec3& at) {
     const int index = world.prefs().get_int(progress::keys::vehicle);
-    if (index < 0 || index >= follow.player.size()) return nullptr;
-    return follow.player[index].get();
-}
-
-// Easing rates times a second of 1 make the chase step land on its goal: straight behind, at height.
-template <class Follow> glm::vec3 behind(const engine::Transform& camera, const Follow& follow,
-                                         const engine::Transform& target) {
-    return chase_goal(camera, target, follow.distance, follow.height, 1.0f, 1.0f, 1.0f).point;
+    engine::Transform* target = index >= 0 && index < follow.player.size() ? follow.player[index].get() : nullptr;
+    if (target) at = chase_goal(camera, *target, follow.distance, follow.height, 1.0f, 1.0f, 1.0f).point;
+    return target;
 }
 
 } // namespace
@@ -33,20 +31,15 @@ void ChaseStart::update() {
     engine::Transform* target = nullptr;
     glm::vec3 at{0.0f};
     if (const auto* f2 = game_object().get_component<smoothfollow2>()) {
-        target = chosen(*f2, world());
-        if (!target) return;
-        at = behind(camera, *f2, *target);
+        target = behind(camera, *f2, world(), at);
         // Where the area holds the camera back, its own step would hold it there too.
         using follow_math::clamp;
         at.x = clamp(at.x, f2->areaLimits.x, f2->areaLimits.x + f2->areaLimits.width);
         at.z = clamp(at.z, f2->areaLimits.y, f2->areaLimits.y + f2->areaLimits.height);
     } else if (const auto* f = game_object().get_component<smoothfollow>()) {
-        target = chosen(*f, world());
-        if (!target) return;
-        at = behind(camera, *f, *target);
-    } else {
-        return;
+        target = behind(camera, *f, world(), at);
     }
+    if (!target) return;
     camera.set_position(at);
     camera.look_at(target->position());
     set_enabled(false);
