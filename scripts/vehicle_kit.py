@@ -66,5 +66,6 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                            box_collider((2, 1.6, 4.4)),
                            comp("VehicleController", **tuning["handling"],
                                 wheel_meshes=[f"{parent_path}/{name}/{wheel}" for wheel, _, _ in WHEELS]),
+                           comp("VehicleRecovery"),
                            *extra_components],
                children=[*vehicle_look(index), *drawn_wheels(), *extra_children])

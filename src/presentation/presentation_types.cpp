@@ -4,6 +4,7 @@
 #include "presentation/camerascript.h"
 #include "presentation/camerascript1.h"
 #include "presentation/change_materials.h"
+#include "presentation/chase_start.h"
 #include "presentation/enable_lights.h"
 #include "presentation/enable_sound.h"
 #include "presentation/smoothfollow.h"
@@ -19,6 +20,7 @@ void register_types(engine::Registry& registry) {
     registry.add<ChangeMaterials>("ChangeMaterials");
     registry.add<EnableLights>("EnableLights");
     registry.add<EnableSound>("EnableSound");
+    registry.add<ChaseStart>("ChaseStart");
 }
 
 } // namespace presentation

@@ -29,7 +29,10 @@ void VehicleCamera::late_update() {
     back.y = 0.0f;
     back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, 1);
     const glm::vec3 goal = at - back * distance + glm::vec3(0, height, 0);
-    const float k = std::clamp(follow_speed * static_cast<float>(world().time().delta_time()), 0.0f, 1.0f);
+    const bool fresh = followed_.get() != p;
+    followed_ = player;
+    const float k =
+        fresh ? 1.0f : std::clamp(follow_speed * static_cast<float>(world().time().delta_time()), 0.0f, 1.0f);
     const glm::vec3 from = transform().position();
     transform().set_position(from + (goal - from) * k);
     transform().look_at(at + glm::vec3(0, look_height, 0));

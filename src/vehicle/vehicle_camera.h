@@ -11,7 +11,8 @@ namespace vehicle {
 /// The vehicle package's own camera: follows the vehicle it is given from behind and above.
 /// While it has none (or that one has no rigid body) it looks one up every frame: in the
 /// "FreeMode" scene it asks the scene's controller which vehicle the player drives; elsewhere it
-/// keeps what it has.
+/// keeps what it has. The first frame it follows a vehicle (and whenever it is handed another) it
+/// stands straight behind it at once, so the drive opens on the vehicle from behind.
 class VehicleCamera : public engine::Component {
   public:
     /// The vehicle followed.
@@ -39,6 +40,9 @@ class VehicleCamera : public engine::Component {
   private:
     /// Finds the vehicle to follow when there is none.
     void look_up();
+
+    /// The vehicle followed last frame; another one is not eased towards but jumped to.
+    engine::Ref<engine::Transform> followed_;
 };
 
 } // namespace vehicle

@@ -5,6 +5,7 @@
 #include "vehicle/on_screen_controls.h"
 #include "vehicle/vehicle_camera.h"
 #include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_recovery.h"
 #include "vehicle/vehicle_route.h"
 #include "vehicle/vehicle_selector.h"
 
@@ -17,6 +18,7 @@ void register_types(engine::Registry& registry) {
     registry.add<VehicleCamera>("VehicleCamera");
     registry.add<Autopilot>("Autopilot");
     registry.add<VehicleSelector>("VehicleSelector");
+    registry.add<VehicleRecovery>("VehicleRecovery");
 }
 
 } // namespace vehicle

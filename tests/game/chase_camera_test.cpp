@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "presentation/camerascript.h"
 #include "presentation/camerascript1.h"
+#include "presentation/chase_start.h"
 #include "presentation/follow_math.h"
 #include "presentation/presentation_types.h"
 #include "presentation/smoothfollow.h"
@@ -171,6 +172,67 @@ TEST_F(ChaseCameraTest, FollowsTheChosenVehicleAndHoldsWithoutOne) {
     frame();
     frame();
     EXPECT_EQ(cam.transform().position(), held);
+}
+
+TEST_F(ChaseCameraTest, ChaseStartPutsEitherCameraStraightBehindOnItsFirstFrameOnly) {
+    struct Case {
+        const char* name;
+        bool limited;
+        engine::Rect limits;
+        glm::vec3 expected;
+    };
+    // A vehicle at (5, 1, 7) heading +X; 10 behind it is x = -5, at height 1 + 5.
+    const Case cases[] = {
+        {"smoothfollow", false, {}, {-5, 6, 7}},
+        {"smoothfollow2 inside its area", true, {-100, -100, 200, 200}, {-5, 6, 7}},
+        {"smoothfollow2 held by its area", true, {0, -100, 200, 200}, {0, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& v = car("Car", {5, 1, 7}, 90);
+        GameObject& o = world.create_object("ChaseCamera");
+        o.transform().set_position({40, 30, -60});  // where a scene might leave it, facing away
+        o.transform().set_euler_angles({10, 200, 0});
+        auto& start = o.add_component<presentation::ChaseStart>();
+        if (c.limited) {
+            auto& f = o.add_component<smoothfollow2>();
+            f.player.push_back(engine::Ref<engine::Transform>(v.transform()));
+            f.areaLimits = c.limits;
+        } else {
+            o.add_component<smoothfollow>().player.push_back(engine::Ref<engine::Transform>(v.transform()));
+        }
+        frame();
+        const glm::vec3 p = o.transform().position();
+        EXPECT_NEAR(p.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(p.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(p.z, c.expected.z, 1e-3f);
+        EXPECT_TRUE(looks_at(o.transform(), v.transform().position()));
+        EXPECT_FALSE(start.enabled()) << "done after placing once";
+        // From then on the follow step eases as before: a turn of the vehicle swings it round slowly.
+        v.transform().set_euler_angles({0, 0, 0});
+        frame();
+        EXPECT_GT(heading_behind(o.transform(), v.transform()), 80.0f);
+        world.destroy(o);
+        world.destroy(v);
+        frame();
+    }
+}
+
+TEST_F(ChaseCameraTest, ChaseStartWaitsForAVehicle) {
+    GameObject& o = world.create_object("ChaseCamera");
+    o.transform().set_position({1, 2, 3});
+    auto& start = o.add_component<presentation::ChaseStart>();
+    auto& f = o.add_component<smoothfollow2>();
+    f.areaLimits = {-100, -100, 200, 200};
+    f.player.push_back(nullptr);
+    frame();
+    EXPECT_EQ(o.transform().position(), glm::vec3(1, 2, 3));
+    EXPECT_TRUE(start.enabled());
+    GameObject& v = car("Car", {0, 0, 20}, 0);
+    f.player[0] = engine::Ref<engine::Transform>(v.transform());
+    frame();
+    EXPECT_NEAR(o.transform().position().z, 10.0f, 1e-3f);
+    EXPECT_FALSE(start.enabled());
 }
 
 class CameraViewsTest : public ChaseCameraTest {

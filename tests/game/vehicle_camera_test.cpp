@@ -56,6 +56,25 @@ TEST_F(VehicleCameraTest, FollowsTheVehicleItIsGivenFromBehindAndAbove) {
     EXPECT_GT(glm::dot(cam.transform().forward(), glm::normalize(car.transform().position() - p)), 0.98f);
 }
 
+TEST_F(VehicleCameraTest, StandsBehindAVehicleTheFirstFrameItHasOne) {
+    auto& c = cam.add_component<vehicle::VehicleCamera>();
+    c.player = engine::Ref<engine::Transform>(car.transform());
+    seconds(1.0 / 60.0);
+    EXPECT_NEAR(cam.transform().position().x, 10 - c.distance, 1e-3f);
+    EXPECT_NEAR(cam.transform().position().z, 20, 1e-3f);
+    EXPECT_NEAR(cam.transform().position().y, c.height, 1e-3f);
+    // Handed another vehicle, it jumps behind that one too; the same one it eases after.
+    engine::GameObject& other = world.create_object("Other");
+    other.add_component<engine::Rigidbody>();
+    other.transform().set_position({-50, 0, 0});
+    c.player = engine::Ref<engine::Transform>(other.transform());
+    seconds(1.0 / 60.0);
+    EXPECT_NEAR(cam.transform().position().z, -c.distance, 1e-3f);
+    other.transform().set_position({-50, 0, 100});
+    seconds(1.0 / 60.0);
+    EXPECT_LT(cam.transform().position().z, 50.0f) << "eases after a jump of the same vehicle";
+}
+
 TEST_F(VehicleCameraTest, LooksUpFreeDrivesVehicleOnlyInThatScene) {
     auto& chosen = game.add_component<ChosenVehicle>();
     chosen.vehicle = &car.transform();

@@ -1,0 +1,238 @@
+#include "vehicle/vehicle_recovery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "vehicle/terrain_height.h"
+#include "vehicle/vehicle_controller.h"
+
+namespace vehicle {
+
+namespace {
+
+// Up vector's height below which the vehicle lies on its side or roof: tipped past about 72
+// degrees, which no slope a vehicle can drive asks for.
+constexpr float upside_up = 0.3f;
+// Up vector's height above which it stands on its wheels for a safe pose.
+constexpr float upright_up = 0.9f;
+// Throttle either way beyond this counts as held.
+constexpr float throttle_held = 0.5f;
+// Farther off the route than this, the point passed last is kept: a player cutting across
+// country is still on the way from there.
+constexpr float route_reach = 25.0f;
+// Off every terrain and this far under the lowest one's base, the vehicle has left the world.
+constexpr float off_terrain_drop = 5.0f;
+// Seconds between safe poses.
+constexpr float safe_every = 0.5f;
+// Steps between searches for a route or terrain while one is missing (a second at 60 Hz).
+constexpr int search_every = 60;
+
+glm::vec2 flat(glm::vec3 v) { return {v.x, v.z}; }
+
+// Distance on the ground from `at` to the segment a-b, and how far along it (0 to 1) it is.
+float to_segment(glm::vec2 at, glm::vec2 a, glm::vec2 b, float& along) {
+    const glm::vec2 seg = b - a;
+    const float len2 = glm::dot(seg, seg);
+    along = len2 > 0.0f ? glm::dot(at - a, seg) / len2 : 1.0f;
+    return glm::length(at - (a + seg * std::clamp(along, 0.0f, 1.0f)));
+}
+
+// A rotation about the vertical only, facing `direction` on the ground (+Z when it has none).
+glm::quat facing(glm::vec3 direction) {
+    const glm::vec2 d = flat(direction);
+    const float yaw = glm::length(d) > 1e-4f ? std::atan2(d.x, d.y) : 0.0f;
+    return glm::angleAxis(yaw, glm::vec3(0, 1, 0));
+}
+
+} // namespace
+
+void VehicleRecovery::on_enable() {
+    route_.reset();
+    terrains_.clear();
+    search_in_ = 0;
+    passed_ = 0;
+    upside_for_ = stuck_for_ = 0.0f;
+    has_safe_ = false;
+    safe_in_ = 0.0f;
+}
+
+void VehicleRecovery::look_around() {
+    bool lost = route_ && !route_->is_live();
+    for (const auto& t : terrains_) lost = lost || !t || !t->is_live();
+    if (lost) {
+        route_.reset();
+        terrains_.clear();
+        search_in_ = 0;
+    }
+    if ((route_ && !terrains_.empty()) || search_in_-- > 0) return;
+    search_in_ = search_every;
+    if (!route_) {
+        route_ = engine::Ref<VehicleRoute>(world().find_component<VehicleRoute>());
+        if (route_) passed_ = -1;  // not placed on it yet
+    }
+    if (terrains_.empty()) {
+        float base = 0.0f;
+        for (engine::Component* c : world().components())
+            if (auto* collider = dynamic_cast<engine::Collider*>(c))
+                if (collider->is_live() && !collider->is_trigger && terrain_base(*collider, base))
+                    terrains_.emplace_back(collider);
+    }
+}
+
+void VehicleRecovery::follow_route(glm::vec3 at) {
+    const auto& pts = route_->points.items();
+    const int n = static_cast<int>(pts.size());
+    if (n < 2) {
+        passed_ = 0;
+        return;
+    }
+    const glm::vec2 p = flat(at);
+    // Near the point passed last first, so a route that doubles back on itself (a switchback)
+    // does not hand the vehicle to the leg beside it; the whole route only when that fails.
+    auto nearest = [&](int from, int to, float& along) {
+        int best = -1;
+        float best_distance = std::numeric_limits<float>::max();
+        for (int k = std::max(from, 0); k <= std::min(to, n - 2); ++k) {
+            float t = 0.0f;
+            const float d = to_segment(p, flat(pts[size_t(k)]), flat(pts[size_t(k + 1)]), t);
+            if (d < best_distance) {
+                best_distance = d;
+                best = k;
+                along = t;
+            }
+        }
+        return best_distance <= route_reach ? best : -1;
+    };
+    float along = 0.0f;
+    int k = passed_ >= 0 ? nearest(passed_ - 2, passed_ + 4, along) : -1;
+    if (k < 0) k = nearest(0, n - 2, along);
+    if (k >= 0) passed_ = along >= 1.0f ? k + 1 : k;
+    else if (passed_ < 0) passed_ = 0;
+}
+
+bool VehicleRecovery::ground_under(glm::vec3 at, float& height) const {
+    bool over = false;
+    for (const auto& t : terrains_) {
+        float h = 0.0f;
+        if (const engine::Collider* c = t.get(); c && terrain_height(*c, at, h)) {
+            height = over ? std::max(height, h) : h;
+            over = true;
+        }
+    }
+    return over;
+}
+
+float VehicleRecovery::lowest_ground() const {
+    float lowest = safe_position_.y;
+    if (route_)
+        for (const glm::vec3& p : route_->points) lowest = std::min(lowest, p.y);
+    for (const auto& t : terrains_) {
+        float base = 0.0f;
+        if (const engine::Collider* c = t.get(); c && terrain_base(*c, base)) lowest = std::min(lowest, base);
+    }
+    return lowest;
+}
+
+std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
+    float ground = 0.0f;
+    const bool over = ground_under(at, ground);
+    if (over && at.y < ground - below_terrain_metres) return "below the terrain";
+    if (at.y < lowest_ground() - fall_metres) return "fell below the world";
+    if (!over && !terrains_.empty()) {
+        float base = std::numeric_limits<float>::max();
+        for (const auto& t : terrains_) {
+            float b = 0.0f;
+            if (const engine::Collider* c = t.get(); c && terrain_base(*c, b)) base = std::min(base, b);
+        }
+        if (at.y < base - off_terrain_drop) return "fell off the terrain";
+    }
+
+    const engine::Transform& t = transform();
+    const auto* car = game_object().get_component<VehicleController>();
+    if (t.up().y < upside_up) upside_for_ += dt;
+    else upside_for_ = 0.0f;
+    if (upside_for_ + 1e-4f >= upside_seconds) return "on its side or roof";
+
+    if (car && std::abs(car->last_input().throttle) > throttle_held) {
+        if (stuck_for_ <= 0.0f || glm::length(at - headway_from_) > headway_metres) {
+            headway_from_ = at;
+            stuck_for_ = 0.0f;
+        }
+        stuck_for_ += dt;
+        if (stuck_for_ + 1e-4f >= stuck_seconds) return "no headway with the throttle held";
+    } else {
+        stuck_for_ = 0.0f;
+    }
+
+    // A pose on four wheels over the ground, for levels without a route.
+    safe_in_ -= dt;
+    if (car && car->wheels_on_ground() >= 4 && t.up().y > upright_up && safe_in_ <= 0.0f) {
+        safe_in_ = safe_every;
+        has_safe_ = true;
+        safe_position_ = at;
+        safe_rotation_ = t.rotation();
+    }
+    return {};
+}
+
+void VehicleRecovery::fixed_update() {
+    const auto* body = game_object().get_component<engine::Rigidbody>();
+    // Frozen by the game (at the goal, on a parked stand): not ours to move.
+    if (!body || body->is_kinematic) {
+        upside_for_ = stuck_for_ = 0.0f;
+        return;
+    }
+    look_around();
+    const glm::vec3 at = transform().position();
+    // Until it stands on its wheels, where the level put it is the safe place: a vehicle that
+    // never found ground falls back there rather than for ever.
+    if (!has_safe_) {
+        has_safe_ = true;
+        safe_position_ = at;
+        safe_rotation_ = transform().rotation();
+    }
+    if (route_) follow_route(at);
+    const std::string why = trouble(at, static_cast<float>(world().time().fixed_delta_time()));
+    if (!why.empty()) recover(why);
+}
+
+void VehicleRecovery::recover(const std::string& why) {
+    engine::Transform& t = transform();
+    glm::vec3 place = t.position();
+    glm::quat turn = facing(t.forward());
+    std::string where = "where it was";
+    const auto* pts = route_ ? &route_->points.items() : nullptr;
+    if (pts && !pts->empty()) {
+        const int n = static_cast<int>(pts->size());
+        const int k = std::clamp(passed_, 0, n - 1);
+        place = (*pts)[size_t(k)];
+        if (n >= 2) turn = facing(k + 1 < n ? (*pts)[size_t(k + 1)] - place : place - (*pts)[size_t(k - 1)]);
+        where = "at route point " + std::to_string(k);
+    } else if (has_safe_) {
+        place = safe_position_;
+        turn = facing(safe_rotation_ * glm::vec3(0, 0, 1));
+        where = "where it last stood on its wheels";
+    }
+    float ground = place.y - set_down_height;
+    if (float h = 0.0f; ground_under(place, h)) ground = std::max(ground, h);
+    if (pts && !pts->empty()) ground = std::max(ground, place.y);
+    place.y = ground + set_down_height;
+
+    t.set_position(place);
+    t.set_rotation(turn);
+    if (auto* body = game_object().get_component<engine::Rigidbody>()) {
+        body->set_velocity(glm::vec3(0.0f));
+        body->set_angular_velocity(glm::vec3(0.0f));
+    }
+    upside_for_ = stuck_for_ = 0.0f;
+    ++recoveries_;
+    engine::log_info("Recovered '" + game_object().path() + "' (" + why + "): set down " + where);
+}
+
+} // namespace vehicle

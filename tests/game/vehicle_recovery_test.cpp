@@ -1,0 +1,319 @@
+// Vehicle recovery on the real physics: a jeep on a flat terrain with a bending route. On its roof,
+// pinned against a wall with the throttle held, or under the ground, it is set down at the last
+// route point it passed, upright, at rest and facing along the route; standing, braking or frozen
+// by the game it is left alone; without a route it goes back to where it last stood on its wheels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_setup.h"
+#include "backends/bullet/bullet_physics.h"
+#include "backends/null/null_services.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "vehicle/terrain_height.h"
+#include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_recovery.h"
+#include "vehicle/vehicle_route.h"
+
+using engine::GameObject;
+using vehicle::DriverInput;
+using vehicle::VehicleController;
+using vehicle::VehicleRecovery;
+
+namespace {
+
+engine::Services bullet_services() {
+    engine::Services s = engine::make_null_services();
+    s.physics = std::make_unique<bullet::BulletPhysics>();
+    return s;
+}
+
+// The terrain's surface: a flat heightfield 400 m across whose samples read 0.1 of its 10 m.
+constexpr float ground_y = 1.0f;
+
+/// A jeep settled at the start of a route that runs north 20 m and then bends north-east.
+class RecoveryTest : public ::testing::Test {
+  protected:
+    RecoveryTest() {
+        engine::Log::get().set_echo(false);
+        engine::Log::get().clear();
+        offroad::register_all_types(world.registry());
+        GameObject& terrain = world.create_object("Terrain");
+        terrain.set_active(false);
+        auto& field = terrain.add_component<engine::Collider>();
+        field.shape = engine::ColliderShape::heightfield;
+        field.size = {400, 10, 400};
+        field.heights = engine::List<float>(std::vector<float>(9, 0.1f));
+        field.heightfield_columns = 3;
+        terrain.set_active(true);
+
+        GameObject& level = world.create_object("Level");
+        route = &level.add_component<vehicle::VehicleRoute>();
+        route->points = {{0, ground_y, 0}, {0, ground_y, 10}, {0, ground_y, 20}, {10, ground_y, 30},
+                         {20, ground_y, 40}, {30, ground_y, 50}};
+
+        GameObject& o = world.create_object("Car");
+        o.set_active(false);
+        o.transform().set_position({0, ground_y + 1.2f, 0});
+        body = &o.add_component<engine::Rigidbody>();
+        body->mass = 1400;
+        o.add_component<engine::Collider>().size = {2, 1.6f, 4.4f};
+        car = &o.add_component<VehicleController>();
+        recovery = &o.add_component<VehicleRecovery>();
+        o.set_active(true);
+        seconds(2);  // settle on the springs
+    }
+    ~RecoveryTest() override { engine::Log::get().set_echo(true); }
+
+    engine::World world{bullet_services()};
+    vehicle::VehicleRoute* route = nullptr;
+    engine::Rigidbody* body = nullptr;
+    VehicleController* car = nullptr;
+    VehicleRecovery* recovery = nullptr;
+
+    void seconds(double s) {
+        for (int i = 0, n = int(std::lround(s * 60)); i < n; ++i) world.frame(1.0 / 60.0);
+    }
+    void hold(DriverInput input) {
+        car->override_input = input;
+        car->overridden = true;
+    }
+    engine::Transform& pose() { return car->transform(); }
+    /// Puts the jeep at `at`, turned `roll` degrees about its length and heading `yaw`, at rest.
+    void place(glm::vec3 at, float roll = 0.0f, float yaw = 0.0f) {
+        pose().set_position(at);
+        pose().set_euler_angles({0, yaw, roll});
+        body->set_velocity(glm::vec3(0.0f));
+        body->set_angular_velocity(glm::vec3(0.0f));
+    }
+    /// True when a line logged since the test began contains `text`.
+    static bool logged(const std::string& text) {
+        for (const auto& line : engine::Log::get().lines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+    /// The jeep stands upright and still on its wheels at route point `k`, facing along the route.
+    void expect_set_down_at(int k) {
+        SCOPED_TRACE("at route point " + std::to_string(k));
+        const glm::vec3 p = route->points[k];
+        const glm::vec3 ahead = glm::normalize(route->points[k + 1] - p);
+        EXPECT_NEAR(pose().position().x, p.x, 0.3f);
+        EXPECT_NEAR(pose().position().z, p.z, 0.3f);
+        EXPECT_GT(pose().up().y, 0.99f);
+        EXPECT_GT(glm::dot(pose().forward(), ahead), 0.99f);
+        EXPECT_LT(glm::length(body->velocity), 0.2f);
+        EXPECT_EQ(car->wheels_on_ground(), 4);
+    }
+};
+
+TEST_F(RecoveryTest, OnItsRoofThreeSecondsItIsSetUprightAtTheLastRoutePointAtRest) {
+    seconds(1);
+    place({5, ground_y + 2.5f, 25}, 180);  // past point 2, on the bend towards point 3
+    seconds(2.9);
+    EXPECT_EQ(recovery->recoveries(), 0) << "2.9 s on its roof is not yet 3";
+    EXPECT_LT(pose().up().y, -0.9f);
+    EXPECT_EQ(recovery->last_route_point(), 2);
+    // The next tenth of a second makes it 3 s.
+    for (int f = 0; f < 8 && recovery->recoveries() == 0; ++f) seconds(1.0 / 60.0);
+    ASSERT_EQ(recovery->recoveries(), 1);
+    EXPECT_LT(glm::length(body->velocity), 0.5f) << "set down at rest";
+    EXPECT_LT(glm::length(body->angular_velocity), 0.1f);
+    EXPECT_TRUE(logged("(on its side or roof)"));
+    seconds(2);
+    expect_set_down_at(2);
+    EXPECT_EQ(recovery->recoveries(), 1);
+}
+
+TEST_F(RecoveryTest, OnItsSideCountsAsWell) {
+    place({0, ground_y + 2.0f, 12}, 90);
+    seconds(3.1);
+    EXPECT_EQ(recovery->recoveries(), 1);
+    seconds(2);
+    expect_set_down_at(1);
+}
+
+TEST_F(RecoveryTest, ThrottleHeldAgainstAWallFiveSecondsIsSetBackOnTheRoute) {
+    GameObject& wall = world.create_object("Wall");
+    wall.set_active(false);
+    wall.transform().set_position({0, ground_y + 2, 16});
+    wall.add_component<engine::Collider>().size = {30, 4, 1};
+    wall.set_active(true);
+    hold({1, 0, 0});
+    std::vector<glm::vec3> track;  // where it was each frame
+    while (recovery->recoveries() == 0 && track.size() < 20 * 60) {
+        track.push_back(pose().position());
+        seconds(1.0 / 60.0);
+    }
+    ASSERT_EQ(recovery->recoveries(), 1) << "still pinned after 20 s";
+    EXPECT_TRUE(logged("(no headway with the throttle held)"));
+    // From the last frame it was a metre from where it was pinned, 5 s went by.
+    const glm::vec3 pinned = track.back();
+    size_t last_moved = track.size() - 1;
+    while (last_moved > 0 && glm::length(track[last_moved] - pinned) <= 1.0f) --last_moved;
+    const double pinned_for = double(track.size() - last_moved) / 60.0;
+    EXPECT_GT(pinned_for, 4.9);
+    EXPECT_LT(pinned_for, 5.3);
+    EXPECT_GT(pinned.z, 12.0f) << "it reached the wall";
+    hold({0, 0, 1});
+    seconds(2);
+    expect_set_down_at(1);
+}
+
+TEST_F(RecoveryTest, StandingOrBrakingWithoutThrottleIsLeftAlone) {
+    place({0, ground_y + 1.2f, 5});  // between route points, where a recovery would show
+    seconds(2);
+    for (const DriverInput input : {DriverInput{}, DriverInput{0, 0, 1}, DriverInput{0, 1, 0}}) {
+        hold(input);
+        const glm::vec3 at = pose().position();
+        seconds(12);
+        EXPECT_EQ(recovery->recoveries(), 0);
+        EXPECT_LT(glm::length(pose().position() - at), 0.2f);
+    }
+}
+
+TEST_F(RecoveryTest, FrozenByTheGameItIsLeftAloneWhateverItsPose) {
+    body->set_kinematic(true);  // as the goal freezes it
+    hold({1, 0, 0});
+    place({3, ground_y - 3.0f, 25}, 180);  // on its roof, under the ground, throttle held
+    const glm::vec3 at = pose().position();
+    seconds(6);
+    EXPECT_EQ(recovery->recoveries(), 0);
+    EXPECT_EQ(pose().position(), at);
+    body->set_kinematic(false);
+    seconds(2.0 / 60.0);
+    EXPECT_EQ(recovery->recoveries(), 1) << "released, it is recovered";
+}
+
+TEST_F(RecoveryTest, UnderTheGroundOrOffTheWorldItIsSetBackAtOnce) {
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        const char* why;
+        int point;
+    };
+    const Case cases[] = {
+        {"under the terrain beside the bend", {5, ground_y - 2.0f, 25}, "(below the terrain)", 2},
+        {"beyond the rim, below it", {260, -6, 25}, "(fell off the terrain)", 2},
+    };
+    int count = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Last seen near point 2, so that is the point it passed.
+        place({5, ground_y + 1.2f, 25});
+        seconds(1);
+        ASSERT_EQ(recovery->last_route_point(), 2);
+        engine::Log::get().clear();
+        place(c.at);
+        seconds(2.0 / 60.0);
+        EXPECT_EQ(recovery->recoveries(), ++count);
+        EXPECT_TRUE(logged(c.why));
+        seconds(2);
+        expect_set_down_at(c.point);
+    }
+}
+
+TEST_F(RecoveryTest, FallingOffTheRimEndsWithinAFewSeconds) {
+    hold({0, 0, 0});
+    place({190, ground_y + 1.2f, 0}, 0, 90);  // near the terrain's edge, facing it
+    seconds(1);
+    body->set_velocity({15, 0, 0});  // driving off it
+    seconds(3);
+    EXPECT_EQ(recovery->recoveries(), 1);
+    EXPECT_GT(pose().position().y, ground_y);
+    EXPECT_NEAR(pose().position().x, 0.0f, 0.5f) << "back at the route's start";
+}
+
+TEST_F(RecoveryTest, WithoutARouteOrGroundItGoesBackToWhereItLastStoodOnItsWheels) {
+    route->game_object().set_active(false);
+    hold({0.6f, 0, 0});
+    seconds(2);
+    hold({0, 0, 1});
+    seconds(2);
+    const glm::vec3 stood = pose().position();
+    ASSERT_GT(stood.z, 3.0f);
+    // With no terrain known either, only a long fall tells it left the world.
+    GameObject& terrain = *world.find("Terrain");
+    terrain.set_active(false);
+    place({stood.x, stood.y - 25.0f, stood.z + 30});
+    seconds(2.0 / 60.0);
+    EXPECT_EQ(recovery->recoveries(), 0) << "25 m below where it stood could still be a valley";
+    place({stood.x, stood.y - 31.0f, stood.z + 30});
+    seconds(2.0 / 60.0);
+    ASSERT_EQ(recovery->recoveries(), 1);
+    EXPECT_TRUE(logged("(fell below the world): set down where it last stood on its wheels"));
+    terrain.set_active(true);
+    seconds(2);
+    EXPECT_NEAR(pose().position().x, stood.x, 0.3f);
+    EXPECT_NEAR(pose().position().z, stood.z, 0.3f);
+    EXPECT_GT(pose().up().y, 0.99f);
+    EXPECT_GT(pose().forward().z, 0.99f) << "facing the way it stood";
+}
+
+TEST_F(RecoveryTest, AVehicleThatNeverFoundGroundFallsBackToWhereItWasPutNotForEver) {
+    route->game_object().set_active(false);
+    world.find("Terrain")->set_active(false);
+    GameObject& o = world.create_object("Drop");
+    o.set_active(false);
+    o.transform().set_position({0, 50, 0});
+    o.add_component<engine::Rigidbody>().mass = 1000;
+    o.add_component<engine::Collider>();
+    auto& drop = o.add_component<VehicleRecovery>();
+    o.set_active(true);
+    float lowest = 50.0f;
+    for (int f = 0; f < 10 * 60; ++f) {
+        seconds(1.0 / 60.0);
+        lowest = std::min(lowest, o.transform().position().y);
+    }
+    EXPECT_GE(drop.recoveries(), 2);
+    EXPECT_GT(lowest, 50.0f - drop.fall_metres - 2.0f);
+    EXPECT_TRUE(logged("'Drop' (fell below the world)"));
+}
+
+TEST(TerrainHeight, ReadsTheSamplesAsThePhysicsLaysThemOut) {
+    engine::World world{engine::make_null_services()};
+    GameObject& o = world.create_object("Terrain");
+    o.transform().set_position({100, 2, -50});
+    auto& c = o.add_component<engine::Collider>();
+    c.shape = engine::ColliderShape::heightfield;
+    c.size = {20, 10, 40};  // 3 columns 10 m apart across x, 2 rows 40 m apart along z
+    c.heights = {0.0f, 0.5f, 1.0f, 0.2f, 0.2f, 0.2f};
+    c.heightfield_columns = 3;
+    struct Case {
+        const char* name;
+        glm::vec3 at;
+        bool over;
+        float height;
+    };
+    const Case cases[] = {
+        {"-X -Z corner", {90, 0, -70}, true, 2.0f},
+        {"+X -Z corner", {110, 0, -70}, true, 12.0f},
+        {"middle of the first row", {100, 0, -70}, true, 7.0f},
+        {"second row", {95, 0, -30}, true, 4.0f},
+        {"half way between rows at the middle", {100, 0, -50}, true, 5.5f},
+        {"beyond +X", {110.5f, 0, -50}, false, 0.0f},
+        {"beyond -Z", {100, 0, -71}, false, 0.0f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        float h = -1.0f;
+        EXPECT_EQ(vehicle::terrain_height(c, k.at, h), k.over);
+        if (k.over) {
+            EXPECT_NEAR(h, k.height, 1e-4f);
+        }
+    }
+    float base = 0.0f;
+    EXPECT_TRUE(vehicle::terrain_base(c, base));
+    EXPECT_FLOAT_EQ(base, 2.0f);
+    c.shape = engine::ColliderShape::box;
+    EXPECT_FALSE(vehicle::terrain_height(c, {100, 0, -50}, base)) << "a box is no terrain";
+}
+
+} // namespace
