@@ -183,6 +183,11 @@ TEST(RealFrames, MissionScenesRenderWithoutGlErrors) {
         if (r.world->render_settings().skybox.get()) {
             EXPECT_NE(r.pixel(240, 5), r.pixel(240, 265));
         }
+        // The mission HUD's panels, buttons, icons and labels come from one packed texture
+        // and the font: a call or two, however many pieces.
+        if (scene == "junglemode" || scene == "SnowMode") {
+            EXPECT_LE(r.renderer->ui_draw_calls(), 3);
+        }
     }
     engine::Log::get().set_echo(true);
     EXPECT_EQ(r.renderer->gl_error_count(), 0);

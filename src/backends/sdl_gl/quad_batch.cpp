@@ -23,6 +23,8 @@ QuadBatch::QuadBatch()
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(Corner, desaturation)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, text)));
     glBindVertexArray(0);
 }
 
@@ -33,7 +35,7 @@ QuadBatch::~QuadBatch() {
 
 void QuadBatch::begin(glm::ivec2 screen) {
     corners_.clear();
-    texture_ = nullptr;
+    picture_ = font_ = nullptr;
     desaturation_ = 0.0f;
     draw_calls_ = 0;
     glDisable(GL_DEPTH_TEST);
@@ -44,27 +46,29 @@ void QuadBatch::begin(glm::ivec2 screen) {
     program_->use();
     program_->set("u_screen", glm::vec2(screen));
     program_->set("u_texture", 0);
+    program_->set("u_font", 1);
 }
 
 void QuadBatch::quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color,
                      const Texture& texture, bool text) {
     if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return;
-    if (texture_ && (texture_ != &texture || text_ != text)) flush();
-    texture_ = &texture;
-    text_ = text;
+    const Texture*& slot = text ? font_ : picture_;
+    if (slot && slot != &texture) flush();
+    slot = &texture;
     const float d = desaturation_;
-    const Corner tl{{rect.x, rect.y}, {uv.x, uv.y}, color, d};
-    const Corner tr{{rect.x + rect.z, rect.y}, {uv.z, uv.y}, color, d};
-    const Corner br{{rect.x + rect.z, rect.y + rect.w}, {uv.z, uv.w}, color, d};
-    const Corner bl{{rect.x, rect.y + rect.w}, {uv.x, uv.w}, color, d};
+    const float t = text ? 1.0f : 0.0f;
+    const Corner tl{{rect.x, rect.y}, {uv.x, uv.y}, color, d, t};
+    const Corner tr{{rect.x + rect.z, rect.y}, {uv.z, uv.y}, color, d, t};
+    const Corner br{{rect.x + rect.z, rect.y + rect.w}, {uv.z, uv.w}, color, d, t};
+    const Corner bl{{rect.x, rect.y + rect.w}, {uv.x, uv.w}, color, d, t};
     corners_.insert(corners_.end(), {tl, bl, br, tl, br, tr});
 }
 
 void QuadBatch::flush() {
-    if (corners_.empty() || !texture_) return;
+    if (corners_.empty()) return;
     program_->use();
-    program_->set("u_text", text_ ? 1 : 0);
-    texture_->bind(0);
+    if (picture_) picture_->bind(0);
+    if (font_) font_->bind(1);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners_.size() * sizeof(Corner)), corners_.data(),
@@ -73,6 +77,8 @@ void QuadBatch::flush() {
     ++draw_calls_;
     glBindVertexArray(0);
     corners_.clear();
+    // The next quads start a batch of their own textures.
+    picture_ = font_ = nullptr;
 }
 
 } // namespace sdl_gl

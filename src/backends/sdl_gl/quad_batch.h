@@ -46,6 +46,8 @@ class QuadBatch {
         glm::vec4 color;
         /// How far its colour goes to grey, 0 to 1.
         float desaturation;
+        /// 1 for text (coverage from the font texture), 0 for a picture.
+        float text;
     };
     /// The UI program.
     std::unique_ptr<ShaderProgram> program_;
@@ -53,10 +55,10 @@ class QuadBatch {
     unsigned vao_ = 0, buffer_ = 0;
     /// Queued corners, six a quad.
     std::vector<Corner> corners_;
-    /// The texture and mode of the queued quads.
-    const Texture* texture_ = nullptr;
-    /// Whether the queued quads are text.
-    bool text_ = false;
+    /// The picture texture of the queued quads.
+    const Texture* picture_ = nullptr;
+    /// Their font texture.
+    const Texture* font_ = nullptr;
     /// What quads added now get (set_desaturation).
     float desaturation_ = 0.0f;
     /// Draw calls since begin().

@@ -238,12 +238,15 @@ layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in float a_desaturation;
+layout(location = 4) in float a_text;
 uniform vec2 u_screen;
 out vec2 v_uv;
 out vec4 v_color;
 out float v_desaturation;
+out float v_text;
 void main() {
     v_uv = a_uv;
+    v_text = a_text;
     v_color = a_color;
     v_desaturation = a_desaturation;
     // Screen pixels with the origin at the top left.
@@ -255,12 +258,14 @@ const char* const ui_fragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
 in float v_desaturation;
+in float v_text;
 layout(location = 0) out vec4 frag_color;
 uniform sampler2D u_texture;
-uniform int u_text;
+uniform sampler2D u_font;
 void main() {
-    vec4 t = texture(u_texture, v_uv);
-    vec4 c = u_text != 0 ? vec4(v_color.rgb, v_color.a * t.r) : v_color * t;
+    // Pictures and text share a batch: each quad says which texture it reads.
+    vec4 c = v_text > 0.5 ? vec4(v_color.rgb, v_color.a * texture(u_font, v_uv).r)
+                          : v_color * texture(u_texture, v_uv);
     float brightness = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     frag_color = vec4(mix(c.rgb, vec3(brightness), v_desaturation), c.a);
 }

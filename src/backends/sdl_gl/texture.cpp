@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include "backends/sdl_gl/gl.h"
+#include "backends/sdl_gl/ui_atlas.h"
 #include "engine/core/log.h"
 
 namespace sdl_gl {
@@ -34,6 +35,13 @@ void Texture::bind(int unit) const {
 TextureCache::TextureCache(std::filesystem::path content_dir) : content_dir_(std::move(content_dir)) {
     const unsigned char white[4] = {255, 255, 255, 255};
     white_ = std::make_unique<Texture>(1, 1, 4, white, false);
+}
+
+TextureCache::~TextureCache() = default;
+
+const UiAtlas& TextureCache::ui_atlas() {
+    if (!ui_atlas_) ui_atlas_ = std::make_unique<UiAtlas>(content_dir_, "ui");
+    return *ui_atlas_;
 }
 
 const Texture& TextureCache::get(const std::string& file, bool repeat) {

@@ -8,6 +8,8 @@
 
 namespace sdl_gl {
 
+class UiAtlas;
+
 /// An RGBA or single-channel 2D texture.
 class Texture {
   public:
@@ -40,17 +42,23 @@ class TextureCache {
   public:
     /// Makes the white fallback.
     explicit TextureCache(std::filesystem::path content_dir);
+    /// Frees the textures.
+    ~TextureCache();
     /// The texture of a file relative to the content folder; the white one for "". Surface
     /// textures repeat; UI ones (`repeat` false) clamp, so a sprite's edge never bleeds.
     const Texture& get(const std::string& file, bool repeat = true);
     /// A 1x1 white texture for flat colours.
     const Texture& white() const { return *white_; }
+    /// The UI pictures of the content's "ui" folder in one texture, packed at first use.
+    const UiAtlas& ui_atlas();
 
   private:
     /// Where files are looked up.
     std::filesystem::path content_dir_;
     /// The fallback.
     std::unique_ptr<Texture> white_;
+    /// The packed UI pictures, once asked for.
+    std::unique_ptr<UiAtlas> ui_atlas_;
     /// Loaded textures by file name and wrap mode; nullptr for files that failed.
     std::map<std::pair<std::string, bool>, std::unique_ptr<Texture>> loaded_;
 };

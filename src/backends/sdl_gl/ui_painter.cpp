@@ -9,6 +9,7 @@
 #include "backends/sdl_gl/quad_batch.h"
 #include "backends/sdl_gl/text_layout.h"
 #include "backends/sdl_gl/texture.h"
+#include "backends/sdl_gl/ui_atlas.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -92,16 +93,23 @@ void UiPainter::paint_object(engine::World& world, engine::GameObject& object, c
 void UiPainter::paint_image(const engine::Image& image, glm::vec4 rect, float canvas_scale, const Look& look) {
     const glm::vec4 color = image.color * look.tint;
     const engine::Sprite* sprite = image.sprite.get();
-    const Texture* texture = &textures_.white();
-    if (sprite && !sprite->texture.empty()) texture = &textures_.get(sprite->texture, false);
+    const UiAtlas& atlas = textures_.ui_atlas();
+    // The sprite's part of the texture in texture pixels, top-left origin: a picture packed
+    // in the atlas (or its white patch) draws in one batch with the rest of the screen.
+    const Texture* texture = &atlas.texture();
+    glm::vec4 part = atlas.white();
+    const bool pictured = sprite && !sprite->texture.empty();
+    if (pictured) {
+        const glm::vec4* packed = atlas.find(sprite->texture);
+        if (!packed) texture = &textures_.get(sprite->texture, false);
+        part = packed ? *packed : glm::vec4(0.0f, 0.0f, glm::vec2(texture->size()));
+        if (sprite->rect.width > 0 && sprite->rect.height > 0)
+            part = {part.x + sprite->rect.x, part.y + sprite->rect.y, sprite->rect.width, sprite->rect.height};
+    }
     const glm::vec2 size(texture->size());
-    // The sprite's part of the texture in texture pixels, top-left origin.
-    glm::vec4 part{0.0f, 0.0f, size.x, size.y};
-    if (sprite && sprite->rect.width > 0 && sprite->rect.height > 0)
-        part = {sprite->rect.x, sprite->rect.y, sprite->rect.width, sprite->rect.height};
     rect.z *= std::clamp(image.fill_amount, 0.0f, 1.0f);
 
-    if (!sprite || !sprite->sliced() || texture == &textures_.white()) {
+    if (!pictured || !sprite->sliced()) {
         // Filling from the left crops the picture rather than squeezing it.
         const float crop = std::clamp(image.fill_amount, 0.0f, 1.0f);
         const glm::vec4 uv{part.x / size.x, 1.0f - part.y / size.y, (part.x + part.z * crop) / size.x,
