@@ -33,12 +33,18 @@ RunResult offroad(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+/// An empty folder of the test's own in the temporary directory.
+std::filesystem::path fresh_dir(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 } // namespace
 
 TEST(ScreenshotCommand, RenderRunsWriteWhatTheWindowShowsAndHeadlessOnesRefuse) {
-    const auto dir = std::filesystem::temp_directory_path() / ("offroad-shot-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = fresh_dir("offroad-shot");
     const auto shot = dir / "box.png";
     const auto script = dir / "shot.script";
     std::ofstream(script) << "at 0.2 screenshot " << shot.string() << "\n";
@@ -67,9 +73,7 @@ TEST(ScreenshotCommand, RenderRunsWriteWhatTheWindowShowsAndHeadlessOnesRefuse) 
 // A script's F3 and F12 reach the window as the keyboard's do: the overlay shows in the next
 // frame drawn, and F12 writes a screenshot into the data folder. Keys once went only to the game.
 TEST(ScreenshotCommand, ScriptKeysReachTheOverlayAndTheScreenshot) {
-    const auto dir = std::filesystem::temp_directory_path() / ("offroad-shot-keys-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = fresh_dir("offroad-shot-keys");
     const auto plain = dir / "plain.png";
     const auto overlay = dir / "overlay.png";
     const auto script = dir / "keys.script";
@@ -103,9 +107,7 @@ TEST(ScreenshotCommand, ScriptKeysReachTheOverlayAndTheScreenshot) {
 // A screenshot that cannot be saved fails the script at its line; it once said nothing and wrote
 // through a link at the destination.
 TEST(ScreenshotCommand, AScreenshotThatCannotBeSavedFailsTheScript) {
-    const auto dir = std::filesystem::temp_directory_path() / ("offroad-shot-link-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = fresh_dir("offroad-shot-link");
     std::ofstream(dir / "notes.txt") << "keep me";
     std::filesystem::create_symlink(dir / "notes.txt", dir / "shot.png");
     const auto script = dir / "shot.script";

@@ -38,8 +38,6 @@ struct FieldInfo {
     std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
     /// The member's current value.
     std::function<FieldValue(const Component*)> value;
-    /// The component's own state, shown to scripts but never set by scene data.
-    bool read_only = false;
     /// For lists: the kind of value their items hold (none for other members).
     FieldValue::Kind item_kind = FieldValue::Kind::none;
     /// For lists: the item at an index; false past the end.
@@ -108,12 +106,12 @@ template <class F> struct MethodDesc {
 template <class C, class M> constexpr FieldDesc<C, M> field(const char* name, M C::*member) { return {name, member}; }
 template <class V> constexpr StaticFieldDesc<V> field(const char* name, V* variable) { return {name, variable}; }
 template <class F> constexpr MethodDesc<F> method(const char* name, F function) { return {name, function}; }
-/// A text field that names a scene the component loads: the content check holds it against the build list.
 /// A member, private ones included, that the component lets scripts read but scene data never
 /// set: its own state, such as which view a camera button shows.
 template <class C, class M> constexpr FieldDesc<C, M> read_only(const char* name, M C::*member) {
     return {name, member, false, true};
 }
+/// A text field that names a scene the component loads: the content check holds it against the build list.
 template <class C> constexpr FieldDesc<C, std::string> scene_field(const char* name, std::string C::*member) {
     return {name, member, true};
 }
@@ -152,7 +150,6 @@ template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>&
     FieldInfo info;
     info.name = d.name;
     bind_value<M>(info, [member](const Component* c) -> const M& { return static_cast<const T*>(c)->*member; });
-    info.read_only = d.read_only;
     if (d.read_only)
         info.read = [](Component*, const nlohmann::json&, LoadContext&) {
             throw FieldError("the component's own state: scripts may read it, scene data cannot set it");

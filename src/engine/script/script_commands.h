@@ -14,6 +14,9 @@ struct ScriptTarget;
 
 namespace engine::script {
 
+/// How far apart two floats a script compares may be and still be equal.
+constexpr double float_tolerance = 1e-4;
+
 /// What a script's commands share while it runs.
 struct ScriptState {
     /// How many log lines there were at the last `mark` (0 before any): `expect log` and

@@ -10,8 +10,6 @@ namespace engine::script {
 
 namespace {
 
-constexpr double float_tolerance = 1e-4;
-
 bool parse_integer(const std::string& text, long long& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -30,16 +28,13 @@ struct Compared {
 /// The value on the right of `==` or `!=`, read as the compared kind. A reference to an asset
 /// takes its name; other references compare only with null.
 FieldValue expected_value(const ScriptLine& line, const Compared& c, const ScriptToken& word) {
-    const std::string& what = c.what;
-    const FieldValue::Kind kind = c.kind;
-    const bool asset = c.asset;
     FieldValue v;
-    v.kind = kind;
+    v.kind = c.kind;
     const std::string& t = word.text;
     auto bad = [&](const char* wanted) {
-        throw ScriptSyntaxError(line.number, what + " " + c.verb + " " + wanted + "; '" + t + "' is not one");
+        throw ScriptSyntaxError(line.number, c.what + " " + c.verb + " " + wanted + "; '" + t + "' is not one");
     };
-    switch (kind) {
+    switch (c.kind) {
     case FieldValue::Kind::boolean:
         if (word.quoted || (t != "true" && t != "false")) bad("true or false");
         v.b = t == "true";
@@ -53,7 +48,7 @@ FieldValue expected_value(const ScriptLine& line, const Compared& c, const Scrip
     case FieldValue::Kind::text: v.text = t; break;
     case FieldValue::Kind::object:
         // `present` marks an asset's name; without it the reference is compared with null.
-        if (asset && (word.quoted || t != "null")) {
+        if (c.asset && (word.quoted || t != "null")) {
             v.text = t;
             v.present = true;
         } else if (word.quoted || t != "null") {
@@ -63,7 +58,7 @@ FieldValue expected_value(const ScriptLine& line, const Compared& c, const Scrip
     case FieldValue::Kind::handle:
         if (word.quoted || t != "null") bad("a reference, compared only with null");
         break;
-    default: throw ScriptSyntaxError(line.number, what + " cannot be compared");
+    default: throw ScriptSyntaxError(line.number, c.what + " cannot be compared");
     }
     return v;
 }

@@ -93,12 +93,19 @@ std::string vec_text(const glm::vec3& v) {
 constexpr double default_distance = 0.01;
 constexpr double default_degrees = 0.5;
 
+/// The tolerance a line may end with, as word `index`: a number from 0, else `fallback`.
+double tolerance_word(const ScriptLine& line, size_t index, double fallback) {
+    if (index >= line.words.size()) return fallback;
+    const double v = number_word(line, index);
+    if (v < 0) throw ScriptSyntaxError(line.number, "a tolerance is not negative");
+    return v;
+}
+
 ScriptAction expect_near(const ScriptLine& line, const Registry& registry) {
     require_words(line, 6, 7, "expect near Class.member X Y Z [TOLERANCE]");
     ScriptTarget target = reference_word(line, 2, registry);
     const glm::vec3 want(number_word(line, 3), number_word(line, 4), number_word(line, 5));
-    const double distance = line.words.size() == 7 ? number_word(line, 6) : default_distance;
-    if (distance < 0) throw ScriptSyntaxError(line.number, "a tolerance is not negative");
+    const double distance = tolerance_word(line, 6, default_distance);
     return [target, want, distance](World& world) {
         std::string who, why;
         GameObject* o = named_object(world, target, who, why);
@@ -116,8 +123,7 @@ ScriptAction expect_yaw(const ScriptLine& line, const Registry& registry) {
     require_words(line, 4, 5, "expect yaw Class.member DEGREES [TOLERANCE]");
     ScriptTarget target = reference_word(line, 2, registry);
     const double want = number_word(line, 3);
-    const double tolerance = line.words.size() == 5 ? number_word(line, 4) : default_degrees;
-    if (tolerance < 0) throw ScriptSyntaxError(line.number, "a tolerance is not negative");
+    const double tolerance = tolerance_word(line, 4, default_degrees);
     return [target, want, tolerance](World& world) {
         std::string who, why;
         GameObject* o = named_object(world, target, who, why);

@@ -9,8 +9,6 @@ namespace engine::script {
 
 namespace {
 
-constexpr double float_tolerance = 1e-4;
-
 FieldValue real_value(double v) { return FieldValue::of_real(v); }
 
 std::string pref_text(const PrefValue& v) {

@@ -139,7 +139,7 @@ ScriptAction parse_expect_press(const std::string& form, const ScriptLine& line,
 
 void add_ui_commands(ScriptRunner& runner) {
     runner.add_command("press", [](const ScriptLine& line, const Registry& registry) -> ScriptAction {
-        require_words(line, 2, "press Class.method");
+        require_words(line, 2, "press Class.method[(ARG)] | press /PATH");
         ScriptTarget target = press_target(line, 1, registry);
         return [target](World& world) { return press(world, target); };
     });

@@ -31,7 +31,8 @@ struct ContactSide {
 ContactSide contact_side(const ScriptToken& word, const Registry& registry, int line) {
     ContactSide side;
     const bool is_path = !word.text.empty() && word.text.front() == '/';
-    if (!word.quoted && (is_path || word.text.find('.') != std::string::npos)) {
+    // A path may be quoted for its spaces; a quoted word with a dot is still a tag.
+    if (is_path || (!word.quoted && word.text.find('.') != std::string::npos)) {
         side.is_target = true;
         side.target = ScriptTarget::parse(word.text, registry, false, line);
         if (side.target.kind() != FieldValue::Kind::object)
