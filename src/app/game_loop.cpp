@@ -56,6 +56,7 @@ int run_loop(engine::World& world, const LoopSettings& settings, engine::ScriptR
                 dt = std::chrono::duration<double>(frame_start - last_frame).count();
             last_frame = frame_start;
         }
+        if (settings.before_world_frame) settings.before_world_frame();
         world.frame(dt);
         if (settings.after_frame)
             settings.after_frame(std::chrono::duration<double>(clock::now() - frame_start).count());

@@ -20,6 +20,9 @@ struct LoopSettings {
     bool real_time = false;
     /// Runs before each frame (the window's event pump); it may ask the world to quit.
     std::function<void()> before_frame;
+    /// Runs after the frame's script commands, just before the world's frame, so what reacts
+    /// to keys outside the world (the window's F3 and F12) sees the script's keys too.
+    std::function<void()> before_world_frame;
     /// Runs after each frame with the real seconds the frame took.
     std::function<void(double)> after_frame;
 };

@@ -65,6 +65,7 @@ void SdlRuntime::configure(LoopSettings& loop) {
         // A minimised window shows nothing; idle instead of spinning.
         if (pump_->minimised()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
     };
+    loop.before_world_frame = [this] { pump_->window_keys(); };
     loop.after_frame = [this](double seconds) { frame_done(seconds); };
 }
 

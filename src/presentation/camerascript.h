@@ -26,8 +26,10 @@ class camerascript : public engine::Component {
     /// The view shown now, 0 to 2.
     int view_index() const { return i; }
 
-    /// Scene fields.
-    static constexpr auto fields() { return std::tuple{engine::field("Allcameras", &camerascript::Allcameras)}; }
+    /// Scene fields, and the view index, which scripts may read but scene data never sets.
+    static constexpr auto fields() {
+        return std::tuple{engine::field("Allcameras", &camerascript::Allcameras), engine::read_only("i", &camerascript::i)};
+    }
     /// What buttons may call.
     static constexpr auto methods() { return std::tuple{engine::method("camerabtn", &camerascript::camerabtn)}; }
 

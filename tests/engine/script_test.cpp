@@ -11,6 +11,8 @@
 #include "backends/null/null_services.h"
 #include "engine/core/log.h"
 #include "engine/audio/audio_source.h"
+#include "engine/render/material.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/script/script_runner.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -32,6 +34,9 @@ public:
     engine::Ref<engine::Slider> volume;
     engine::Ref<engine::AudioSource> music;
     std::shared_ptr<int> handle;
+    engine::List<engine::Ref<engine::GameObject>> cars;
+    engine::Ref<engine::Material> paint;
+    engine::List<engine::Ref<engine::Material>> paints;
     static bool armed;
 
     void bump() { ++counter; }
@@ -46,6 +51,9 @@ public:
     void shout() { engine::log_info("probe shouted"); }
     void hold() { handle = std::make_shared<int>(1); }
     void quit() { world().application().quit(); }
+    bool ready() { return counter > 0; }
+    int twice(int n) { return 2 * n; }
+    std::string said_back() { return said; }
 
     void update() override {
         ++frames;
@@ -67,7 +75,9 @@ public:
                           field("paused", &Probe::paused),   field("target", &Probe::target),
                           field("nothing", &Probe::nothing), field("label", &Probe::label),
                           field("volume", &Probe::volume),   field("handle", &Probe::handle),
-                          field("armed", &Probe::armed),     field("music", &Probe::music)};
+                          field("armed", &Probe::armed),     field("music", &Probe::music),
+                          field("cars", &Probe::cars),       field("paint", &Probe::paint),
+                          field("paints", &Probe::paints),   engine::read_only("secret", &Probe::secret)};
     }
     static constexpr auto methods() {
         using engine::method;
@@ -75,8 +85,13 @@ public:
                           method("say", &Probe::say),       method("leave", &Probe::leave),
                           method("store", &Probe::store),   method("freeze", &Probe::freeze),
                           method("shout", &Probe::shout),   method("hold", &Probe::hold),
-                          method("quit", &Probe::quit)};
+                          method("quit", &Probe::quit),     method("ready", &Probe::ready),
+                          method("twice", &Probe::twice),   method("said_back", &Probe::said_back)};
     }
+
+private:
+    /// Its own state: scripts read it, scene data cannot set it.
+    int secret = 4;
 };
 bool Probe::armed = false;
 
@@ -199,10 +214,98 @@ const Case cases[] = {
     {"ExpectFloatPastDoubleRange", "expect Probe.speed != 1e400\n", 2, "", "holds a number; '1e400' is not one"},
     {"ExpectPrefNotANumber", "expect pref tut nan\n", 2, "", "line 1: expected a finite number as word 4"},
     {"ExpectTimescalePastAFloat", "expect timescale 4e38\n", 2, "", "line 1: expected a finite number as word 3"},
+    // List items, object paths and read-only state name what a field alone cannot.
+    {"ListItems",
+     "expect near Probe.cars[0] 1 2 3\nexpect Probe.cars[2] != null\nexpect inactive Probe.cars[2]\n"
+     "expect activeself Probe.cars[2]\nprint Probe.cars[1]\n", 0, "Probe.cars[1] = Water active"},
+    {"ListItemPastTheEnd", "expect Probe.cars[3] == null\n", 1, "", "Probe.cars[3] is past the end: cars is a list of 3"},
+    {"ListItemNotANumber", "expect Probe.cars[x] == null\n", 2, "", "a list item is [K], K a whole number from 0"},
+    {"ListItemNegative", "expect active Probe.cars[-1]\n", 2, "", "a list item is [K]"},
+    {"ListItemOfAValue", "expect Probe.counter[0] == 1\n", 2, "", "Probe.counter is not a list"},
+    {"ReadOnlyState", "expect Probe.secret == 4\nprint Probe.secret\n", 0, "Probe.secret = 4"},
+    {"ObjectPaths",
+     "expect active /Target\nexpect inactive /Holder/Kept\nexpect activeself /Holder/Kept\nexpect inactiveself /Holder\n"
+     "expect near /Target 1 2 3\npress /Canvas/Bump\nexpect Probe.counter == 1\ncontact trigger Player /Probe2\n"
+     "expect Probe#1.hits == 1\nexpect active /Canvas/Hidden\n", 1, "", "expected 'Canvas/Hidden' active, saw inactive"},
+    {"ActiveSelfUnderAnInactiveParent", "expect active Probe.cars[2]\n", 1, "",
+     "expected 'Holder/Kept' (Probe.cars[2]) active, saw inactive"},
+    {"PathToNothing", "expect active /Nowhere\n", 1, "", "no object at '/Nowhere'"},
+    {"PathWithoutAButton", "press /Target\n", 1, "", "'Target' has no button"},
+    {"PathWithAnEmptyStep", "expect active /Canvas//Bump\n", 2, "", "'/Canvas//Bump' is not an object path"},
+    {"PathAlone", "expect active /\n", 2, "", "is not an object path"},
+    {"CallNeedsAMethod", "call /Canvas/Bump\n", 2, "", "'/Canvas/Bump' is an object; this takes Class.method"},
+    // Yaw and position, with and without a tolerance; headings meet across 0.
+    {"YawAcrossZero",
+     "expect yaw Probe.target 350\nexpect yaw Probe.target -10\nexpect yaw Probe.target 355 6\nexpect yaw /Target 0 9\n",
+     1, "", "expected 'Target' heading 0 degrees within 9, saw 350.00"},
+    {"NearWithoutTolerance", "expect near Probe.target 1 2 3\nexpect near Probe.target 1 2 3.02\n", 1, "",
+     "expected 'Target' (Probe.target) within 0.01 of (1.000, 2.000, 3.020)"},
+    {"NearTooFewWords", "expect near Probe.target 1 2\n", 2, "", "expected 'expect near Class.member X Y Z [TOLERANCE]'"},
+    {"NearOfANumber", "expect near Probe.speed 1 2 3\n", 2, "", "Probe.speed is not a reference"},
+    {"NearNegativeTolerance", "expect near Probe.target 1 2 3 -1\n", 2, "", "a tolerance is not negative"},
+    {"YawNotANumber", "expect yaw Probe.target north\n", 2, "", "expected a finite number as word 4, not 'north'"},
+    {"ActiveSelfOfANumber", "expect activeself Probe.speed\n", 2, "", "Probe.speed is not a reference"},
+    // Counting components and asking methods what they answer.
+    {"Count", "expect count Probe 2\nexpect count AudioSource 1\nexpect count Probe 3\n", 1, "",
+     "expected 3 live Probe, saw 2"},
+    {"CountNotWhole", "expect count Probe 1.5\n", 2, "", "a count is a whole number from 0"},
+    {"CountUnknownClass", "expect count Nope 1\n", 2, "", "unknown class 'Nope'"},
+    {"CallAnswers",
+     "expect call Probe.ready == false\ncall Probe.bump\nexpect call Probe.ready == true\nexpect call Probe.twice(4) == 8\n"
+     "call Probe.say(\"x y\")\nexpect call Probe.said_back == \"x y\"\nexpect call Probe#1.twice(2) != 4\n", 1, "",
+     "expected Probe#1.twice(2) != 4, saw 4"},
+    {"CallOfAMethodThatAnswersNothing", "expect call Probe.bump == true\n", 2, "", "Probe.bump answers nothing to compare"},
+    {"CallAnswerOfTheWrongKind", "expect call Probe.ready == 1\n", 2, "", "Probe.ready answers true or false; '1' is not one"},
+    {"CallWithoutOperator", "expect call Probe.ready true\n", 2, "", "expected 'expect call Class.method[(ARG)] == VALUE'"},
+    // The listener volume and materials by their asset names.
+    {"Volume", "expect volume 1\nexpect volume 0.5\n", 1, "", "expected listener volume 0.5, saw 1"},
+    {"MaterialsByName",
+     "expect Probe.paint == Red\nexpect Probe.paints[0] == \"Red\"\nexpect Probe.paint != Blue\nprint Probe.paint\n"
+     "expect Probe.paint == null\n", 1, "Probe.paint = Red", "expected Probe.paint == null, saw Red"},
+    // `mark` limits the log to what came after it, so a line logged again is seen again.
+    {"LogSinceTheMark",
+     "call Probe.shout\nmark\nexpect nolog \"shouted\"\ncall Probe.shout\nexpect log \"shouted\"\nmark\n"
+     "expect log \"shouted\"\n", 1, "", "no line containing \"shouted\" was logged since the last mark"},
+    {"MarkTakesNothing", "mark here\n", 2, "", "expected 'mark'"},
+    // Prefs with their kind, and set mid-run the way the game writes them.
+    {"PrefKinds",
+     "call Probe.store\nexpect pref tut int 0\nexpect pref soundvalue float 0.25\nexpect pref tut float 0\n", 1, "",
+     "expected pref \"tut\" = float 0, saw int 0"},
+    {"PrefKindOfAMissingKey", "expect pref missing int 0\n", 1, "", "expected pref \"missing\" = int 0, but it is not stored"},
+    {"PrefUnknownKind", "expect pref tut long 1\n", 2, "", "a pref is 'int' or 'float', not 'long'"},
+    {"PrefIntNotWhole", "expect pref tut int 1.5\n", 2, "", "an int pref holds a whole number of 32 bits, not '1.5'"},
+    {"PrefIntPast32Bits", "prefs set tut int 3000000000\n", 2, "", "whole number of 32 bits, not '3000000000'"},
+    {"PrefsSet",
+     "prefs set tut int 5\nexpect pref tut int 5\nprefs set tut float 0.5\nexpect pref tut float 0.5\n"
+     "expect pref tut 0.5\n", 0},
+    {"PrefsOnlySets", "prefs get tut int 1\n", 2, "", "prefs takes 'set', not 'get'"},
+    {"PrefsEmptyKey", "prefs set \"\" int 1\n", 2, "", "a pref's key is not empty"},
+    {"PrefsFloatNotFinite", "prefs set soundvalue float nan\n", 2, "", "expected a finite number as word 5, not 'nan'"},
+    {"PrefsTooFewWords", "prefs set tut int\n", 2, "", "expected 'prefs set KEY int|float VALUE'"},
+    // A press that would land on something else, as an expectation.
+    {"Blocked",
+     "expect blocked Probe.say(\"hi there\")\nexpect blocked /Canvas/Say\nexpect blocked /Canvas/BumpUnderOverlay\n"
+     "expect blocked Probe.bump\n", 1, "",
+     "expected a press on Probe.bump to land on something else, but 'Canvas/Bump' takes it"},
+    {"BlockedIsNotInactive", "expect blocked Probe.leave\n", 1, "",
+     "to land on something else, but the button 'Canvas/Hidden' that calls Probe.leave is inactive"},
+    {"BlockedWithoutAButton", "expect blocked Probe.add(9)\n", 1, "", "but no button calls Probe.add(9)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, ScriptCase, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(Script, SceneDataCannotSetReadOnlyState) {
+    std::vector<std::string> errors;
+    auto world = offroad::make_world(engine::make_null_services(), OFFROAD_FIXTURES_DIR "/script", errors);
+    world->registry().add<Probe>("Probe");
+    auto scene = engine::load_scene_json(
+        *world, nlohmann::json::parse(R"({"name": "S", "objects": [{"name": "P", "components": [
+                                         {"type": "Probe", "fields": {"secret": 9}}]}]})"),
+        "s.json", errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("field 'secret': the component's own state"), std::string::npos) << errors[0];
+}
 
 TEST(Script, TheRunEndingBeforeTheScriptFails) {
     RunResult r = run_script("at 5 expect Probe.counter == 0\n", 2.0);

@@ -76,6 +76,7 @@ class RenderWorld {
     /// Events, then one frame of 1/60 s, read back.
     void frame() {
         pump->pump();
+        pump->window_keys();
         world->frame(1.0 / 60.0);
         pixels_ = renderer->read_pixels(size_);
     }

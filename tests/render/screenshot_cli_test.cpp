@@ -33,12 +33,18 @@ RunResult offroad(const std::string& args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+/// An empty folder of the test's own in the temporary directory.
+std::filesystem::path fresh_dir(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 } // namespace
 
 TEST(ScreenshotCommand, RenderRunsWriteWhatTheWindowShowsAndHeadlessOnesRefuse) {
-    const auto dir = std::filesystem::temp_directory_path() / ("offroad-shot-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = fresh_dir("offroad-shot");
     const auto shot = dir / "box.png";
     const auto script = dir / "shot.script";
     std::ofstream(script) << "at 0.2 screenshot " << shot.string() << "\n";
@@ -64,12 +70,44 @@ TEST(ScreenshotCommand, RenderRunsWriteWhatTheWindowShowsAndHeadlessOnesRefuse) 
     std::filesystem::remove_all(dir);
 }
 
+// A script's F3 and F12 reach the window as the keyboard's do: the overlay shows in the next
+// frame drawn, and F12 writes a screenshot into the data folder. Keys once went only to the game.
+TEST(ScreenshotCommand, ScriptKeysReachTheOverlayAndTheScreenshot) {
+    const auto dir = fresh_dir("offroad-shot-keys");
+    const auto plain = dir / "plain.png";
+    const auto overlay = dir / "overlay.png";
+    const auto script = dir / "keys.script";
+    std::ofstream(script) << "at 0.2 screenshot " << plain.string() << "\nkey tap F3\nat 0.4 screenshot "
+                          << overlay.string() << "\nkey tap F12\nat 0.5 expect log \"Screenshot saved to\"\n";
+
+    const RunResult r = offroad("--render --window 320x180 --data-dir '" + (dir / "data").string() +
+                                "' --content '" OFFROAD_FIXTURES_DIR "/render' --script '" + script.string() + "'");
+    ASSERT_EQ(r.code, 0) << r.output;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* before = stbi_load(plain.string().c_str(), &w, &h, &channels, 3);
+    unsigned char* after = stbi_load(overlay.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_TRUE(before && after);
+    // The overlay's panel covers the top-left corner; the box in the middle stays as it was.
+    int changed_corner = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x)
+            for (int c = 0; c < 3; ++c) changed_corner += before[(y * w + x) * 3 + c] != after[(y * w + x) * 3 + c];
+    EXPECT_GT(changed_corner, 100) << "F3 from the script showed no overlay";
+    const int centre = ((h / 2) * w + w / 2) * 3;
+    EXPECT_EQ(before[centre], after[centre]);
+    stbi_image_free(before);
+    stbi_image_free(after);
+    int shots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "data" / "screenshots"))
+        shots += entry.path().extension() == ".png";
+    EXPECT_EQ(shots, 1) << "F12 from the script wrote no screenshot";
+    std::filesystem::remove_all(dir);
+}
+
 // A screenshot that cannot be saved fails the script at its line; it once said nothing and wrote
 // through a link at the destination.
 TEST(ScreenshotCommand, AScreenshotThatCannotBeSavedFailsTheScript) {
-    const auto dir = std::filesystem::temp_directory_path() / ("offroad-shot-link-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const auto dir = fresh_dir("offroad-shot-link");
     std::ofstream(dir / "notes.txt") << "keep me";
     std::filesystem::create_symlink(dir / "notes.txt", dir / "shot.png");
     const auto script = dir / "shot.script";

@@ -162,6 +162,12 @@ void SdlEventPump::screenshot() {
         engine::log_error("Screenshot failed: " + error);
 }
 
+void SdlEventPump::window_keys() {
+    const engine::Input& input = world_.input();
+    if (input.get_key_down(engine::Key::f3) && renderer_) renderer_->toggle_overlay();
+    if (input.get_key_up(engine::Key::f12)) screenshot();
+}
+
 void SdlEventPump::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -201,11 +207,9 @@ void SdlEventPump::pump() {
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.scancode == SDL_SCANCODE_F3 && renderer_) renderer_->toggle_overlay();
             world_.input().press_key(key_of(e.key.keysym.scancode));
             break;
         case SDL_KEYUP:
-            if (e.key.keysym.scancode == SDL_SCANCODE_F12) screenshot();
             world_.input().release_key(key_of(e.key.keysym.scancode));
             break;
         case SDL_MOUSEBUTTONDOWN:

@@ -32,6 +32,9 @@ class SdlEventPump {
 
     /// Handles every waiting event (frame step 1, before the world's frame).
     void pump();
+    /// F3 (the overlay) and F12 (a screenshot) as this frame's input has them, pressed on the
+    /// keyboard or by a script; call once a frame after both, before the world's frame.
+    void window_keys();
     /// Whether the window is minimised (the loop may idle).
     bool minimised() const { return minimised_; }
     /// Matches the UI's screen to the window's drawable.

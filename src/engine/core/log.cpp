@@ -154,11 +154,16 @@ void Log::rotate() {
     file_bytes_ = 0;
 }
 
-bool Log::contains(std::string_view text) const {
+bool Log::contains(std::string_view text, size_t from) const {
     std::lock_guard lock(mutex_);
-    for (const Line& l : lines_)
-        if (l.text.find(text) != std::string::npos) return true;
+    for (size_t k = from; k < lines_.size(); ++k)
+        if (lines_[k].text.find(text) != std::string::npos) return true;
     return false;
+}
+
+size_t Log::line_count() const {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
 }
 
 std::vector<std::string> Log::lines() const {

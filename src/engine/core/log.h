@@ -57,8 +57,10 @@ public:
     /// Ends every running streak now, writing the summaries (before the log closes).
     void end_streaks();
 
-    /// True when a remembered line contains `text`.
-    bool contains(std::string_view text) const;
+    /// True when a remembered line from the `from`-th on (0: every one) contains `text`.
+    bool contains(std::string_view text, size_t from = 0) const;
+    /// How many lines are remembered (a script's `mark` notes it, to look only at later lines).
+    size_t line_count() const;
     /// Every remembered message (without prefix), oldest first.
     std::vector<std::string> lines() const;
     /// Number of remembered lines at `level` exactly.

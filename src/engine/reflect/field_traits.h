@@ -146,7 +146,14 @@ template <class T> struct FieldTraits<Ref<T>> {
     static FieldValue value(const Ref<T>& v) { return FieldValue::of_object(v.get()); }
 };
 
+/// Whether a member type is a reference to an asset (a material, a clip), which scripts
+/// compare by its registry name.
+template <class M> constexpr bool refers_to_asset = false;
+template <class T> constexpr bool refers_to_asset<Ref<T>> = std::is_base_of_v<Asset, T>;
+
 template <class T> struct FieldTraits<List<T>> {
+    /// What the list holds.
+    using item_type = T;
     static void read(List<T>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (!j.is_array()) detail::wrong("an array", j);
         List<T> result;
@@ -163,6 +170,14 @@ template <class T> struct FieldTraits<List<T>> {
     }
     static FieldValue value(const List<T>& v) {
         return FieldValue::of_other("list of " + std::to_string(v.size()));
+    }
+    /// The kind of value an item holds, as scripts compare it.
+    static FieldValue::Kind item_kind() { return FieldTraits<T>::value(T{}).kind; }
+    /// The item at `index` as scripts see it; false past the end.
+    static bool item(const List<T>& v, size_t index, FieldValue& out) {
+        if (index >= v.items().size()) return false;
+        out = FieldTraits<T>::value(v.items()[index]);
+        return true;
     }
     /// The scene names the items hand on, for item types that can.
     static void scenes(const List<T>& v, std::vector<SceneMention>& out)

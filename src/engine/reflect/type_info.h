@@ -38,6 +38,12 @@ struct FieldInfo {
     std::function<void(Component*, const nlohmann::json&, LoadContext&)> read;
     /// The member's current value.
     std::function<FieldValue(const Component*)> value;
+    /// For lists: the kind of value their items hold (none for other members).
+    FieldValue::Kind item_kind = FieldValue::Kind::none;
+    /// For lists: the item at an index; false past the end.
+    std::function<bool(const Component*, size_t, FieldValue&)> item;
+    /// The reference (for lists: each item) names an asset of the registry, compared by name.
+    bool asset = false;
     /// Set for members that can hand a scene name to code which loads it (a field marked as a
     /// scene name, a click list whose method loads a scene): appends those names.
     std::function<void(const Component*, std::vector<SceneMention>&)> scenes;
@@ -52,6 +58,10 @@ struct MethodInfo {
     /// A timed routine: calling it starts the routine on the component.
     bool is_routine = false;
     std::function<void(Component&, const MethodArg&)> call;
+    /// What the method answers when it returns a bool, an int or a text; none otherwise.
+    FieldValue::Kind answer = FieldValue::Kind::none;
+    /// Calls the method and hands back its answer (set when `answer` is not none).
+    std::function<FieldValue(Component&, const MethodArg&)> ask;
     /// For routines: makes a fresh coroutine, not yet started.
     std::function<Routine(Component&)> make_routine;
 };
@@ -77,6 +87,8 @@ template <class C, class M> struct FieldDesc {
     M C::*member;
     /// The member's text is the name of a scene the component loads.
     bool names_scene = false;
+    /// Scripts may read the member; scene data may not set it.
+    bool read_only = false;
 };
 /// Describes a class-wide member for a fields() table.
 template <class V> struct StaticFieldDesc {
@@ -94,6 +106,11 @@ template <class F> struct MethodDesc {
 template <class C, class M> constexpr FieldDesc<C, M> field(const char* name, M C::*member) { return {name, member}; }
 template <class V> constexpr StaticFieldDesc<V> field(const char* name, V* variable) { return {name, variable}; }
 template <class F> constexpr MethodDesc<F> method(const char* name, F function) { return {name, function}; }
+/// A member, private ones included, that the component lets scripts read but scene data never
+/// set: its own state, such as which view a camera button shows.
+template <class C, class M> constexpr FieldDesc<C, M> read_only(const char* name, M C::*member) {
+    return {name, member, false, true};
+}
 /// A text field that names a scene the component loads: the content check holds it against the build list.
 template <class C> constexpr FieldDesc<C, std::string> scene_field(const char* name, std::string C::*member) {
     return {name, member, true};
@@ -115,15 +132,32 @@ template <class F> constexpr MethodDesc<F> scene_method(const char* name, F func
 
 namespace detail {
 
+/// Fills what scripts read of a member of type M that `get` reaches from a component (nullptr
+/// for class-wide members): its value and, for lists, their items.
+template <class M, class Get> void bind_value(FieldInfo& info, Get get) {
+    info.kind = FieldTraits<M>::value(M{}).kind;
+    info.value = [get](const Component* c) { return FieldTraits<M>::value(get(c)); };
+    info.asset = refers_to_asset<M>;
+    if constexpr (requires(const M& v, size_t k, FieldValue& out) { FieldTraits<M>::item(v, k, out); }) {
+        info.item_kind = FieldTraits<M>::item_kind();
+        info.item = [get](const Component* c, size_t k, FieldValue& out) { return FieldTraits<M>::item(get(c), k, out); };
+        info.asset = refers_to_asset<typename FieldTraits<M>::item_type>;
+    }
+}
+
 template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>& d) {
     auto member = d.member;
     FieldInfo info;
     info.name = d.name;
-    info.kind = FieldTraits<M>::value(M{}).kind;
-    info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
-        FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
-    };
-    info.value = [member](const Component* c) { return FieldTraits<M>::value(static_cast<const T*>(c)->*member); };
+    bind_value<M>(info, [member](const Component* c) -> const M& { return static_cast<const T*>(c)->*member; });
+    if (d.read_only)
+        info.read = [](Component*, const nlohmann::json&, LoadContext&) {
+            throw FieldError("the component's own state: scripts may read it, scene data cannot set it");
+        };
+    else
+        info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
+        };
     if constexpr (std::is_same_v<M, std::string>) {
         if (d.names_scene)
             info.scenes = [member](const Component* c, std::vector<SceneMention>& out) {
@@ -142,11 +176,10 @@ template <class T, class V> FieldInfo make_field(const StaticFieldDesc<V>& d) {
     FieldInfo info;
     info.name = d.name;
     info.is_static = true;
-    info.kind = FieldTraits<V>::value(V{}).kind;
+    bind_value<V>(info, [variable](const Component*) -> const V& { return *variable; });
     info.read = [variable](Component*, const nlohmann::json& j, LoadContext& ctx) {
         FieldTraits<V>::read(*variable, j, ctx);
     };
-    info.value = [variable](const Component*) { return FieldTraits<V>::value(*variable); };
     return info;
 }
 
@@ -174,6 +207,19 @@ template <class T, class F, class... A> void bind_method(MethodInfo& info, F fn)
             info.make_routine = [fn](Component& c) { return call_with<T, F>(fn, c, MethodArg{}); };
     } else {
         info.call = [fn](Component& c, const MethodArg& a) { call_with<T, F, A...>(fn, c, a); };
+        using R = std::decay_t<std::invoke_result_t<F, T&, A...>>;
+        if constexpr (std::is_same_v<R, bool>) {
+            info.answer = FieldValue::Kind::boolean;
+            info.ask = [fn](Component& c, const MethodArg& a) { return FieldValue::of_bool(call_with<T, F, A...>(fn, c, a)); };
+        } else if constexpr (std::is_integral_v<R>) {
+            info.answer = FieldValue::Kind::integer;
+            info.ask = [fn](Component& c, const MethodArg& a) {
+                return FieldValue::of_int(static_cast<long long>(call_with<T, F, A...>(fn, c, a)));
+            };
+        } else if constexpr (std::is_same_v<R, std::string>) {
+            info.answer = FieldValue::Kind::text;
+            info.ask = [fn](Component& c, const MethodArg& a) { return FieldValue::of_text(call_with<T, F, A...>(fn, c, a)); };
+        }
     }
 }
 

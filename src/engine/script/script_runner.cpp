@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/scene/asset.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_target.h"
 
@@ -76,6 +77,7 @@ std::string format_script_value(const FieldValue& v) {
     case FieldValue::Kind::text: return "\"" + v.text + "\"";
     case FieldValue::Kind::handle: return v.present ? "set" : "null";
     case FieldValue::Kind::object: {
+        if (auto* asset = dynamic_cast<const Asset*>(v.object)) return asset->name;
         GameObject* o = object_of(v.object);
         if (!o) return "null";
         glm::vec3 p = o->transform().position();
@@ -90,8 +92,9 @@ std::string format_script_value(const FieldValue& v) {
 }
 
 void ScriptRunner::add_builtin_commands() {
-    add_command("expect", [this](const ScriptLine& line, const Registry& registry) {
-        return parse_expect(line, registry);
+    auto state = std::make_shared<script::ScriptState>();
+    add_command("expect", [state](const ScriptLine& line, const Registry& registry) {
+        return script::parse_expect(line, registry, state);
     });
     add_command("print", [this](const ScriptLine& line, const Registry& registry) -> ScriptAction {
         script::require_words(line, 2, "print Class.member");
@@ -110,11 +113,7 @@ void ScriptRunner::add_builtin_commands() {
     });
     script::add_world_commands(*this);
     script::add_ui_commands(*this);
-    script::add_scene_commands(*this);
-}
-
-ScriptAction ScriptRunner::parse_expect(const ScriptLine& line, const Registry& registry) {
-    return script::parse_expect(line, registry);
+    script::add_run_commands(*this, state);
 }
 
 } // namespace engine

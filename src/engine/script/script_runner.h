@@ -56,7 +56,6 @@ private:
         ScriptAction action;
     };
     void add_builtin_commands();
-    ScriptAction parse_expect(const ScriptLine& line, const Registry& registry);
 
     World& world_;
     std::ostream& out_;

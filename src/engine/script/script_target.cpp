@@ -14,9 +14,31 @@ bool parse_int(const std::string& text, int& out) {
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty();
 }
+
+/// `/A/B/C`: every step named, no empty ones.
+ScriptTarget parse_path(const std::string& text, int line) {
+    ScriptTarget t;
+    t.text = text;
+    t.path = text.substr(1);
+    if (t.path.empty() || t.path.back() == '/' || t.path.find("//") != std::string::npos)
+        throw ScriptSyntaxError(line, "'" + text + "' is not an object path like /Canvas/PausePanel");
+    return t;
+}
+
+/// Splits `member[K]` into the member and K (-1 without brackets).
+int take_item(std::string& member, const std::string& text, int line) {
+    auto open = member.find('[');
+    if (open == std::string::npos) return -1;
+    int k = -1;
+    if (member.back() != ']' || !parse_int(member.substr(open + 1, member.size() - open - 2), k) || k < 0)
+        throw ScriptSyntaxError(line, "'" + text + "': a list item is [K], K a whole number from 0");
+    member.resize(open);
+    return k;
+}
 } // namespace
 
 ScriptTarget ScriptTarget::parse(const std::string& text, const Registry& registry, bool want_method, int line) {
+    if (!text.empty() && text.front() == '/') return parse_path(text, line);
     ScriptTarget t;
     t.text = text;
     std::string member_part = text;
@@ -61,13 +83,25 @@ ScriptTarget ScriptTarget::parse(const std::string& text, const Registry& regist
         }
     } else {
         if (t.has_arg) throw ScriptSyntaxError(line, "'" + text + "': a field takes no argument");
+        t.item = take_item(member, text, line);
         t.field = t.type->find_field(member);
         if (!t.field) throw ScriptSyntaxError(line, cls + " has no field '" + member + "'");
+        if (t.item >= 0 && !t.field->item) throw ScriptSyntaxError(line, cls + "." + member + " is not a list");
     }
     return t;
 }
 
+FieldValue::Kind ScriptTarget::kind() const {
+    if (is_path()) return FieldValue::Kind::object;
+    if (!field) return FieldValue::Kind::none;
+    return item >= 0 ? field->item_kind : field->kind;
+}
+
 Component* ScriptTarget::instance(World& world, std::string& why) const {
+    if (!type) {
+        why = text + " names an object, not a component";
+        return nullptr;
+    }
     int seen = 0;
     for (Component* c : world.components()) {
         if (!c || !c->is_live() || &c->type() != type) continue;
@@ -78,14 +112,24 @@ Component* ScriptTarget::instance(World& world, std::string& why) const {
 }
 
 bool ScriptTarget::read(World& world, FieldValue& out, std::string& why) const {
-    if (field->is_static) {
-        out = field->value(nullptr);
+    if (is_path()) {
+        GameObject* o = world.find(path);
+        if (!o) {
+            why = "no object at '" + text + "'";
+            return false;
+        }
+        out = FieldValue::of_object(o);
         return true;
     }
-    Component* c = instance(world, why);
-    if (!c) return false;
-    out = field->value(c);
-    return true;
+    Component* c = nullptr;
+    if (!field->is_static && !(c = instance(world, why))) return false;
+    if (item < 0) {
+        out = field->value(c);
+        return true;
+    }
+    if (field->item(c, static_cast<size_t>(item), out)) return true;
+    why = text + " is past the end: " + field->name + " is a " + field->value(c).text;
+    return false;
 }
 
 GameObject* object_of(Object* referenced) {
@@ -103,7 +147,7 @@ GameObject* ScriptTarget::object(World& world, std::string& why) const {
         return nullptr;
     }
     GameObject* o = object_of(v.object);
-    if (!o) why = text + " is empty";
+    if (!o) why = v.object ? text + " is an asset, not an object" : text + " is empty";
     return o;
 }
 

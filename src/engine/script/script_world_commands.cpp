@@ -7,7 +7,7 @@ namespace engine::script {
 
 namespace {
 
-/// One side of `contact`: a tag, or a Class.member object reference.
+/// One side of `contact`: a tag, a Class.member object reference or an object path.
 struct ContactSide {
     std::string tag;
     bool is_target = false;
@@ -30,10 +30,12 @@ struct ContactSide {
 
 ContactSide contact_side(const ScriptToken& word, const Registry& registry, int line) {
     ContactSide side;
-    if (!word.quoted && word.text.find('.') != std::string::npos) {
+    const bool is_path = !word.text.empty() && word.text.front() == '/';
+    // A path may be quoted for its spaces; a quoted word with a dot is still a tag.
+    if (is_path || (!word.quoted && word.text.find('.') != std::string::npos)) {
         side.is_target = true;
         side.target = ScriptTarget::parse(word.text, registry, false, line);
-        if (side.target.field->kind != FieldValue::Kind::object)
+        if (side.target.kind() != FieldValue::Kind::object)
             throw ScriptSyntaxError(line, word.text + " is not a reference");
     } else {
         side.tag = word.text;
@@ -46,7 +48,7 @@ ContactSide contact_side(const ScriptToken& word, const Registry& registry, int 
 void add_world_commands(ScriptRunner& runner) {
     runner.add_command("call", [](const ScriptLine& line, const Registry& registry) -> ScriptAction {
         require_words(line, 2, "call Class.method");
-        ScriptTarget target = ScriptTarget::parse(line.words[1].text, registry, true, line.number);
+        ScriptTarget target = method_word(line, 1, registry);
         return [target](World& world) {
             std::string why;
             Component* c = target.instance(world, why);
