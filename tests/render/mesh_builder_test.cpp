@@ -6,6 +6,8 @@
 #include "backends/sdl_gl/mesh_builder.h"
 #include "backends/sdl_gl/road_builder.h"
 #include "backends/sdl_gl/terrain_builder.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/asset_registry.h"
 
 using namespace sdl_gl;
 
@@ -128,4 +130,28 @@ TEST(MeshBuilders, RoadRibbonRunsAlongItsWaypoints) {
 
     EXPECT_TRUE(build_road({{1, 0, 1}}, 6.0f, 5.0f).indices.empty());
     EXPECT_TRUE(build_road({{1, 0, 1}, {1, 0, 1}}, 6.0f, 5.0f).indices.empty());
+}
+
+TEST(MeshBuilders, ShippedModelsAreWoundOutwardAndSitOnTheVehicle) {
+    engine::AssetRegistry assets;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(assets.load(OFFROAD_CONTENT_DIR "/assets.json", errors)) << errors.at(0);
+    int models = 0;
+    for (int v = 0; v < 3; ++v)
+        for (const char* part : {"Body", "Trim", "Glass", "Lamps", "TailLamps", "Tyre", "Rim"}) {
+            const auto* mesh = assets.find<engine::Mesh>("Vehicle" + std::to_string(v) + part);
+            ASSERT_TRUE(mesh) << v << part;
+            ASSERT_EQ(mesh->primitive, engine::MeshPrimitive::model);
+            SCOPED_TRACE(mesh->name);
+            const MeshData data = build_mesh(*mesh);
+            expect_sound(data);
+            // Within the collider's footprint and a little beyond: the look never strays from the body.
+            const auto [low, high] = bounds(data);
+            EXPECT_GT(low.x, -1.4f);
+            EXPECT_LT(high.x, 1.4f);
+            EXPECT_GT(low.z, -2.8f);
+            EXPECT_LT(high.z, 2.8f);
+            ++models;
+        }
+    EXPECT_EQ(models, 21);
 }
