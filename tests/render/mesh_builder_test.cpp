@@ -145,6 +145,16 @@ TEST(MeshBuilders, ShippedModelsAreWoundOutwardAndSitOnTheVehicle) {
             SCOPED_TRACE(mesh->name);
             const MeshData data = build_mesh(*mesh);
             expect_sound(data);
+            // Closed solids wound outward enclose a positive volume; an inside-out part would be
+            // culled away and vanish.
+            double volume = 0.0;
+            for (size_t k = 0; k + 2 < data.indices.size(); k += 3) {
+                const glm::vec3 a = data.vertices[data.indices[k]].position;
+                const glm::vec3 b = data.vertices[data.indices[k + 1]].position;
+                const glm::vec3 c = data.vertices[data.indices[k + 2]].position;
+                volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+            }
+            EXPECT_GT(volume, 1e-4);
             // Within the collider's footprint and a little beyond: the look never strays from the body.
             const auto [low, high] = bounds(data);
             EXPECT_GT(low.x, -1.4f);
