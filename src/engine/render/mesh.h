@@ -23,7 +23,8 @@ template <> struct EnumNames<MeshPrimitive> {
 };
 
 /// A shape the renderer generates, centred on the object's origin (a road runs through its
-/// waypoints instead; a model is read from a file in the content folder). Each primitive reads the parameters that make sense for it and ignores the rest.
+/// waypoints instead; a model is read from a file in the content folder). Each primitive reads
+/// the parameters that make sense for it and ignores the rest.
 class Mesh : public Asset {
   public:
     /// Which shape.
