@@ -19,46 +19,59 @@ VEHICLE_TUNING = [
 ]
 # Where the wheels are drawn, from the controller's defaults (track 0.85, axles 1.35 and -1.3).
 WHEELS = [("WheelFL", -0.95, 1.35), ("WheelFR", 0.95, 1.35), ("WheelRL", -0.95, -1.3), ("WheelRR", 0.95, -1.3)]
+# The drawn tyre's radius: the controller's wheel_radius, so a wheel turns as far as it rolls.
+WHEEL_RADIUS = 0.42
+
+# The parts of each vehicle's model (scripts/make-vehicle-models writes them): the painted body,
+# then the parts drawn on it, each in its material, then the wheel's tyre and rim.
+MODEL_PARTS = ["Body", "Trim", "Glass", "Lamps", "TailLamps", "Tyre", "Rim"]
+BODY_PARTS = [("Trim", "VehicleTrim"), ("Glass", "VehicleGlass"), ("Lamps", "VehicleLamp"),
+              ("TailLamps", "VehicleTailLamp")]
+# Each vehicle's body paint, in shop order: one colour each (red, orange, olive) and two shades of
+# it for the missions' per-level repaint.
+VEHICLE_PAINTS = [
+    [[0.8, 0.14, 0.1, 1], [0.58, 0.08, 0.09, 1], [0.9, 0.3, 0.16, 1]],
+    [[0.97, 0.48, 0.1, 1], [0.92, 0.62, 0.14, 1], [0.85, 0.36, 0.08, 1]],
+    [[0.44, 0.48, 0.2, 1], [0.34, 0.38, 0.18, 1], [0.56, 0.54, 0.3, 1]],
+]
 
 
-# How the three shop vehicles look apart from their paint: the all-rounder with a closed cabin,
-# the light one low with an open roll cage, the heavy one tall with a long cabin and a roof rack.
-def vehicle_look(index):
-    black = mesh("Box", "Black")
-    if index == 1:
-        return [obj("Body", pos=(0, -0.1, 0), scale=(2, 1.0, 4.4), components=[mesh("Box", "White")]),
-                obj("Cage", pos=(0, 0.9, -0.6), scale=(1.8, 0.12, 1.4), components=[black]),
-                obj("CageLeft", pos=(-0.85, 0.55, -0.6), scale=(0.1, 0.8, 0.1), components=[black]),
-                obj("CageRight", pos=(0.85, 0.55, -0.6), scale=(0.1, 0.8, 0.1), components=[black])]
+def paint_material(index, shade=0):
+    """The material of vehicle `index`'s body paint, shade 0 its own colour."""
+    return f"Vehicle{index}Paint{shade}"
+
+
+def vehicle_look(index, paint=None):
+    """The body as drawn: the painted shell (the object the missions repaint) carrying the trim,
+    glass and lamps, in the vehicle's own space; the heavy one carries its spare wheel too."""
+    model = f"Vehicle{index}"
+    parts = [obj(part, components=[mesh(model + part, material)]) for part, material in BODY_PARTS]
     if index == 2:
-        return [obj("Body", pos=(0, 0.1, 0), scale=(2, 1.4, 4.4), components=[mesh("Box", "White")]),
-                obj("Cabin", pos=(0, 1.25, -0.1), scale=(1.9, 1.0, 2.8), components=[black]),
-                obj("Rack", pos=(0, 1.85, -0.1), scale=(1.7, 0.12, 2.4), components=[black])]
-    return [obj("Body", scale=(2, 1.2, 4.4), components=[mesh("Box", "White")]),
-            obj("Cabin", pos=(0, 1, -0.4), scale=(1.8, 0.8, 2), components=[black])]
+        parts.append(obj("SpareWheel", pos=(0, 0.35, -2.42), rot=(0, 90, 0), scale=(0.9, 0.9, 0.9),
+                         components=[mesh(model + "Tyre", "VehicleTyre")],
+                         children=[obj("Rim", components=[mesh(model + "Rim", f"VehicleRim{index}")])]))
+    return [obj("Body", components=[mesh(model + "Body", paint or paint_material(index))], children=parts)]
 
 
-def drawn_wheels():
-    """The four wheels as drawn, named as the controller's wheel_meshes expect."""
-    return [obj(wheel, pos=(x, -0.75, z), rot=(0, 0, 90), scale=(0.84, 0.15, 0.84),
-                components=[mesh("Cylinder", "Black")]) for wheel, x, z in WHEELS]
+def drawn_wheels(index):
+    """The four wheels as drawn, named as the controller's wheel_meshes expect; the rims face out."""
+    model = f"Vehicle{index}"
+    return [obj(wheel, pos=(x, -0.75, z), rot=(0, 180 if x < 0 else 0, 0),
+                components=[mesh(model + "Tyre", "VehicleTyre")],
+                children=[obj("Rim", components=[mesh(model + "Rim", f"VehicleRim{index}")])])
+            for wheel, x, z in WHEELS]
 
 
 def show_model(index, name, *, paint=None, pos=None, rot=None, active=False):
     """Vehicle `index` as it looks on the road, wheels and all, with no body, collider or controller:
     for a display stand. `paint` repaints the body (the missions paint it per level)."""
-    look = vehicle_look(index)
-    if paint:
-        for part in look:
-            if part["name"] == "Body":
-                part["components"] = [mesh("Box", paint)]
-    return obj(name, active=active, pos=pos, rot=rot, children=[*look, *drawn_wheels()])
+    return obj(name, active=active, pos=pos, rot=rot, children=[*vehicle_look(index, paint), *drawn_wheels(index)])
 
 
 def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", pos=(0, 1, -30), active=False,
-            extra_children=()):
+            extra_children=(), paint=None):
     """A drivable vehicle under the object at `parent_path`: body, collider, controller, its look and drawn
-    wheels; tagged Player."""
+    wheels; tagged Player. `paint` is the body's material when not the vehicle's own."""
     tuning = VEHICLE_TUNING[index]
     name = name or f"Car{index}"
     return obj(name, tag="Player", active=active, pos=pos,
@@ -68,4 +81,4 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                                 wheel_meshes=[f"{parent_path}/{name}/{wheel}" for wheel, _, _ in WHEELS]),
                            comp("VehicleRecovery"),
                            *extra_components],
-               children=[*vehicle_look(index), *drawn_wheels(), *extra_children])
+               children=[*vehicle_look(index, paint), *drawn_wheels(index), *extra_children])

@@ -63,6 +63,7 @@ template <class Mode> void MissionController<Mode>::start() {
         if constexpr (Mode::tutorial_shows_jeepman) JeepMan->set_active(true);
     }
     show_level_objects();
+    if (LevelDisplay) LevelDisplay->text = "LEVEL " + std::to_string(level() + 1);
     start_routine(LevelTimeDisplay(alltimes[level()]));
     if constexpr (Mode::last_level_button_at_start)
         if (level() == last_level) offer_next_mode();
@@ -214,6 +215,7 @@ template <class Mode> void MissionController<Mode>::CompleteMethod() {
     const int highest = unlocked();
     if (level() == highest && highest < all_levles.size() - 1) prefs.set_int(Mode::unlock_key, highest + 1);
     prefs.set_int(keys::total_cash, progress::saturating_add(prefs.get_int(keys::total_cash), level_reward));
+    if (RewardDisplay) RewardDisplay->text = "+" + std::to_string(level_reward);
     if (level() == last_level) offer_next_mode();
     // The vehicle stays where the goal froze it.
     allcameras->set_active(false);

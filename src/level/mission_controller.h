@@ -82,6 +82,10 @@ public:
     engine::List<engine::Ref<engine::Material>> player1, player2, player3;
     /// Mountain only: the countdown runs only if this is set when it starts.
     bool Timerstop = false;
+    /// The HUD's "LEVEL N" (the level counted from 1), when the scene has one.
+    engine::Ref<engine::Text> LevelDisplay;
+    /// The complete panel's reward ("+500"), when the scene has one.
+    engine::Ref<engine::Text> RewardDisplay;
 
     /// Failure is armed: once the time is out, the level fails. Lives for the whole run.
     static inline bool failfalg = true;

@@ -44,6 +44,8 @@ public:
             field("player1", &C::player1),
             field("player2", &C::player2),
             field("player3", &C::player3),
+            field("LevelDisplay", &C::LevelDisplay),
+            field("RewardDisplay", &C::RewardDisplay),
         };
     }
 };

@@ -43,6 +43,8 @@ public:
             field("player3", &C::player3),
             field("soundslider", &C::soundslider),
             field("Timerstop", &C::Timerstop),
+            field("LevelDisplay", &C::LevelDisplay),
+            field("RewardDisplay", &C::RewardDisplay),
         };
     }
 };

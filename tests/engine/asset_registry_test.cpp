@@ -24,6 +24,10 @@ class AssetRegistryTest : public ::testing::Test {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "sounds");
         std::ofstream(dir / "sounds" / "engine.wav") << "RIFF";
+        std::filesystem::create_directories(dir / "models");
+        std::ofstream(dir / "models" / "box.obj") << "o Lid\nv 0 0 0\nv 1 0 0\nv 0 0 1\nf 1 3 2\n";
+        std::ofstream(dir / "models" / "past.obj") << "v 0 0 0\nv 1 0 0\nvn 0 1 0\nf 1//1 2//1 4//1\n";
+        std::ofstream(dir / "models" / "nan.obj") << "v 0 0 0\nv one 0 0\n";
     }
     ~AssetRegistryTest() override { std::filesystem::remove_all(dir); }
 
@@ -166,6 +170,19 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
         {"road of no width",
          R"({ "meshes": { "Track": { "primitive": "road", "width": 0, "waypoints": [[0, 0, 0], [0, 0, 5]] } } })",
          ": mesh 'Track' key 'width': the width must be above 0"},
+        {"model without a file", R"({ "meshes": { "Jeep": { "primitive": "model" } } })",
+         ": mesh 'Jeep': missing key 'file'"},
+        {"model file missing", R"({ "meshes": { "Jeep": { "primitive": "model", "file": "jeep.obj" } } })",
+         ": mesh 'Jeep' key 'file': no file 'jeep.obj' in the content folder"},
+        {"model part missing",
+         R"({ "meshes": { "Jeep": { "primitive": "model", "file": "models/box.obj", "part": "Roof" } } })",
+         "box.obj: no object 'Roof'"},
+        {"model corner past the positions",
+         R"({ "meshes": { "Jeep": { "primitive": "model", "file": "models/past.obj" } } })",
+         "past.obj:4: corner '4//1' points at nothing read before it"},
+        {"model number unreadable",
+         R"({ "meshes": { "Jeep": { "primitive": "model", "file": "models/nan.obj" } } })",
+         "nan.obj:2: 'one' is not a number"},
         {"include of a missing file", R"({ "include": ["more.json"] })",
          ": key 'include': no file 'more.json' in the content folder"},
         {"include of itself", R"({ "include": ["assets.json"] })",
@@ -221,4 +238,49 @@ TEST_F(AssetRegistryTest, ABadEntryKeepsTheGoodOnesAndReloadsKeepHandles) {
     EXPECT_EQ(held.get(), assets.find<engine::Material>("Red"));
     EXPECT_EQ(held->color, glm::vec4(0.5f, 0, 0, 1));
     EXPECT_NE(assets.find<engine::Material>("Green"), nullptr);
+}
+
+TEST_F(AssetRegistryTest, AModelTakesItsPartsTrianglesFromItsFile) {
+    // Two objects: a quad with normals and texture coordinates (a fan of two triangles), and a
+    // triangle without normals written with indices counted from the end.
+    std::ofstream(dir / "models" / "jeep.obj") << R"(# two parts
+mtllib jeep.mtl
+o Body
+v -1 0 -1
+v 1 0 -1
+v 1 0 1
+v -1 0 1
+vt 0 0
+vt 1 0
+vt 1 1
+vt 0 1
+vn 0 2 0
+s off
+f 4/4/1 3/3/1 2/2/1 1/1/1
+o Glass
+v 0 1 0
+v 1 1 0
+v 0 2 0
+f -3 -2 -1
+)";
+    ASSERT_TRUE(load(R"({ "meshes": {
+        "JeepBody":  { "primitive": "model", "file": "models/jeep.obj", "part": "Body", "uv_scale": [2, 2] },
+        "JeepGlass": { "primitive": "model", "file": "models/jeep.obj", "part": "Glass" },
+        "JeepWhole": { "primitive": "model", "file": "models/jeep.obj" } } })"))
+        << errors.at(0);
+    const auto* body = assets.find<engine::Mesh>("JeepBody");
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->primitive, engine::MeshPrimitive::model);
+    EXPECT_EQ(body->geometry.positions.size(), 4u);
+    EXPECT_EQ(body->geometry.indices, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(body->geometry.normals[2], glm::vec3(0, 1, 0)) << "normals are made unit length";
+    EXPECT_EQ(body->geometry.uvs[1], glm::vec2(1, 1));
+
+    const auto* glass = assets.find<engine::Mesh>("JeepGlass");
+    ASSERT_TRUE(glass);
+    ASSERT_EQ(glass->geometry.positions.size(), 3u);
+    EXPECT_EQ(glass->geometry.positions[0], glm::vec3(0, 1, 0));
+    // Wound 0,1,2 from +Z: its own normal, where the file gives none.
+    EXPECT_EQ(glass->geometry.normals[0], glm::vec3(0, 0, 1));
+    EXPECT_EQ(assets.find<engine::Mesh>("JeepWhole")->geometry.indices.size(), 9u);
 }

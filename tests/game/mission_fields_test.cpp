@@ -39,6 +39,7 @@ TEST(MissionFieldsTest, EachControllerListsItsOwnFieldsInOrder) {
     const std::string panels = "pausepannel compannel failpannel allcontrollbtnspannel cameraobject ";
     const std::string flags = " failfalg comflag flagtrueonce playerspawnpos all_levles allcars ";
     const std::string bodies = " playerbody player1 player2 player3";
+    const std::string displays = " LevelDisplay RewardDisplay";
     struct Case {
         const char* type;
         std::string fields;
@@ -47,19 +48,19 @@ TEST(MissionFieldsTest, EachControllerListsItsOwnFieldsInOrder) {
         {"Controller_Script",
          panels + "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 g2 g3 g4 g5 "
                   "allcameras adLoading loadingpannel" + flags +
-             "Canvaobject tutorialcanavas playercar soundslider TimeDisplay alltimes TimeOver" + bodies},
+             "Canvaobject tutorialcanavas playercar soundslider TimeDisplay alltimes TimeOver" + bodies + displays},
         {"ModeTwo_Scripts",
          panels + "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 allcameras "
                   "adLoading loadingpannel tutorialcanavas" + flags +
-             "playercar soundslider alltimes TimeDisplay TimeOver" + bodies},
+             "playercar soundslider alltimes TimeDisplay TimeOver" + bodies + displays},
         {"DesertMode_Script",
          panels + "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode allcameras adLoading "
                   "loadingpannel tutorialcanavas" + flags +
-             "playercar soundslider alltimes TimeOver TimeDisplay" + bodies},
+             "playercar soundslider alltimes TimeOver TimeDisplay" + bodies + displays},
         {"MountainMode_Script",
          panels + "settingPannel steerinimageglow leftrigfhtimageglow nextbutton nextformode allcameras adLoading "
                   "loadingpannel tutorialcanavas" + flags +
-             "playercar TimeDisplay alltimes TimeOver" + bodies + " soundslider Timerstop"},
+             "playercar TimeDisplay alltimes TimeOver" + bodies + " soundslider Timerstop" + displays},
     };
     MissionWorld m;
     for (const Case& c : cases) EXPECT_EQ(field_names(m.world(), c.type), split(c.fields)) << c.type;

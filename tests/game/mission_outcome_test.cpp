@@ -209,6 +209,8 @@ TYPED_TEST(MissionOutcomeTest, TimeRunningOutAfterTheGoalStillFailsOverTheComple
     m.seconds(4.1);
     EXPECT_TRUE(live(ctl.compannel));
     EXPECT_EQ(m.prefs().get_int("Total_Cash"), 600);
+    ASSERT_TRUE(ctl.RewardDisplay);
+    EXPECT_EQ(ctl.RewardDisplay->text, "+500") << "the panel shows what the goal paid";
     m.seconds(8.5);
     EXPECT_FALSE(live(ctl.failpannel));
     m.seconds(1);

@@ -51,6 +51,8 @@ TYPED_TEST(MissionStartupTest, ChosenVehicleStandsOnTheLevelsSpawnWithOnlyItsLev
         EXPECT_FLOAT_EQ(ctl.soundslider->value, 0.4f);
         EXPECT_FLOAT_EQ(m.world().listener_volume(), 0.4f);
         EXPECT_EQ(ctl.TimeDisplay->text, level::countdown_text(ctl.alltimes[c.level] - 1));
+        ASSERT_TRUE(ctl.LevelDisplay);
+        EXPECT_EQ(ctl.LevelDisplay->text, "LEVEL " + std::to_string(c.level + 1));
         EXPECT_FALSE(ctl.TimeOver);
         EXPECT_FALSE(live(ctl.tutorialcanavas));
         EXPECT_EQ(m.errors(), 0u);

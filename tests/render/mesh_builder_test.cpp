@@ -2,13 +2,15 @@
 
 #include <functional>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "backends/sdl_gl/mesh_builder.h"
 #include "backends/sdl_gl/mesh_tiles.h"
 #include "backends/sdl_gl/road_builder.h"
 #include "backends/sdl_gl/terrain_builder.h"
+#include "engine/render/mesh.h"
+#include "engine/scene/asset_registry.h"
 
 using namespace sdl_gl;
 
@@ -163,4 +165,38 @@ TEST(MeshBuilders, GroundSizedMeshesSplitIntoTilesThatKeepEveryTriangle) {
     const std::vector<MeshData> whole = split_into_tiles(box, 64.0f);
     ASSERT_EQ(whole.size(), 1u);
     EXPECT_EQ(whole[0].indices, box.indices);
+}
+
+TEST(MeshBuilders, ShippedModelsAreWoundOutwardAndSitOnTheVehicle) {
+    engine::AssetRegistry assets;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(assets.load(OFFROAD_CONTENT_DIR "/assets.json", errors)) << errors.at(0);
+    int models = 0;
+    for (int v = 0; v < 3; ++v)
+        for (const char* part : {"Body", "Trim", "Glass", "Lamps", "TailLamps", "Tyre", "Rim"}) {
+            const auto* mesh = assets.find<engine::Mesh>("Vehicle" + std::to_string(v) + part);
+            ASSERT_TRUE(mesh) << v << part;
+            ASSERT_EQ(mesh->primitive, engine::MeshPrimitive::model);
+            SCOPED_TRACE(mesh->name);
+            const MeshData data = build_mesh(*mesh);
+            expect_sound(data);
+            // Closed solids wound outward enclose a positive volume; an inside-out part would be
+            // culled away and vanish.
+            double volume = 0.0;
+            for (size_t k = 0; k + 2 < data.indices.size(); k += 3) {
+                const glm::vec3 a = data.vertices[data.indices[k]].position;
+                const glm::vec3 b = data.vertices[data.indices[k + 1]].position;
+                const glm::vec3 c = data.vertices[data.indices[k + 2]].position;
+                volume += glm::dot(a, glm::cross(b, c)) / 6.0;
+            }
+            EXPECT_GT(volume, 1e-4);
+            // Within the collider's footprint and a little beyond: the look never strays from the body.
+            const auto [low, high] = bounds(data);
+            EXPECT_GT(low.x, -1.4f);
+            EXPECT_LT(high.x, 1.4f);
+            EXPECT_GT(low.z, -2.8f);
+            EXPECT_LT(high.z, 2.8f);
+            ++models;
+        }
+    EXPECT_EQ(models, 21);
 }

@@ -107,6 +107,16 @@ std::vector<glm::vec3> primitive_triangles(const engine::Collider& collider) {
         if (out.empty()) box_triangles(out, glm::vec3(half, 0.0f, half));
         break;
     }
+    case MeshPrimitive::model: {
+        const auto& g = mesh->geometry;
+        const size_t n = g.positions.size();
+        for (size_t k = 0; k + 2 < g.indices.size(); k += 3)
+            if (g.indices[k] < n && g.indices[k + 1] < n && g.indices[k + 2] < n)
+                out.insert(out.end(), {g.positions[g.indices[k]], g.positions[g.indices[k + 1]],
+                                       g.positions[g.indices[k + 2]]});
+        if (out.empty()) box_triangles(out, mesh->size * 0.5f);
+        break;
+    }
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include "backends/sdl_gl/road_builder.h"
 #include "backends/sdl_gl/terrain_builder.h"
 #include "engine/render/mesh.h"
+#include "engine/render/model_geometry.h"
 
 namespace sdl_gl {
 
@@ -165,6 +166,21 @@ MeshData build_capsule(float radius, float height, int segments, const glm::vec2
     return out;
 }
 
+MeshData build_model(const engine::ModelGeometry& model, const glm::vec2& uv_scale) {
+    MeshData out;
+    // The registry hands over whole lists, checked as they were read; anything short is no model.
+    const size_t corners = model.positions.size();
+    if (model.normals.size() != corners || model.uvs.size() != corners) return out;
+    out.vertices.reserve(corners);
+    for (size_t k = 0; k < corners; ++k)
+        out.vertices.push_back({model.positions[k], model.normals[k], model.uvs[k] * uv_scale});
+    out.indices.reserve(model.indices.size());
+    for (size_t k = 0; k + 2 < model.indices.size(); k += 3)
+        if (model.indices[k] < corners && model.indices[k + 1] < corners && model.indices[k + 2] < corners)
+            out.indices.insert(out.indices.end(), {model.indices[k], model.indices[k + 1], model.indices[k + 2]});
+    return out;
+}
+
 MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail) {
     // Near: enough segments for smooth shading up close. Far: a software renderer's vertex work
     // is what limits a field of thousands, and a distant round shape needs few corners.
@@ -185,6 +201,8 @@ MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail) {
     case engine::MeshPrimitive::road:
         // One square texture tile per road width along it at a uv_scale of 1.
         return build_road(mesh.waypoints.items(), mesh.width, mesh.width / std::max(mesh.uv_scale.y, 1e-3f));
+    case engine::MeshPrimitive::model:
+        return build_model(mesh.geometry, mesh.uv_scale);
     }
     return build_box(mesh.size, mesh.uv_scale);
 }

@@ -5,6 +5,7 @@
 
 namespace engine {
 class Mesh;
+struct ModelGeometry;
 }
 
 namespace sdl_gl {
@@ -19,6 +20,8 @@ MeshData build_cylinder(float radius, float height, int segments, const glm::vec
 MeshData build_sphere(float radius, int segments, int rings, const glm::vec2& uv_scale);
 /// A cylinder with half-sphere ends along Y, `height` end to end (at least the diameter).
 MeshData build_capsule(float radius, float height, int segments, const glm::vec2& uv_scale);
+/// The triangles of a model read from a file, texture coordinates scaled by `uv_scale`.
+MeshData build_model(const engine::ModelGeometry& model, const glm::vec2& uv_scale);
 /// How finely round primitives are divided.
 enum class MeshDetail { near, far };
 /// The triangles of a mesh asset's primitive; `far` is the coarse version for objects that

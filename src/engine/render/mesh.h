@@ -1,27 +1,30 @@
 #pragma once
 #include <array>
+#include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/list.h"
 #include "engine/reflect/named_enum.h"
+#include "engine/render/model_geometry.h"
 #include "engine/scene/asset.h"
 
 namespace engine {
 
 /// The shapes a mesh is generated from; the game's geometry is built from these.
-enum class MeshPrimitive { box, plane, cylinder, sphere, capsule, terrain, road };
+enum class MeshPrimitive { box, plane, cylinder, sphere, capsule, terrain, road, model };
 
 /// Scene words of the primitives.
 template <> struct EnumNames<MeshPrimitive> {
     /// In the enum's order.
-    static constexpr std::array<std::string_view, 7> names{"box",     "plane",   "cylinder", "sphere",
-                                                           "capsule", "terrain", "road"};
+    static constexpr std::array<std::string_view, 8> names{"box",     "plane",   "cylinder", "sphere",
+                                                           "capsule", "terrain", "road",   "model"};
 };
 
 /// A shape the renderer generates, centred on the object's origin (a road runs through its
-/// waypoints instead). Each primitive reads the parameters that make sense for it and ignores the rest.
+/// waypoints instead; a model is read from a file in the content folder). Each primitive reads
+/// the parameters that make sense for it and ignores the rest.
 class Mesh : public Asset {
   public:
     /// Which shape.
@@ -45,6 +48,12 @@ class Mesh : public Asset {
     List<glm::vec3> waypoints;
     /// A road's width in metres.
     float width = 6.0f;
+    /// A model's file, relative to the content folder (Wavefront OBJ).
+    std::string file;
+    /// The object of that file a model takes (its "o" name); empty takes the whole file.
+    std::string part;
+    /// A model's triangles, read from `file` when the registry loads the asset.
+    ModelGeometry geometry;
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/scene/json_file.h"
+#include "engine/scene/model_file.h"
 #include "engine/ui/font.h"
 #include "engine/ui/sprite.h"
 
@@ -147,8 +148,9 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
                                           });
     section.template operator()<Mesh>(
         "meshes", "mesh",
-        {"primitive", "size", "radius", "height", "uv_scale", "heights", "heightfield_columns", "waypoints", "width"},
-        [](Mesh& m, EntryReader& r) {
+        {"primitive", "size", "radius", "height", "uv_scale", "heights", "heightfield_columns", "waypoints", "width",
+         "file", "part"},
+        [this](Mesh& m, EntryReader& r) {
             r.get("primitive", m.primitive);
             r.get_checked(
                 "size", m.size, [](const glm::vec3& s) { return s.x >= 0 && s.y >= 0 && s.z >= 0; },
@@ -175,6 +177,16 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
             }
             if (m.primitive == MeshPrimitive::road && m.waypoints.size() < 2)
                 r.problem("waypoints", "a road needs at least 2 waypoints");
+            r.get("part", m.part);
+            m.geometry = {};
+            if (m.primitive == MeshPrimitive::model) {
+                r.get_file("file", m.file, true);
+                std::string problem;
+                std::error_code ec;
+                if (!m.file.empty() && std::filesystem::is_regular_file(content_dir_ / m.file, ec) &&
+                    !read_model_file(content_dir_ / m.file, m.part, m.geometry, problem))
+                    r.problem("file", problem);
+            }
         });
     section.template operator()<AudioClip>(
         "clips", "clip", {"file", "length"}, [](AudioClip& c, EntryReader& r) {
