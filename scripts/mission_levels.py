@@ -28,10 +28,10 @@ RIM = 30  # the last metres of ground before the edge rise into a wall of hills
 WALL_HEIGHT = 120  # the invisible wall on the rim; nothing drives or falls past it
 ROAD_LIFT = 0.1  # the drawn road lies just over the ground it is carried by
 NEAR = 60  # past this the road no longer shapes the ground
-BUCKET = 20
+BUCKET = 20  # metres a side of the squares the road's segments are filed under
 SHOULDER = 4  # metres of level ground either side of the road before the land takes over
-RAIL_DROP = 2.5
-STONE_MOUND = 14  # metres from the road's edge to the top of the stone's mound  # ground this far below the road beside it gets a guard rail
+RAIL_DROP = 2.5  # ground this far below the road beside it gets a guard rail
+STONE_MOUND = 14  # metres from the road's edge to the top of the stone's mound
 
 
 def design(mode_dir, level):
@@ -60,11 +60,13 @@ def check_bends(data, pts):
 
 
 def smoothstep(t):
+    """0 below 0, 1 above 1, an S-curve between."""
     t = min(max(t, 0.0), 1.0)
     return t * t * (3 - 2 * t)
 
 
 def heading(a, b):
+    """Degrees of yaw from a towards b (+Z is 0, +X is 90)."""
     return math.degrees(math.atan2(b[0] - a[0], b[2] - a[2]))
 
 
@@ -117,6 +119,7 @@ class Track:
                        (rng.uniform(0.1, 0.14), rng.uniform(0.1, 0.14), rng.uniform(0, 2 * math.pi), 0.2)]
         self._dune = (rng.uniform(0, math.pi), rng.uniform(0, 2 * math.pi))
         xs, zs = [p[0] for p in self.line], [p[2] for p in self.line]
+        self.zmin, self.zmax = min(zs), max(zs)
         self.x0 = math.floor((min(xs) - MARGIN) / GRID) * GRID
         self.x1 = math.ceil((max(xs) + MARGIN) / GRID) * GRID
         self.z0 = math.floor((min(zs) - MARGIN) / GRID) * GRID
@@ -160,6 +163,7 @@ class Track:
         return self._ranges[key]
 
     def _fraction_range(self, span):
+        """The uncached answer of fraction_range."""
         lo = self.at(span[0])[2] + 1
         hi = self.at(span[1])[2] + 1
         return lo, hi
@@ -216,6 +220,7 @@ class Track:
             self.mounds.append((x, z, 3, y + 6))
 
     def stone_side(self):
+        """1 when the stone's mound stands right of the road halfway along, -1 when left."""
         return self.side_of({"at": 0.5, "side": self.data.get("stone_side", "high")})
 
     def side_of(self, thing):
@@ -230,6 +235,7 @@ class Track:
         return {"right": 1, "left": -1}.get(s, s)
 
     def _beside_raw(self, fraction, offset):
+        """The point `offset` metres right of the route there, at the road's height."""
         p, (a, b), _ = self.at(fraction)
         rx, rz = side(a, b)
         return (p[0] + rx * offset, p[1], p[2] + rz * offset)
@@ -260,24 +266,23 @@ class Track:
         # Ground below the start and past the goal: a valley below, the mountain above.
         valley = self.style.get("valley", 0)
         if valley:
-            zmin, zmax = min(p[2] for p in self.line), max(p[2] for p in self.line)
-            if z < zmin:
-                far -= valley * (zmin - z)
-            elif z > zmax:
-                far += valley * (z - zmax)
+            if z < self.zmin:
+                far -= valley * (self.zmin - z)
+            elif z > self.zmax:
+                far += valley * (z - self.zmax)
         h = far if seg < 0 else yr + (far - yr) * smoothstep((d - self.flat) / rise)
+        # Hollows and mounds stop short of every road, this level's other bends included.
+        clear = smoothstep((d - self.width / 2 - 1) / 3)
         for px, pz, radius, py in self.pads:
-            w = 1 - smoothstep((math.hypot(x - px, z - pz) - radius) / 8)
-            w *= smoothstep((d - self.width / 2 - 1) / 3)
-            h += (py - h) * w
+            h += (py - h) * (1 - smoothstep((math.hypot(x - px, z - pz) - radius) / 8)) * clear
         for px, pz, radius, py in self.mounds:
-            w = 1 - smoothstep((math.hypot(x - px, z - pz) - radius) / 8)
-            h = max(h, h + (py - h) * w)
+            h = max(h, h + (py - h) * (1 - smoothstep((math.hypot(x - px, z - pz) - radius) / 8)) * clear)
         edge = min(x - self.x0, self.x1 - x, z - self.z0, self.z1 - z)
         h += self.style["rim"] * smoothstep((RIM - edge) / RIM)
         return h
 
     def _grid(self):
+        """The samples, row by row from the south-west corner, as fractions of the height range."""
         self.columns = (self.x1 - self.x0) // GRID + 1
         self.rows = (self.z1 - self.z0) // GRID + 1
         raw = [self.height(self.x0 + c * GRID, self.z0 + r * GRID) for r in range(self.rows) for c in range(self.columns)]
@@ -299,12 +304,15 @@ class Track:
         return (1 - fr) * top + fr * bottom
 
     def centre(self):
+        """Where the terrain object stands: the ground's centre at its lowest height."""
         return ((self.x0 + self.x1) / 2, self.base, (self.z0 + self.z1) / 2)
 
     def size(self):
+        """The terrain's extent: width, height range, depth."""
         return [self.x1 - self.x0, self.top, self.z1 - self.z0]
 
     def bounds(self):
+        """West, south, east and north edges of the ground."""
         return self.x0, self.z0, self.x1, self.z1
 
 
@@ -319,11 +327,13 @@ def mesh_assets(prefix, level, track):
 
 
 def spawn_point(level, track):
+    """On the road's start, facing along it."""
     a, b = track.pts[0], track.pts[1]
     return obj(f"Spawn{level}", pos=(a[0], a[1] + 1.2, a[2]), rot=(0, num(heading(a, b)), 0))
 
 
 def _on_road(track, fraction, lift):
+    """Position and rotation on the road at that fraction of the route, facing along it."""
     p, (a, b), _ = track.at(fraction)
     return dict(pos=(p[0], p[1] + lift, p[2]), rot=(0, heading(a, b), 0))
 
