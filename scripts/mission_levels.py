@@ -270,7 +270,10 @@ class Track:
                 far -= valley * (self.zmin - z)
             elif z > self.zmax:
                 far += valley * (z - self.zmax)
-        h = far if seg < 0 else yr + (far - yr) * smoothstep((d - self.flat) / rise)
+        # A steep rise starts a sample and a half out from the road's edge, so no slope between two
+        # samples reaches over the road.
+        start = self.flat if rise >= 12 else max(self.flat, self.width / 2 + GRID * 1.5)
+        h = far if seg < 0 else yr + (far - yr) * smoothstep((d - start) / rise)
         # Hollows and mounds stop short of every road, this level's other bends included.
         clear = smoothstep((d - self.width / 2 - 1) / 3)
         for px, pz, radius, py in self.pads:
