@@ -88,7 +88,8 @@ def centre_line(corners, step):
         n = max(1, math.ceil(math.hypot(p2[0] - p1[0], p2[2] - p1[2]) / step))
         for k in range(n):
             t = k / n
-            out.append(tuple(0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t * t
+            out.append(tuple(0.5 * (2 * p1[j] + (-p0[j] + p2[j]) * t
+                                    + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t * t
                                     + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t ** 3) for j in range(3)))
     out.append(p[-1])
     return [(round(x, 2), round(y, 2), round(z, 2)) for x, y, z in out]
@@ -199,7 +200,8 @@ class Track:
     def _land(self, x, z):
         """The mode's own ground beyond the road, metres over the road's nearby height."""
         s = self.style
-        hill = sum(a * (0.5 + 0.5 * math.sin(fx * x + ph) * math.cos(fz * z + 0.7 * ph)) for fx, fz, ph, a in self._waves)
+        hill = sum(a * (0.5 + 0.5 * math.sin(fx * x + ph) * math.cos(fz * z + 0.7 * ph))
+                   for fx, fz, ph, a in self._waves)
         y = s["hills"] * self.data.get("hills", 1.0) * (0.1 + 0.9 * hill / 1.7)
         if s.get("dunes"):
             ang, ph = self._dune
@@ -288,7 +290,8 @@ class Track:
         """The samples, row by row from the south-west corner, as fractions of the height range."""
         self.columns = (self.x1 - self.x0) // GRID + 1
         self.rows = (self.z1 - self.z0) // GRID + 1
-        raw = [self.height(self.x0 + c * GRID, self.z0 + r * GRID) for r in range(self.rows) for c in range(self.columns)]
+        raw = [self.height(self.x0 + c * GRID, self.z0 + r * GRID)
+               for r in range(self.rows) for c in range(self.columns)]
         self.base = math.floor(min(raw) - 0.5)
         self.top = math.ceil(max(raw) - self.base + 0.5)
         self.samples = [round((h - self.base) / self.top, 5) for h in raw]
@@ -342,7 +345,7 @@ def _on_road(track, fraction, lift):
 
 
 def _slab(name, a, b, lateral, height, thickness, material, lift):
-    """A box along the ground from a to b, `lateral` metres to their right: a rail or a drift."""
+    """A box along the road from a to b, `lateral` metres to its right: a guard rail."""
     rx, rz = side(a, b)
     dh = math.hypot(b[0] - a[0], b[2] - a[2])
     pitch = -math.degrees(math.atan2(b[1] - a[1], dh))
@@ -376,10 +379,11 @@ def level_root(level, track, prefix, looks):
                         ]))
 
     for n, w in enumerate(data.get("water", [])):
-        x, _, z = track._beside_raw(w["at"], track.side_of(w) * w["offset"])
+        # In its hollow, half a metre below the road.
+        x, y, z = track._beside_raw(w["at"], track.side_of(w) * w["offset"])
         _, (a, b), _ = track.at(w["at"])
-        y = track.at(w["at"])[0][1] - 0.5
-        children.append(obj("Water" if n == 0 else f"Water{n}", tag="Water", pos=(x, y, z), rot=(0, heading(a, b), 0),
+        children.append(obj("Water" if n == 0 else f"Water{n}", tag="Water", pos=(x, y - 0.5, z),
+                            rot=(0, heading(a, b), 0),
                             scale=(w["size"][0], 0.5, w["size"][1]),
                             components=[mesh("Box", looks["water"]), box_collider(trigger=True)]))
 
@@ -393,18 +397,18 @@ def level_root(level, track, prefix, looks):
                             components=[mesh("Box", looks["rock"]), box_collider()]))
     for n, at in enumerate(data.get("logs", [])):
         p, (a, b), _ = track.at(at)
-        children.append(obj("Log" if n == 0 else f"Log{n}", pos=(p[0], p[1] + 0.1, p[2]), rot=(0, heading(a, b) + 90, 0),
+        children.append(obj("Log" if n == 0 else f"Log{n}", pos=(p[0], p[1] + 0.1, p[2]),
+                            rot=(0, heading(a, b) + 90, 0),
                             scale=(0.4, 0.2, width - 1), components=[mesh("Box", looks["log"]), box_collider()]))
 
     # Guard rails wherever the ground falls away beside the road.
     rails = 0
-    for i, (a, b) in enumerate(zip(pts, pts[1:])):
+    for a, b in zip(pts, pts[1:]):
+        x, z = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
+        rx, rz = side(a, b)
         for s in (-1, 1):
-            x, _, z = ((a[0] + b[0]) / 2, 0, (a[2] + b[2]) / 2)
-            rx, rz = side(a, b)
-            mid_y = (a[1] + b[1]) / 2
             out = track.height(x + rx * s * (track.flat + 5), z + rz * s * (track.flat + 5))
-            if out < mid_y - RAIL_DROP:
+            if out < (a[1] + b[1]) / 2 - RAIL_DROP:
                 children.append(_slab(f"Rail{rails}", a, b, s * (width / 2 + 0.8), 0.9, 0.25, looks["rail"], 0.45))
                 rails += 1
 
@@ -448,7 +452,8 @@ def roadside(level, track, root):
         fx, fz = side((0, 0, 0), (rx, 0, rz))  # the way along the road, from its right
         x = crowd_at[0] + rx * lateral - fx * ahead
         z = crowd_at[2] + rz * lateral - fz * ahead
-        people.append(obj(f"Person{i}", active=False, pos=(lateral, track.sampled_height(x, z) + 1 - crowd_y - 1, ahead),
+        # Standing on the ground: a capsule's centre 1 m up, less the crowd object's own 1 m lift.
+        people.append(obj(f"Person{i}", active=False, pos=(lateral, track.sampled_height(x, z) - crowd_y, ahead),
                           components=[mesh("Capsule", "Blue")]))
     return [
         obj("CoinSound", components=[comp("AudioSource", clip="Coin", play_on_awake=False)]),
