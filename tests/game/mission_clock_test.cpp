@@ -1,6 +1,7 @@
 // The level countdown: what it shows, when it runs out, and that pausing does not hold it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "mission_world.h"
@@ -70,13 +71,18 @@ TYPED_TEST_SUITE(MissionClockPauseTest, mission_test::AllControllers);
 
 TYPED_TEST(MissionClockPauseTest, RunsOnWhileThePanelIsUp) {
     MissionWorld m;
-    TypeParam& ctl = start_level<TypeParam>(m, 0);  // 60 s
-    m.seconds(29);
-    ASSERT_EQ(ctl.TimeDisplay->text, "00:30");
+    TypeParam& ctl = start_level<TypeParam>(m, 0);
+    const int limit = ctl.alltimes[0];
+    ASSERT_GE(limit, 20);
+    // The display as the countdown writes it with `left` seconds to go.
+    auto reads = [](int left) { return "0" + std::to_string(left / 60) + (left % 60 < 10 ? ":0" : ":") +
+                                       std::to_string(left % 60); };
+    m.seconds(4);
+    ASSERT_EQ(ctl.TimeDisplay->text, reads(limit - 5));
     ctl.pausebtn();
     m.seconds(10);
     ctl.resumebtn();
-    EXPECT_EQ(ctl.TimeDisplay->text, "00:20");
+    EXPECT_EQ(ctl.TimeDisplay->text, reads(limit - 15));
     EXPECT_EQ(m.world().time().time_scale(), 1.0);
 }
 

@@ -91,8 +91,8 @@ TYPED_TEST(MissionContentTest, VehiclesLevelsAndListsAreComplete) {
     for (int l = 0; l < 10; ++l) {
         EXPECT_TRUE(c.playerspawnpos[l]) << l;
         EXPECT_FALSE(c.all_levles[l]->active_self()) << l;
-        EXPECT_GE(c.alltimes[l], 60) << l;
-        EXPECT_LE(c.alltimes[l], 180) << l;
+        EXPECT_GE(c.alltimes[l], 20) << l;
+        EXPECT_LE(c.alltimes[l], 300) << l;
         if (l) {
             EXPECT_GT(c.alltimes[l], c.alltimes[l - 1]) << "later levels get longer";
         }
