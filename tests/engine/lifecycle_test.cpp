@@ -25,6 +25,14 @@ using Events = std::vector<std::string>;
 namespace {
 // A type no object of these tests carries.
 class Absent : public engine::Component {};
+// Has only a late update, and a subclass inherits it: the frame loop learns that neither has an
+// update of its own and stops calling the base one, but their late update runs every frame.
+class LateOnly : public engine::Component {
+  public:
+    int late = 0;
+    void late_update() override { ++late; }
+};
+class InheritsLate : public LateOnly {};
 } // namespace
 
 using LifecycleTest = contract::ContractTest;
@@ -349,4 +357,22 @@ TEST_F(GuardTest, EveryCallbackRunsInsideTheGuard) {
         // The faulty component was still torn down.
         EXPECT_EQ(count_of("Faulty:Recorder:on_destroy"), 1);
     }
+}
+
+TEST_F(LifecycleTest, HooksAClassLeavesToTheBaseAreSkippedAndTheOthersRunEveryFrame) {
+    GameObject& o = object("O");
+    auto& own = o.add_component<LateOnly>();
+    auto& inherited = o.add_component<InheritsLate>();
+    recorder(o);
+    frames(4);
+    EXPECT_EQ(own.late, 4);
+    EXPECT_EQ(inherited.late, 4);
+    EXPECT_EQ(count_of("O:Recorder:update"), 4);
+    // Off and on again, the class still has its late update and the recorder its update.
+    own.set_enabled(false);
+    frames(1);
+    own.set_enabled(true);
+    frames(2);
+    EXPECT_EQ(own.late, 6);
+    EXPECT_EQ(count_of("O:Recorder:update"), 7);
 }

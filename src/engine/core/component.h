@@ -32,12 +32,14 @@ public:
     virtual void on_enable() {}
     /// Once, just before the first update.
     virtual void start() {}
-    /// Every frame while live.
-    virtual void update() {}
+    /// Every frame while live. (The base versions of the three per-frame hooks note that the
+    /// class has nothing to do there, and the frame loop stops calling them: a scene of
+    /// thousands of props then costs nothing per frame for them.)
+    virtual void update() { idle_hooks_ |= idle_update; }
     /// Every physics step while live, before the step.
-    virtual void fixed_update() {}
+    virtual void fixed_update() { idle_hooks_ |= idle_fixed_update; }
     /// Every frame after all updates, routines and delayed calls.
-    virtual void late_update() {}
+    virtual void late_update() { idle_hooks_ |= idle_late_update; }
     /// When the component stops being live.
     virtual void on_disable() {}
     /// Last, when the component or its object is destroyed.
@@ -101,6 +103,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool destroying_ = false;
+    /// The per-frame hooks left to the base class, learnt at their first call.
+    unsigned char idle_hooks_ = 0;
+    /// Bits of idle_hooks_.
+    static constexpr unsigned char idle_update = 1, idle_fixed_update = 2, idle_late_update = 4;
     /// Where the world's component list holds this component, so a destroy clears it in one step.
     size_t world_slot_ = 0;
 };

@@ -161,13 +161,13 @@ void World::frame(double unscaled_dt) {
 
     // 3. start for live components not yet started, then update, in load order.
     start_pending(false);
-    for_each_started("update", [](Component& c) { c.update(); });
+    for_each_started("update", Component::idle_update, [](Component& c) { c.update(); });
 
     // 4. Delayed calls, then routines.
     scheduler_.run_due();
 
     // 5. late_update.
-    for_each_started("late_update", [](Component& c) { c.late_update(); });
+    for_each_started("late_update", Component::idle_late_update, [](Component& c) { c.late_update(); });
 
     // 6. Render.
     services_.renderer->render(*this);
@@ -181,7 +181,7 @@ void World::paused_frame() {
     // can end the pause), and the last frame is drawn with the overlay over it.
     ui_.process(*this, input_);
     start_pending(true);
-    for_each_started("update", [](Component& c) {
+    for_each_started("update", Component::idle_update, [](Component& c) {
         if (c.runs_while_paused()) c.update();
     });
     services_.renderer->render(*this);
@@ -216,7 +216,7 @@ const std::vector<Component*>& World::live_list() {
 }
 
 void World::fixed_step() {
-    for_each_started("fixed_update", [](Component& c) { c.fixed_update(); });
+    for_each_started("fixed_update", Component::idle_fixed_update, [](Component& c) { c.fixed_update(); });
     contacts_.clear();
     services_.physics->step(*this, time_.fixed_delta_time(), contacts_);
     for (auto& injected : injected_contacts_) contacts_.push_back(std::move(injected));

@@ -158,12 +158,13 @@ private:
     const std::vector<Component*>& live_list();
     /// Starts the live components not yet started (of the platform layer only, while paused).
     void start_pending(bool platform_only);
-    /// Runs `hook` on every live, started component, each inside the guard.
-    template <class F> void for_each_started(const char* callback, F hook) {
+    /// Runs `hook` on every live, started component whose class has that hook (`idle_bit` not
+    /// learnt), each inside the guard.
+    template <class F> void for_each_started(const char* callback, unsigned char idle_bit, F hook) {
         const std::vector<Component*>& live = live_list();
         for (size_t i = 0, n = live.size(); i < n; ++i) {
             Component* c = live[i];
-            if (c->live_ && c->started_) guarded(c, callback, [&] { hook(*c); });
+            if (c->live_ && c->started_ && !(c->idle_hooks_ & idle_bit)) guarded(c, callback, [&] { hook(*c); });
         }
     }
 
