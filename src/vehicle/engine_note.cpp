@@ -13,8 +13,8 @@ constexpr float shifted_floor = 0.38f;
 constexpr float stall_revs = 0.35f;
 constexpr float free_revs = 0.92f;
 // Sideways speed a tyre shrugs off before it counts as a slide, and the speed of a full slide.
-constexpr float slide_from = 1.2f;
-constexpr float full_slide = 4.0f;
+constexpr float slide_from = 1.5f;
+constexpr float full_slide = 4.5f;
 // Below this the wheels held at throttle are taken to spin in place.
 constexpr float stuck_kmh = 3.0f;
 } // namespace

@@ -41,7 +41,7 @@ class VehicleSound : public engine::Component {
     /// Skid volume at a full slide.
     float skid_volume = 0.5f;
     /// Slip (0 to 1) at which the skid starts; it stops again below half of it.
-    float skid_from = 0.25f;
+    float skid_from = 0.35f;
     /// Speed lost in one physics step (m/s) that makes a hit hard enough to knock.
     float knock_speed = 2.5f;
     /// Knock volume of a hit four times as hard as `knock_speed`.

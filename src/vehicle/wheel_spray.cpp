@@ -112,10 +112,7 @@ void WheelSpray::update() {
     const float drag = std::exp(-puff_drag * dt);
     for (size_t k = 0; k < particles_.size(); ++k) {
         Particle& p = particles_[k];
-        if (p.age >= p.life) {
-            show(k);
-            continue;
-        }
+        if (p.age >= p.life) continue;  // hidden when it ended
         p.age += dt;
         p.velocity *= drag;
         p.velocity.y -= puff_gravity * dt;

@@ -137,6 +137,29 @@ class HardGroundFeelTest : public FeelTest {
 
 } // namespace
 
+TEST_F(FeelTest, WheelsReportTheGroundUnderThemAndTheirGrip) {
+    engine::VehicleState at_rest = car->state();
+    ASSERT_EQ(at_rest.wheel_ground.size(), 4u);
+    for (size_t w = 0; w < 4; ++w) {
+        EXPECT_EQ(at_rest.wheel_ground[w].get(), world.find("Floor")) << w;
+        EXPECT_FLOAT_EQ(at_rest.wheel_slip[w], 0.0f) << w;
+    }
+    reach(40);
+    shove_sideways(9);
+    seconds(1.0 / 60.0);
+    const engine::VehicleState sliding = car->state();
+    EXPECT_GT(*std::max_element(sliding.wheel_slip.begin(), sliding.wheel_slip.end()), 0.3f)
+        << "the tyres cannot hold a sideways shove";
+
+    car->transform().set_position(car->transform().position() + glm::vec3(0, 20, 0));
+    seconds(2.0 / 60.0);
+    const engine::VehicleState flying = car->state();
+    for (size_t w = 0; w < 4; ++w) {
+        EXPECT_EQ(flying.wheel_ground[w].get(), nullptr) << w;
+        EXPECT_FLOAT_EQ(flying.wheel_slip[w], 0.0f) << w;
+    }
+}
+
 TEST_F(FeelTest, EnginePitchClimbsThroughTheGearsAndFallsBackToIdle) {
     ASSERT_GT(device_pitch(), 0.0f) << "the engine note plays from the start";
     EXPECT_NEAR(device_pitch(), sound->idle_pitch, 0.1f) << "idling at rest";

@@ -9,6 +9,9 @@ namespace bullet {
 
 namespace {
 
+// Share of its resting load a wheel must carry for its grip to count.
+constexpr btScalar min_load = 0.2;
+
 // Wheel rays hit solid things only: no trigger (a goal, a checkpoint) and not the chassis itself.
 // Bullet's vehicle casts one ray a wheel in wheel order and keeps only a stand-in for what it hit,
 // so the caster remembers each wheel's last hit itself.
@@ -166,6 +169,8 @@ void BulletVehicles::after_step() {
         v.state.speed_kmh = v.vehicle->getCurrentSpeedKmHour();
         v.state.wheels_on_ground = 0;
         const auto wheels = static_cast<size_t>(v.vehicle->getNumWheels());
+        const btScalar inverse_mass = v.body ? v.body->getInvMass() : btScalar(0);
+        const btScalar static_share = inverse_mass > 0 ? btScalar(9.81) / inverse_mass / btScalar(wheels) : btScalar(0);
         v.state.wheel_positions.resize(wheels);
         v.state.wheel_slip.assign(wheels, 0.0f);
         v.state.wheel_ground.assign(wheels, {});
@@ -175,8 +180,10 @@ void BulletVehicles::after_step() {
             if (before.m_raycastInfo.m_isInContact) {
                 ++v.state.wheels_on_ground;
                 // Bullet scales a sliding tyre's impulse down to what the grip allows: the share it
-                // kept is the skid info, 1 while it holds.
-                v.state.wheel_slip[w] = std::clamp(1.0f - static_cast<float>(before.m_skidInfo), 0.0f, 1.0f);
+                // kept is the skid info, 1 while it holds. A wheel the spring barely presses down
+                // (cresting a bump) has no grip to lose and reads as sliding fully; it is not a skid.
+                const bool loaded = before.m_wheelsSuspensionForce >= min_load * static_share;
+                if (loaded) v.state.wheel_slip[w] = std::clamp(1.0f - static_cast<float>(before.m_skidInfo), 0.0f, 1.0f);
                 const btCollisionObject* ground = static_cast<const SolidRaycaster&>(*v.raycaster).hit(w);
                 if (const auto* e = ground ? static_cast<const BodyEntry*>(ground->getUserPointer()) : nullptr)
                     v.state.wheel_ground[w] = e->object;
