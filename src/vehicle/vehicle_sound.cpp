@@ -25,10 +25,11 @@ constexpr double knock_gap = 0.25;
 
 void VehicleSound::start() {
     controller_ = engine::Ref<VehicleController>(game_object().require_component<VehicleController>());
+    body_ = engine::Ref<engine::Rigidbody>(game_object().get_component<engine::Rigidbody>());
 }
 
 void VehicleSound::fixed_update() {
-    if (const auto* rb = game_object().get_component<engine::Rigidbody>()) velocity_before_ = rb->velocity;
+    if (const engine::Rigidbody* rb = body_.get()) velocity_before_ = rb->velocity;
 }
 
 void VehicleSound::keep_looping(engine::AudioSource* source, bool wanted) {
@@ -39,7 +40,8 @@ void VehicleSound::keep_looping(engine::AudioSource* source, bool wanted) {
 
 void VehicleSound::update() {
     const VehicleController& car = *controller_;
-    const std::vector<WheelContact> wheels = wheel_contacts(car);
+    wheel_contacts(car, body_.get(), wheels_);
+    const std::vector<WheelContact>& wheels = wheels_;
     int grounded = 0, loose = 0;
     slip_ = 0.0f;
     for (const WheelContact& w : wheels) {
@@ -75,7 +77,7 @@ void VehicleSound::update() {
 }
 
 void VehicleSound::on_collision_enter(const engine::Collision& /*collision*/) {
-    const auto* rb = game_object().get_component<engine::Rigidbody>();
+    const engine::Rigidbody* rb = body_.get();
     engine::AudioSource* k = knock.get();
     if (!rb || !k || !k->is_live()) return;
     const float lost = glm::length(rb->velocity - velocity_before_);

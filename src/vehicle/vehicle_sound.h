@@ -1,12 +1,16 @@
 #pragma once
 #include <tuple>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_info.h"
+
+#include "vehicle/wheel_contacts.h"
 
 namespace vehicle {
 
@@ -77,8 +81,12 @@ class VehicleSound : public engine::Component {
     /// Starts or stops a loop owned here; a source switched off elsewhere is left alone.
     static void keep_looping(engine::AudioSource* source, bool wanted);
 
+    /// The wheels of the last update, kept to be refilled.
+    std::vector<WheelContact> wheels_;
     /// The controller beside it.
     engine::Ref<VehicleController> controller_;
+    /// The rigid body beside it, if any.
+    engine::Ref<engine::Rigidbody> body_;
     /// The engine speed the note has reached (it follows the drive's at a finite rate).
     float revs_ = 0.0f;
     /// The slip of the last update.

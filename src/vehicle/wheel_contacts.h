@@ -3,6 +3,10 @@
 
 #include <glm/glm.hpp>
 
+namespace engine {
+class Rigidbody;
+}
+
 namespace vehicle {
 
 class GroundSurface;
@@ -20,8 +24,10 @@ struct WheelContact {
     glm::vec3 contact{0.0f};
 };
 
-/// The wheels of the vehicle `controller` drives, as of its last physics step. The body's
-/// sideways speed comes from its rigid body; none on the object reads as no slide.
-std::vector<WheelContact> wheel_contacts(const VehicleController& controller);
+/// The wheels of the vehicle `controller` drives, as of its last physics step, into `wheels`
+/// (reused, so a frame allocates nothing). The body's sideways speed comes from `body`, its
+/// rigid body; without one nothing slides.
+void wheel_contacts(const VehicleController& controller, const engine::Rigidbody* body,
+                    std::vector<WheelContact>& wheels);
 
 } // namespace vehicle

@@ -32,25 +32,31 @@ int WheelSpray::live_particles() const {
 
 void WheelSpray::start() {
     controller_ = engine::Ref<VehicleController>(game_object().require_component<VehicleController>());
+    body_ = engine::Ref<engine::Rigidbody>(game_object().get_component<engine::Rigidbody>());
 }
 
-void WheelSpray::make_pool() {
-    const int count = std::clamp(max_particles, 1, hard_cap);
-    engine::GameObject& root = world().create_object(game_object().name + "Spray");
-    for (int k = 0; k < count; ++k) {
-        engine::GameObject& o = world().create_object("Puff" + std::to_string(k), &root);
+size_t WheelSpray::slot() {
+    for (size_t k = 0; k < particles_.size(); ++k)
+        if (particles_[k].age >= particles_[k].life) return k;
+    if (particles_.size() < static_cast<size_t>(std::clamp(max_particles, 1, hard_cap))) {
+        if (!root_) root_ = engine::Ref<engine::GameObject>(world().create_object(game_object().name + "Spray"));
+        engine::GameObject& o = world().create_object("Puff" + std::to_string(objects_.size()), root_.get());
         auto& r = o.add_component<engine::MeshRenderer>();
-        r.material = material;
         r.cast_shadows = false;
         objects_.emplace_back(o);
+        renderers_.emplace_back(r);
+        particles_.push_back(Particle{});
+        return particles_.size() - 1;
     }
-    particles_.assign(static_cast<size_t>(count), Particle{});
+    const size_t k = next_;
+    next_ = (next_ + 1) % particles_.size();
+    return k;
 }
 
 void WheelSpray::show(size_t k) {
     engine::GameObject* o = objects_[k].get();
+    engine::MeshRenderer* r = renderers_[k].get();
     if (!o) return;
-    auto* r = o->get_component<engine::MeshRenderer>();
     const Particle& p = particles_[k];
     if (p.age >= p.life) {
         // An empty mesh draws nothing and changes no component's life, so hiding costs nothing.
@@ -63,23 +69,22 @@ void WheelSpray::show(size_t k) {
     engine::Transform& tr = o->transform();
     tr.local_position = p.position;
     tr.local_scale = glm::vec3(grow);
-    tr.local_rotation = glm::angleAxis(p.spin + t * 1.5f, glm::vec3(0, 1, 0));
+    tr.local_rotation = p.turn;
     if (r) r->mesh = mesh;
 }
 
 void WheelSpray::emit(const glm::vec3& at, const glm::vec3& back, float speed_ms, engine::Material* look) {
     std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-    Particle& p = particles_[next_];
+    const size_t k = slot();
+    Particle& p = particles_[k];
     p.position = at + glm::vec3(unit(random_), 0.0f, unit(random_)) * 0.25f;
     const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), back) + glm::vec3(1e-4f, 0, 0));
     p.velocity = back * (1.5f + 0.25f * speed_ms + unit(random_)) + side * (1.2f * unit(random_)) +
                  glm::vec3(0, 1.8f + 0.6f * unit(random_), 0);
     p.age = 0.0f;
     p.life = lifetime * (0.8f + 0.2f * unit(random_));
-    p.spin = pi * unit(random_);
-    if (engine::GameObject* o = objects_[next_].get())
-        if (auto* r = o->get_component<engine::MeshRenderer>()) r->material = engine::Ref<engine::Material>(look);
-    next_ = (next_ + 1) % particles_.size();
+    p.turn = glm::angleAxis(pi * unit(random_), glm::normalize(glm::vec3(unit(random_), 2.0f, unit(random_))));
+    if (engine::MeshRenderer* r = renderers_[k].get()) r->material = engine::Ref<engine::Material>(look);
     ++emitted_;
 }
 
@@ -87,7 +92,8 @@ void WheelSpray::update() {
     const VehicleController& car = *controller_;
     const float dt = static_cast<float>(world().time().delta_time());
     if (dt <= 0.0f) return;
-    const std::vector<WheelContact> wheels = wheel_contacts(car);
+    wheel_contacts(car, body_.get(), wheels_);
+    const std::vector<WheelContact>& wheels = wheels_;
     owed_.resize(wheels.size(), 0.0f);
     const float speed = std::abs(car.speed_kmh());
     const float trail = std::clamp((speed - trail_from_kmh) / (trail_full_kmh - trail_from_kmh), 0.0f, 1.0f);
@@ -101,10 +107,11 @@ void WheelSpray::update() {
             continue;
         }
         const float spray = c.slip >= slip_from ? rate * c.slip : 0.0f;
-        owed_[w] += (spray + trail_rate * trail) * dt;
+        // The front wheels' trail would only land under the body; the rear pair's shows.
+        const float trailing = w >= 2 ? trail_rate * trail : 0.0f;
+        owed_[w] += (spray + trailing) * dt;
         while (owed_[w] >= 1.0f) {
             owed_[w] -= 1.0f;
-            if (objects_.empty()) make_pool();
             engine::Material* look = c.loose->spray ? c.loose->spray.get() : material.get();
             emit(c.contact, back, speed / 3.6f, look);
         }
@@ -130,10 +137,10 @@ void WheelSpray::on_disable() {
 }
 
 void WheelSpray::on_destroy() {
-    if (!objects_.empty())
-        if (engine::GameObject* first = objects_.front().get())
-            if (engine::GameObject* root = first->parent(); root && !root->is_destroying()) world().destroy(*root);
+    if (engine::GameObject* root = root_.get(); root && !root->is_destroying()) world().destroy(*root);
+    root_ = {};
     objects_.clear();
+    renderers_.clear();
     particles_.clear();
 }
 

@@ -22,6 +22,7 @@ template <class Controller> class MissionSoundTest : public ::testing::Test {
 protected:
     using Names = ModeNames<Controller>;
 
+    /// Starts `level` with a time limit of `limit` seconds and the volume at 0.4.
     Controller& start(int level, int limit) {
         m.prefs().set_int(Names::level_key, level);
         m.prefs().set_int("tut", 1);

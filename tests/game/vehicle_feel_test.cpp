@@ -83,6 +83,7 @@ class FeelTest : public ::testing::Test {
     }
     ~FeelTest() override { engine::Log::get().set_echo(true); }
 
+    /// A sound source of that clip on a child of the car.
     engine::Ref<AudioSource> source(GameObject& car_object, const std::string& clip, bool loop, bool on_awake) {
         GameObject& s = world.create_object(clip, &car_object);
         auto& a = s.add_component<AudioSource>();
@@ -91,9 +92,11 @@ class FeelTest : public ::testing::Test {
         a.play_on_awake = on_awake;
         return engine::Ref<AudioSource>(a);
     }
+    /// Runs `s` seconds of frames.
     void seconds(double s) {
         for (int i = 0, n = int(std::lround(s * 60)); i < n; ++i) world.frame(1.0 / 60.0);
     }
+    /// Holds those inputs from now on.
     void hold(DriverInput input) {
         car->override_input = input;
         car->overridden = true;
@@ -109,10 +112,12 @@ class FeelTest : public ::testing::Test {
             if (p.clip == "Engine" && nulls.audio->voice_pitch(p.voice) > 0) return nulls.audio->voice_pitch(p.voice);
         return -1.0f;
     }
+    /// How often the knock was started.
     int knocks() {
         return static_cast<int>(std::count_if(nulls.audio->played().begin(), nulls.audio->played().end(),
                                               [](const auto& p) { return p.clip == "Knock"; }));
     }
+    /// The car's rigid body.
     engine::Rigidbody& body() { return car->game_object().require_component<engine::Rigidbody>(); }
     /// Throws the body sideways as a slide would.
     void shove_sideways(float metres_per_second) {
@@ -146,7 +151,7 @@ TEST_F(FeelTest, WheelsReportTheGroundUnderThemAndTheirGrip) {
     }
     reach(40);
     shove_sideways(9);
-    seconds(1.0 / 60.0);
+    seconds(2.0 / 60.0);  // the step that slides, then the one that reads it
     const engine::VehicleState sliding = car->state();
     EXPECT_GT(*std::max_element(sliding.wheel_slip.begin(), sliding.wheel_slip.end()), 0.3f)
         << "the tyres cannot hold a sideways shove";
@@ -276,7 +281,8 @@ TEST_F(FeelTest, SprayIsThrownOnLooseGroundWithinItsCap) {
     EXPECT_GT(spray->emitted(), cruising + 10) << "a slide throws spray";
     EXPECT_GT(spray->live_particles(), 0);
     EXPECT_LE(spray->live_particles(), spray->max_particles);
-    ASSERT_EQ(static_cast<int>(spray->pool().size()), spray->max_particles);
+    ASSERT_LE(static_cast<int>(spray->pool().size()), spray->max_particles);
+    EXPECT_GE(static_cast<int>(spray->pool().size()), spray->live_particles()) << "one object a puff";
     int drawn = 0;
     for (const auto& o : spray->pool()) {
         const auto& r = o->require_component<engine::MeshRenderer>();
@@ -296,12 +302,13 @@ TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
     // A spray asking for more than the hard cap gets the cap; one asking for a few recycles them.
     for (int asked : {5000, 12}) {
         SCOPED_TRACE(asked);
-        // A fresh spray on the same car: the pool is made at the first puff, after the field is set.
+        // A fresh spray on the same car, throwing far more than any pool holds.
         world.destroy(*spray);
         seconds(1.0 / 60.0);
         spray = &car->game_object().add_component<vehicle::WheelSpray>();
         spray->mesh = engine::Ref<engine::Mesh>(box);
         spray->max_particles = asked;
+        spray->rate = 20000;
         reach(40);
         for (int k = 0; k < 10; ++k) {
             shove_sideways(k % 2 ? 7.0f : -7.0f);
@@ -311,6 +318,7 @@ TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
         EXPECT_EQ(static_cast<int>(spray->pool().size()), std::min(asked, vehicle::WheelSpray::hard_cap));
         EXPECT_GT(spray->emitted(), static_cast<long long>(spray->pool().size())) << "old puffs made way";
     }
+    EXPECT_EQ(world.find("CarSpray")->child_count(), 12) << "the first spray's pool went with it";
 }
 
 TEST_F(HardGroundFeelTest, NoSprayOnHardGround) {

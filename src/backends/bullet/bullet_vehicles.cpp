@@ -53,7 +53,9 @@ class SolidRaycaster final : public btVehicleRaycaster {
   private:
     btDynamicsWorld& world_;
     const btRigidBody& chassis_;
+    // Each wheel's last hit, in wheel order.
     std::vector<const btCollisionObject*> hits_;
+    // The wheel the next ray is cast for.
     size_t next_ = 0;
 };
 

@@ -61,7 +61,7 @@ struct VehicleState {
     /// Each wheel's centre in world space, in setup order.
     std::vector<glm::vec3> wheel_positions;
     /// How much each wheel's tyre lost its grip in the last step, in setup order: 0 holding the
-    /// ground, towards 1 sliding or spinning (the grip asked of it beyond what it has).
+    /// ground, towards 1 sliding (the grip asked of it beyond what it has).
     std::vector<float> wheel_slip;
     /// The object each wheel stands on, in setup order; empty while the wheel is in the air.
     std::vector<Ref<GameObject>> wheel_ground;
