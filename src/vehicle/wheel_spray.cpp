@@ -109,7 +109,8 @@ void WheelSpray::update() {
         const float spray = c.slip >= slip_from ? rate * c.slip : 0.0f;
         // The front wheels' trail would only land under the body; the rear pair's shows.
         const float trailing = w >= 2 ? trail_rate * trail : 0.0f;
-        owed_[w] += (spray + trailing) * dt;
+        // More than a full pool in one frame would only replace itself.
+        owed_[w] = std::min(owed_[w] + (spray + trailing) * dt, static_cast<float>(hard_cap));
         while (owed_[w] >= 1.0f) {
             owed_[w] -= 1.0f;
             engine::Material* look = c.loose->spray ? c.loose->spray.get() : material.get();
