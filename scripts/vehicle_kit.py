@@ -68,17 +68,42 @@ def show_model(index, name, *, paint=None, pos=None, rot=None, active=False):
     return obj(name, active=active, pos=pos, rot=rot, children=[*vehicle_look(index, paint), *drawn_wheels(index)])
 
 
+# The engine note of each vehicle: the light one revs higher, the heavy one lower.
+ENGINE_PITCH = [(0.8, 2.3), (0.95, 2.7), (0.7, 1.9)]
+
+
+def vehicle_sounds(engine_components=()):
+    """The vehicle's sound sources, set by its VehicleSound: the engine loop (playing from the
+    start), the loose-ground crunch and skid loops, and the knock of a hard hit."""
+    return obj("Sounds", children=[
+        obj("Engine", components=[comp("AudioSource", clip="Engine", loop=True, volume=0.22),
+                                  *engine_components]),
+        obj("Tyres", components=[comp("AudioSource", clip="Tyres", loop=True, volume=0, play_on_awake=False)]),
+        obj("Skid", components=[comp("AudioSource", clip="Skid", loop=True, volume=0, play_on_awake=False)]),
+        obj("Knock", components=[comp("AudioSource", clip="Knock", play_on_awake=False)]),
+    ])
+
+
 def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", pos=(0, 1, -30), active=False,
-            extra_children=(), paint=None):
+            extra_children=(), paint=None, engine_components=(), spray="SprayEarth"):
     """A drivable vehicle under the object at `parent_path`: body, collider, controller, its look and drawn
-    wheels; tagged Player. `paint` is the body's material when not the vehicle's own."""
+    wheels, its sounds and the wheels' spray (`spray` where the ground names no colour of its own);
+    tagged Player. `paint` is the body's material when not the vehicle's own; `engine_components` go
+    beside the engine's sound source."""
     tuning = VEHICLE_TUNING[index]
     name = name or f"Car{index}"
+    sounds = f"{parent_path}/{name}/Sounds"
+    idle, redline = ENGINE_PITCH[index]
     return obj(name, tag="Player", active=active, pos=pos,
                components=[comp("Rigidbody", mass=tuning["mass"]),
                            box_collider((2, 1.6, 4.4)),
                            comp("VehicleController", **tuning["handling"],
                                 wheel_meshes=[f"{parent_path}/{name}/{wheel}" for wheel, _, _ in WHEELS]),
                            comp("VehicleRecovery"),
+                           comp("VehicleSound", engine=f"{sounds}/Engine", tyres=f"{sounds}/Tyres",
+                                skid=f"{sounds}/Skid", knock=f"{sounds}/Knock", idle_pitch=idle,
+                                redline_pitch=redline),
+                           comp("WheelSpray", mesh="Box", material=spray),
                            *extra_components],
-               children=[*vehicle_look(index, paint), *drawn_wheels(index), *extra_children])
+               children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),
+                         *extra_children])

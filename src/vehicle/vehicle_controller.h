@@ -88,6 +88,9 @@ class VehicleController : public engine::Component {
     int wheels_on_ground() const { return state_.wheels_on_ground; }
     /// The input used in the last step.
     const DriverInput& last_input() const { return last_input_; }
+    /// The wheels as the last physics step before this one left them (their places, grip and the
+    /// ground under them), at most a step old; empty without raycast vehicles.
+    const engine::VehicleState& state() const { return state_; }
     /// The wheel set-up these fields describe.
     engine::VehicleSetup setup() const;
 

@@ -2,12 +2,15 @@
 
 #include "engine/reflect/registry.h"
 #include "vehicle/autopilot.h"
+#include "vehicle/ground_surface.h"
 #include "vehicle/on_screen_controls.h"
 #include "vehicle/vehicle_camera.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_recovery.h"
 #include "vehicle/vehicle_route.h"
 #include "vehicle/vehicle_selector.h"
+#include "vehicle/vehicle_sound.h"
+#include "vehicle/wheel_spray.h"
 
 namespace vehicle {
 
@@ -19,6 +22,9 @@ void register_types(engine::Registry& registry) {
     registry.add<Autopilot>("Autopilot");
     registry.add<VehicleSelector>("VehicleSelector");
     registry.add<VehicleRecovery>("VehicleRecovery");
+    registry.add<VehicleSound>("VehicleSound");
+    registry.add<WheelSpray>("WheelSpray");
+    registry.add<GroundSurface>("GroundSurface");
 }
 
 } // namespace vehicle

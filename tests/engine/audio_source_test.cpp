@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
 #include "engine/audio/audio_source.h"
@@ -96,6 +98,41 @@ TEST_F(AudioSourceTest, VolumeChangesReachThePlayingVoice) {
 
     world.set_listener_volume(0.0f);
     EXPECT_FLOAT_EQ(nulls.audio->listener_volume(), 0.0f);
+}
+
+TEST_F(AudioSourceTest, PitchStartsTheVoiceAndGlidesWithoutARestart) {
+    GameObject& o = world.create_object("Engine");
+    o.set_active(false);
+    auto& s = o.add_component<AudioSource>();
+    s.clip = Ref<AudioClip>(engine_clip);
+    s.loop = true;
+    s.pitch = 1.5f;
+    o.set_active(true);
+    ASSERT_EQ(nulls.audio->played().size(), 1u);
+    EXPECT_FLOAT_EQ(nulls.audio->played()[0].pitch, 1.5f) << "the first samples already at its pitch";
+    const int voice = nulls.audio->played()[0].voice;
+
+    s.set_pitch(2.0f);
+    EXPECT_FLOAT_EQ(nulls.audio->voice_pitch(voice), 2.0f);
+    s.pitch = 0.9f;  // written directly, as a script would
+    world.frame(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(nulls.audio->voice_pitch(voice), 0.9f);
+    for (auto [asked, kept] : {std::pair{10.0f, AudioSource::max_pitch}, std::pair{0.0f, AudioSource::min_pitch},
+                               std::pair{-1.0f, AudioSource::min_pitch}}) {
+        s.set_pitch(asked);
+        EXPECT_FLOAT_EQ(nulls.audio->voice_pitch(voice), kept) << asked;
+    }
+    EXPECT_EQ(nulls.audio->played().size(), 1u) << "no restart";
+}
+
+TEST_F(AudioSourceTest, AFasterOneShotEndsSooner) {
+    AudioSource& s = source(horn, false, false);
+    s.pitch = 2.0f;
+    s.play();
+    nulls.audio->advance(0.9);
+    EXPECT_TRUE(s.is_playing());
+    nulls.audio->advance(0.2);
+    EXPECT_FALSE(s.is_playing()) << "2 s of clip at twice the rate is over after 1 s";
 }
 
 TEST_F(AudioSourceTest, NoClipIsAWarningNotAFault) {

@@ -1,5 +1,7 @@
 #include "backends/bullet/bullet_vehicles.h"
 
+#include <algorithm>
+
 #include "backends/bullet/bullet_physics.h"
 #include "engine/core/error.h"
 
@@ -7,10 +9,19 @@ namespace bullet {
 
 namespace {
 
+// Share of its resting load a wheel must carry for its grip to count.
+constexpr btScalar min_load = 0.2;
+
 // Wheel rays hit solid things only: no trigger (a goal, a checkpoint) and not the chassis itself.
+// Bullet's vehicle casts one ray a wheel in wheel order and keeps only a stand-in for what it hit,
+// so the caster remembers each wheel's last hit itself.
 class SolidRaycaster final : public btVehicleRaycaster {
   public:
-    SolidRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+    SolidRaycaster(btDynamicsWorld& world, const btRigidBody& chassis, size_t wheels)
+        : world_(world), chassis_(chassis), hits_(wheels, nullptr) {}
+
+    /// What wheel `w`'s last ray hit, or nullptr.
+    const btCollisionObject* hit(size_t w) const { return w < hits_.size() ? hits_[w] : nullptr; }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         struct Callback : btCollisionWorld::ClosestRayResultCallback {
@@ -27,8 +38,11 @@ class SolidRaycaster final : public btVehicleRaycaster {
             const btCollisionObject* self_;
         } cb(from, to, &chassis_);
         world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+        const btRigidBody* body = cb.hasHit() ? btRigidBody::upcast(cb.m_collisionObject) : nullptr;
+        if (!hits_.empty()) {
+            hits_[next_] = body;
+            next_ = (next_ + 1) % hits_.size();
+        }
         if (!body) return nullptr;
         result.m_hitPointInWorld = cb.m_hitPointWorld;
         result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
@@ -39,6 +53,10 @@ class SolidRaycaster final : public btVehicleRaycaster {
   private:
     btDynamicsWorld& world_;
     const btRigidBody& chassis_;
+    // Each wheel's last hit, in wheel order.
+    std::vector<const btCollisionObject*> hits_;
+    // The wheel the next ray is cast for.
+    size_t next_ = 0;
 };
 
 } // namespace
@@ -56,6 +74,8 @@ int BulletVehicles::add(engine::Rigidbody& chassis, const engine::VehicleSetup& 
     v.chassis = engine::Ref<engine::Rigidbody>(chassis);
     v.setup = setup;
     v.state.wheel_positions.assign(setup.wheels.size(), glm::vec3(0.0f));
+    v.state.wheel_slip.assign(setup.wheels.size(), 0.0f);
+    v.state.wheel_ground.assign(setup.wheels.size(), {});
     return id;
 }
 
@@ -102,7 +122,7 @@ void BulletVehicles::attach(Vehicle& v, btRigidBody* body) {
     tuning.m_frictionSlip = v.setup.friction_slip;
     // The spring must hold the whole chassis even on two wheels.
     tuning.m_maxSuspensionForce = body->getMass() * 9.81f * 4.0f;
-    v.raycaster = std::make_unique<SolidRaycaster>(physics_.dynamics(), *body);
+    v.raycaster = std::make_unique<SolidRaycaster>(physics_.dynamics(), *body, v.setup.wheels.size());
     v.vehicle = std::make_unique<btRaycastVehicle>(tuning, body, v.raycaster.get());
     v.vehicle->setCoordinateSystem(0, 1, 2);
     BodyEntry* e = static_cast<BodyEntry*>(body->getUserPointer());
@@ -144,14 +164,32 @@ void BulletVehicles::after_step() {
         if (!v.vehicle) {
             v.state.speed_kmh = 0;
             v.state.wheels_on_ground = 0;
+            std::fill(v.state.wheel_slip.begin(), v.state.wheel_slip.end(), 0.0f);
+            std::fill(v.state.wheel_ground.begin(), v.state.wheel_ground.end(), engine::Ref<engine::GameObject>());
             continue;
         }
         v.state.speed_kmh = v.vehicle->getCurrentSpeedKmHour();
         v.state.wheels_on_ground = 0;
-        v.state.wheel_positions.resize(v.vehicle->getNumWheels());
+        const auto wheels = static_cast<size_t>(v.vehicle->getNumWheels());
+        const btScalar inverse_mass = v.body ? v.body->getInvMass() : btScalar(0);
+        const btScalar static_share = inverse_mass > 0 ? btScalar(9.81) / inverse_mass / btScalar(wheels) : btScalar(0);
+        v.state.wheel_positions.resize(wheels);
+        v.state.wheel_slip.assign(wheels, 0.0f);
+        v.state.wheel_ground.assign(wheels, {});
         for (int w = 0; w < v.vehicle->getNumWheels(); ++w) {
             // Updating the wheel's transform clears its contact flag, so read that first.
-            if (v.vehicle->getWheelInfo(w).m_raycastInfo.m_isInContact) ++v.state.wheels_on_ground;
+            const btWheelInfo& before = v.vehicle->getWheelInfo(w);
+            if (before.m_raycastInfo.m_isInContact) {
+                ++v.state.wheels_on_ground;
+                // Bullet scales a sliding tyre's impulse down to what the grip allows: the share it
+                // kept is the skid info, 1 while it holds. A wheel the spring barely presses down
+                // (cresting a bump) has no grip to lose and reads as sliding fully; it is not a skid.
+                const bool loaded = before.m_wheelsSuspensionForce >= min_load * static_share;
+                if (loaded) v.state.wheel_slip[w] = std::clamp(1.0f - static_cast<float>(before.m_skidInfo), 0.0f, 1.0f);
+                const btCollisionObject* ground = static_cast<const SolidRaycaster&>(*v.raycaster).hit(w);
+                if (const auto* e = ground ? static_cast<const BodyEntry*>(ground->getUserPointer()) : nullptr)
+                    v.state.wheel_ground[w] = e->object;
+            }
             v.vehicle->updateWheelTransform(w, false);
             const btWheelInfo& info = v.vehicle->getWheelInfo(w);
             v.state.wheel_positions[w] = to_glm(info.m_worldTransform.getOrigin());

@@ -23,20 +23,25 @@ class NullAudioOut final : public AudioOut {
         bool loop = false;
         /// The volume it started at.
         float volume = 1.0f;
+        /// The playback rate it started at.
+        float pitch = 1.0f;
     };
 
     /// Remembers the listener volume.
     void set_listener_volume(float volume) override { listener_volume_ = volume; }
     /// Starts a silent voice and records the request.
-    int play(const AudioClip& clip, bool loop, float volume) override;
+    int play(const AudioClip& clip, bool loop, float volume, float pitch) override;
     /// Ends the voice and records the stop.
     void stop(int voice) override;
     /// Remembers the voice's new volume.
     void set_voice_volume(int voice, float volume) override;
+    /// Remembers the voice's new playback rate.
+    void set_voice_pitch(int voice, float pitch) override;
     /// True until stopped or, for a one-shot of known length, until its time has passed.
     bool is_playing(int voice) const override { return voices_.count(voice) > 0; }
 
-    /// Lets `seconds` of playback pass, ending one-shots that reach their end.
+    /// Lets `seconds` of playback pass, ending one-shots that reach their end (sooner at a
+    /// higher pitch, as a device plays them faster).
     void advance(double seconds);
 
     /// The last listener volume set (1 until set).
@@ -49,6 +54,8 @@ class NullAudioOut final : public AudioOut {
     int playing_count() const { return static_cast<int>(voices_.size()); }
     /// A playing voice's volume; -1 when it is not playing.
     float voice_volume(int voice) const;
+    /// A playing voice's playback rate; -1 when it is not playing.
+    float voice_pitch(int voice) const;
     /// True when some playing voice is of the clip with that name.
     bool is_clip_playing(const std::string& clip) const;
 
@@ -61,6 +68,8 @@ class NullAudioOut final : public AudioOut {
         bool loop = false;
         /// Its current volume.
         float volume = 1.0f;
+        /// Its current playback rate.
+        float pitch = 1.0f;
         /// Playback time left; 0 for an unknown length.
         double remaining = 0.0;
     };

@@ -14,6 +14,8 @@ namespace sdl_gl {
 namespace {
 /// Voices that may sound at once: engines, music, crowd and effects with room to spare.
 constexpr int channel_count = 32;
+/// Frames of the silent carrier; any length works, a longer one only loops less often.
+constexpr int carrier_frames = 4096;
 } // namespace
 
 SdlMixerAudio::SdlMixerAudio(std::filesystem::path content_dir) : content_dir_(std::move(content_dir)) {
@@ -27,8 +29,22 @@ SdlMixerAudio::SdlMixerAudio(std::filesystem::path content_dir) : content_dir_(s
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
+    int frequency = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &device_channels_);
+    if (format != AUDIO_S16SYS || device_channels_ < 1) {
+        // The resampler writes 16-bit samples; a device that insists on another format stays silent.
+        engine::log_warning("No audio: the device does not take 16-bit samples");
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    carrier_samples_.assign(static_cast<size_t>(carrier_frames) * device_channels_ * sizeof(std::int16_t), 0);
+    carrier_ = Mix_QuickLoad_RAW(carrier_samples_.data(), static_cast<Uint32>(carrier_samples_.size()));
     open_ = true;
     channels_.resize(static_cast<size_t>(Mix_AllocateChannels(channel_count)));
+    for (size_t k = 0; k < channels_.size(); ++k) voices_.push_back(std::make_unique<ResampledVoice>());
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
@@ -36,6 +52,7 @@ SdlMixerAudio::~SdlMixerAudio() {
     Mix_HaltChannel(-1);
     for (auto& [file, c] : chunks_)
         if (c) Mix_FreeChunk(c);
+    if (carrier_) Mix_FreeChunk(carrier_);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,21 +85,39 @@ void SdlMixerAudio::set_listener_volume(float volume) {
         if (channels_[k].voice != 0) apply_volume(static_cast<int>(k));
 }
 
-int SdlMixerAudio::play(const engine::AudioClip& clip, bool loop, float volume) {
+bool SdlMixerAudio::channel_free(int channel) const {
+    return !Mix_Playing(channel) || voices_[static_cast<size_t>(channel)]->ended.load(std::memory_order_acquire);
+}
+
+int SdlMixerAudio::play(const engine::AudioClip& clip, bool loop, float volume, float pitch) {
     if (!open_) return 0;
     Mix_Chunk* c = chunk(clip.file);
     if (!c) return 0;
     // Pick the channel first so its volume is right from the first sample.
     int channel = -1;
     for (size_t k = 0; k < channels_.size(); ++k)
-        if (!Mix_Playing(static_cast<int>(k))) {
+        if (channel_free(static_cast<int>(k))) {
             channel = static_cast<int>(k);
             break;
         }
     if (channel < 0) return 0;
+    // Halting takes the old effect off the channel under the mixer's lock, so from here on the
+    // audio thread does not read the voice until it is registered again.
+    Mix_HaltChannel(channel);
+    ResampledVoice& v = *voices_[static_cast<size_t>(channel)];
+    v.samples = reinterpret_cast<const std::int16_t*>(c->abuf);
+    v.frames = c->alen / static_cast<Uint32>(sizeof(std::int16_t) * device_channels_);
+    v.channels = device_channels_;
+    v.loop = loop;
+    v.position = 0.0;
+    v.rate.store(pitch > 0.0f ? pitch : 1.0f);
+    v.ended.store(false);
     channels_[static_cast<size_t>(channel)] = {next_voice_, std::clamp(volume, 0.0f, 1.0f)};
     apply_volume(channel);
-    if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) {
+    // The effect goes on before the carrier starts, so not one buffer plays without it.
+    if (Mix_RegisterEffect(channel, resampled_voice_effect, nullptr, &v) == 0 ||
+        Mix_PlayChannel(channel, carrier_, -1) < 0) {
+        Mix_UnregisterAllEffects(channel);
         channels_[static_cast<size_t>(channel)] = {};
         return 0;
     }
@@ -103,9 +138,25 @@ void SdlMixerAudio::set_voice_volume(int voice, float volume) {
     apply_volume(channel);
 }
 
+void SdlMixerAudio::set_voice_pitch(int voice, float pitch) {
+    const int channel = voice > 0 ? channel_of(voice) : -1;
+    if (channel < 0 || pitch <= 0.0f) return;
+    voices_[static_cast<size_t>(channel)]->rate.store(pitch);
+}
+
 bool SdlMixerAudio::is_playing(int voice) const {
     const int channel = voice > 0 ? channel_of(voice) : -1;
-    return channel >= 0 && Mix_Playing(channel) != 0;
+    return channel >= 0 && !channel_free(channel);
+}
+
+float SdlMixerAudio::effective_pitch(int voice) const {
+    if (!is_playing(voice)) return -1.0f;
+    return voices_[static_cast<size_t>(channel_of(voice))]->rate.load();
+}
+
+double SdlMixerAudio::played_frames(int voice) const {
+    if (!is_playing(voice)) return -1.0;
+    return voices_[static_cast<size_t>(channel_of(voice))]->position.load();
 }
 
 float SdlMixerAudio::effective_volume(int voice) const {

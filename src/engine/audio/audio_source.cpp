@@ -17,7 +17,8 @@ void AudioSource::play() {
         return;
     }
     applied_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    voice_ = world().audio().play(*c, loop, applied_volume_);
+    applied_pitch_ = std::clamp(pitch, min_pitch, max_pitch);
+    voice_ = world().audio().play(*c, loop, applied_volume_, applied_pitch_);
 }
 
 void AudioSource::stop() {
@@ -38,12 +39,21 @@ void AudioSource::set_volume(float value) {
     }
 }
 
+void AudioSource::set_pitch(float value) {
+    pitch = std::clamp(value, min_pitch, max_pitch);
+    if (voice_ != 0 && pitch != applied_pitch_) {
+        applied_pitch_ = pitch;
+        world().audio().set_voice_pitch(voice_, pitch);
+    }
+}
+
 void AudioSource::on_enable() {
     if (play_on_awake) play();
 }
 
 void AudioSource::update() {
     if (voice_ != 0 && volume != applied_volume_) set_volume(volume);
+    if (voice_ != 0 && pitch != applied_pitch_) set_pitch(pitch);
 }
 
 void AudioSource::on_disable() {

@@ -3,6 +3,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+
 namespace engine {
 
 class Rigidbody;
@@ -57,6 +60,11 @@ struct VehicleState {
     int wheels_on_ground = 0;
     /// Each wheel's centre in world space, in setup order.
     std::vector<glm::vec3> wheel_positions;
+    /// How much each wheel's tyre lost its grip in the last step, in setup order: 0 holding the
+    /// ground, towards 1 sliding (the grip asked of it beyond what it has).
+    std::vector<float> wheel_slip;
+    /// The object each wheel stands on, in setup order; empty while the wheel is in the air.
+    std::vector<Ref<GameObject>> wheel_ground;
 };
 
 /// Raycast vehicles on the physics: a chassis rigid body carried by suspension rays. The wheel

@@ -1,0 +1,35 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+namespace sdl_gl {
+
+/// What one mixer channel plays, read on the audio thread. SDL_mixer plays every channel at
+/// the rate its sound was recorded, so each channel plays a silent looping carrier and this
+/// voice, registered as the channel's effect, writes the real sound into the carrier's stream at
+/// its own playback rate. The mixer's channel volume still applies after it.
+struct ResampledVoice {
+    /// The sound in the device's format: interleaved signed 16-bit frames of `channels` samples.
+    const std::int16_t* samples = nullptr;
+    /// Frames in `samples`.
+    std::uint32_t frames = 0;
+    /// Samples a frame (the device's channel count).
+    int channels = 2;
+    /// Repeats from the start at its end; a one-shot falls silent and reports `ended`.
+    bool loop = false;
+    /// Read position in frames; only the audio thread writes it while the voice is registered.
+    std::atomic<double> position{0.0};
+    /// Frames of the sound advanced per frame played: 1 as recorded.
+    std::atomic<float> rate{1.0f};
+    /// Set by the audio thread once a one-shot has played to its end.
+    std::atomic<bool> ended{false};
+
+    /// Fills `bytes` of `stream` (the device's frames) from the sound at the current rate,
+    /// linearly interpolated; past a one-shot's end, silence.
+    void render(std::int16_t* stream, int bytes);
+};
+
+/// The mixer's channel effect: `udata` is the channel's ResampledVoice.
+void resampled_voice_effect(int channel, void* stream, int bytes, void* udata);
+
+} // namespace sdl_gl

@@ -1,0 +1,330 @@
+// The vehicle's sound and spray on the real physics, headless: the engine note's pitch as the
+// silent sound device has it, the skid, the crunch and the knock, and the spray thrown on loose
+// ground only, never past its cap. Ranges, not exact floats.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/game_setup.h"
+#include "backends/bullet/bullet_physics.h"
+#include "backends/null/null_audio_out.h"
+#include "backends/null/null_services.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "vehicle/engine_note.h"
+#include "vehicle/ground_surface.h"
+#include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_sound.h"
+#include "vehicle/wheel_spray.h"
+
+using engine::AudioSource;
+using engine::GameObject;
+using vehicle::DriverInput;
+
+namespace {
+
+engine::Services bullet_services(engine::NullBackends* nulls) {
+    engine::Services s = engine::make_null_services(nulls);
+    s.physics = std::make_unique<bullet::BulletPhysics>();
+    return s;
+}
+
+/// A jeep as the scenes build one, with its four sound sources, its sound and its spray, on a
+/// flat floor 4 km across that is loose ground or hard, and a wall far ahead.
+class FeelTest : public ::testing::Test {
+  protected:
+    /// Where the wall's near face stands.
+    static constexpr float wall_z = 599.0f;
+    explicit FeelTest(bool loose_floor = true) : world(bullet_services(&nulls)) {
+        engine::Log::get().set_echo(false);
+        offroad::register_all_types(world.registry());
+        engine_clip = &world.assets().add<engine::AudioClip>("Engine");
+        for (const char* name : {"Tyres", "Skid", "Knock"}) world.assets().add<engine::AudioClip>(name);
+        dust = &world.assets().add<engine::Material>("Dust");
+        box = &world.assets().add<engine::Mesh>("Box");
+
+        GameObject& floor = world.create_object("Floor");
+        floor.set_active(false);
+        floor.transform().set_position({0, -0.5f, 0});
+        floor.add_component<engine::Collider>().size = {4000, 1, 4000};
+        if (loose_floor) floor.add_component<vehicle::GroundSurface>().spray = engine::Ref<engine::Material>(dust);
+        floor.set_active(true);
+
+        GameObject& wall = world.create_object("Wall");
+        wall.set_active(false);
+        wall.transform().set_position({0, 1, wall_z + 1});
+        wall.add_component<engine::Collider>().size = {40, 4, 2};
+        wall.set_active(true);
+
+        GameObject& o = world.create_object("Car");
+        o.set_active(false);
+        o.transform().set_position({0, 1.2f, 0});
+        o.add_component<engine::Rigidbody>().mass = 1400;
+        o.add_component<engine::Collider>().size = {2, 1.6f, 4.4f};
+        car = &o.add_component<vehicle::VehicleController>();
+        sound = &o.add_component<vehicle::VehicleSound>();
+        sound->engine = source(o, "Engine", true, true);
+        sound->tyres = source(o, "Tyres", true, false);
+        sound->skid = source(o, "Skid", true, false);
+        sound->knock = source(o, "Knock", false, false);
+        spray = &o.add_component<vehicle::WheelSpray>();
+        spray->mesh = engine::Ref<engine::Mesh>(box);
+        o.set_active(true);
+        seconds(2);  // settle on the springs
+    }
+    ~FeelTest() override { engine::Log::get().set_echo(true); }
+
+    /// A sound source of that clip on a child of the car.
+    engine::Ref<AudioSource> source(GameObject& car_object, const std::string& clip, bool loop, bool on_awake) {
+        GameObject& s = world.create_object(clip, &car_object);
+        auto& a = s.add_component<AudioSource>();
+        a.clip = engine::Ref<engine::AudioClip>(world.assets().find<engine::AudioClip>(clip));
+        a.loop = loop;
+        a.play_on_awake = on_awake;
+        return engine::Ref<AudioSource>(a);
+    }
+    /// Runs `s` seconds of frames.
+    void seconds(double s) {
+        for (int i = 0, n = int(std::lround(s * 60)); i < n; ++i) world.frame(1.0 / 60.0);
+    }
+    /// Holds those inputs from now on.
+    void hold(DriverInput input) {
+        car->override_input = input;
+        car->overridden = true;
+    }
+    /// Drives straight on until the speed is reached (or 30 s went by).
+    void reach(float kmh) {
+        hold({1, 0, 0});
+        while (car->speed_kmh() < kmh && world.time().time() < 30) seconds(1.0 / 60.0);
+    }
+    /// The engine's pitch as the sound device plays it (-1 when silent).
+    float device_pitch() {
+        for (const auto& p : nulls.audio->played())
+            if (p.clip == "Engine" && nulls.audio->voice_pitch(p.voice) > 0) return nulls.audio->voice_pitch(p.voice);
+        return -1.0f;
+    }
+    /// How often the knock was started.
+    int knocks() {
+        return static_cast<int>(std::count_if(nulls.audio->played().begin(), nulls.audio->played().end(),
+                                              [](const auto& p) { return p.clip == "Knock"; }));
+    }
+    /// The car's rigid body.
+    engine::Rigidbody& body() { return car->game_object().require_component<engine::Rigidbody>(); }
+    /// Throws the body sideways as a slide would.
+    void shove_sideways(float metres_per_second) {
+        body().set_velocity(body().velocity + car->transform().right() * metres_per_second);
+    }
+
+    engine::NullBackends nulls;
+    engine::World world;
+    engine::AudioClip* engine_clip = nullptr;
+    engine::Material* dust = nullptr;
+    engine::Mesh* box = nullptr;
+    vehicle::VehicleController* car = nullptr;
+    vehicle::VehicleSound* sound = nullptr;
+    vehicle::WheelSpray* spray = nullptr;
+};
+
+/// The same jeep on hard ground.
+class HardGroundFeelTest : public FeelTest {
+  protected:
+    HardGroundFeelTest() : FeelTest(false) {}
+};
+
+} // namespace
+
+TEST_F(FeelTest, WheelsReportTheGroundUnderThemAndTheirGrip) {
+    engine::VehicleState at_rest = car->state();
+    ASSERT_EQ(at_rest.wheel_ground.size(), 4u);
+    for (size_t w = 0; w < 4; ++w) {
+        EXPECT_EQ(at_rest.wheel_ground[w].get(), world.find("Floor")) << w;
+        EXPECT_FLOAT_EQ(at_rest.wheel_slip[w], 0.0f) << w;
+    }
+    reach(40);
+    shove_sideways(9);
+    seconds(2.0 / 60.0);  // the step that slides, then the one that reads it
+    const engine::VehicleState sliding = car->state();
+    EXPECT_GT(*std::max_element(sliding.wheel_slip.begin(), sliding.wheel_slip.end()), 0.3f)
+        << "the tyres cannot hold a sideways shove";
+
+    car->transform().set_position(car->transform().position() + glm::vec3(0, 20, 0));
+    seconds(2.0 / 60.0);
+    const engine::VehicleState flying = car->state();
+    for (size_t w = 0; w < 4; ++w) {
+        EXPECT_EQ(flying.wheel_ground[w].get(), nullptr) << w;
+        EXPECT_FLOAT_EQ(flying.wheel_slip[w], 0.0f) << w;
+    }
+}
+
+TEST_F(FeelTest, EnginePitchClimbsThroughTheGearsAndFallsBackToIdle) {
+    ASSERT_GT(device_pitch(), 0.0f) << "the engine note plays from the start";
+    EXPECT_NEAR(device_pitch(), sound->idle_pitch, 0.1f) << "idling at rest";
+
+    hold({1, 0, 0});
+    float peak = device_pitch(), before = peak, highest = 0.0f, lowest_past_20 = 10.0f;
+    bool falling = false;
+    int shifts = 0;
+    float at_20 = -1.0f, at_60 = -1.0f;
+    for (int f = 0; f < 60 * 20; ++f) {
+        seconds(1.0 / 60.0);
+        const float now = device_pitch();
+        EXPECT_FLOAT_EQ(now, sound->engine->pitch) << "the device plays the source's pitch";
+        // A change up is a fall of more than 0.3 from the last peak; it counts once, until the
+        // note climbs again.
+        if (falling && now > before) falling = false;
+        peak = falling ? now : std::max(peak, now);
+        if (!falling && now < peak - 0.3f) {
+            ++shifts;
+            falling = true;
+        }
+        before = now;
+        highest = std::max(highest, now);
+        if (car->speed_kmh() >= 20) lowest_past_20 = std::min(lowest_past_20, now);
+        if (at_20 < 0 && car->speed_kmh() >= 20) at_20 = now;
+        if (at_60 < 0 && car->speed_kmh() >= 60) at_60 = now;
+    }
+    ASSERT_GT(at_60, 0.0f) << "reached 60 km/h";
+    EXPECT_GT(at_20, sound->idle_pitch + 0.3f) << "the note rises with the engine's speed";
+    EXPECT_GE(shifts, 2) << "the note drops at each change up";
+    EXPECT_LE(shifts, 3);
+    EXPECT_GT(highest, 0.8f * sound->redline_pitch);
+    EXPECT_LE(highest, sound->redline_pitch + 1e-4f);
+    EXPECT_GT(lowest_past_20, sound->idle_pitch + 0.3f) << "under way it never sinks to idle";
+
+    hold({0, 0, 1});
+    seconds(6);
+    EXPECT_LT(std::abs(car->speed_kmh()), 1.0f);
+    EXPECT_NEAR(device_pitch(), sound->idle_pitch, 0.1f) << "back to idle once stopped";
+}
+
+TEST(EngineSpeed, RevsWithTheThrottleWhenTheWheelsHaveNoHold) {
+    // At rest in gear, the throttle revs against the converter; in the air it revs freely.
+    EXPECT_LT(vehicle::engine_speed(0, 95, 0, 4, 0), 0.1f);
+    EXPECT_NEAR(vehicle::engine_speed(0, 95, 1, 4, 0), 0.35f, 0.01f);
+    EXPECT_GT(vehicle::engine_speed(30, 95, 1, 0, 0), 0.9f);
+    EXPECT_GT(vehicle::engine_speed(30, 95, 1, 4, 1), 0.9f) << "spinning wheels rev like no ground";
+    EXPECT_LT(vehicle::engine_speed(30, 95, 0, 0, 0), 0.9f) << "no throttle, no free revs";
+    EXPECT_FLOAT_EQ(vehicle::engine_speed(200, 95, 1, 4, 0), 1.0f) << "the limiter holds";
+    EXPECT_FLOAT_EQ(vehicle::engine_speed(-20, 95, 0, 4, 0), vehicle::engine_speed(20, 95, 0, 4, 0))
+        << "reverse sounds like forward";
+}
+
+TEST_F(FeelTest, SkidStartsWhenTheBodySlidesAndStopsOnceItGrips) {
+    reach(40);
+    seconds(1);
+    EXPECT_FALSE(sound->skid->is_playing()) << "straight driving does not skid";
+    EXPECT_TRUE(sound->tyres->is_playing()) << "loose ground crunches under rolling tyres";
+    EXPECT_GT(sound->tyres->volume, 0.0f);
+
+    shove_sideways(7);
+    seconds(0.1);
+    EXPECT_TRUE(sound->skid->is_playing()) << "slip " << sound->slip();
+    EXPECT_GT(sound->skid->volume, 0.0f);
+
+    hold({0, 0, 1});
+    seconds(5);
+    EXPECT_FALSE(sound->skid->is_playing()) << "gripping again";
+    EXPECT_FALSE(sound->tyres->is_playing()) << "standing still";
+}
+
+TEST_F(HardGroundFeelTest, HardGroundDoesNotCrunchButStillSkids) {
+    reach(40);
+    seconds(1);
+    EXPECT_FALSE(sound->tyres->is_playing());
+    shove_sideways(7);
+    seconds(0.1);
+    EXPECT_TRUE(sound->skid->is_playing());
+}
+
+TEST_F(FeelTest, KnockOnAHardHitNotOnASoftOne) {
+    struct Case {
+        const char* what;
+        float from_wall;  // metres between the nose and the wall at the start
+        float throttle;
+        int knocks;
+    };
+    for (const Case& c : {Case{"creeping into the wall", 1.5f, 0.12f, 0}, Case{"driving into it at speed", 60, 1, 1}}) {
+        SCOPED_TRACE(c.what);
+        const int before = knocks();
+        body().set_velocity({0, 0, 0});
+        body().set_angular_velocity({0, 0, 0});
+        car->transform().set_rotation(glm::quat(1, 0, 0, 0));
+        car->transform().set_position({0, 1.2f, wall_z - 2.2f - c.from_wall});
+        hold({0, 0, 1});
+        seconds(1);
+        hold({c.throttle, 0, 0});
+        float impact = 0;
+        for (int f = 0; f < 60 * 12 && car->transform().position().z < wall_z - 2.3f; ++f) {
+            impact = car->speed_kmh();
+            seconds(1.0 / 60.0);
+        }
+        seconds(1);
+        EXPECT_EQ(knocks() - before, c.knocks) << "hit the wall at " << impact << " km/h";
+    }
+}
+
+TEST_F(FeelTest, SprayIsThrownOnLooseGroundWithinItsCap) {
+    EXPECT_EQ(spray->emitted(), 0) << "nothing thrown while standing";
+    reach(40);
+    const long long cruising = spray->emitted();
+    shove_sideways(7);
+    seconds(0.3);
+    EXPECT_GT(spray->emitted(), cruising + 10) << "a slide throws spray";
+    EXPECT_GT(spray->live_particles(), 0);
+    EXPECT_LE(spray->live_particles(), spray->max_particles);
+    ASSERT_LE(static_cast<int>(spray->pool().size()), spray->max_particles);
+    EXPECT_GE(static_cast<int>(spray->pool().size()), spray->live_particles()) << "one object a puff";
+    int drawn = 0;
+    for (const auto& o : spray->pool()) {
+        const auto& r = o->require_component<engine::MeshRenderer>();
+        drawn += r.mesh.get() != nullptr;
+        if (r.mesh.get()) {
+            EXPECT_EQ(r.material.get(), dust) << "in the ground's own colour";
+        }
+    }
+    EXPECT_EQ(drawn, spray->live_particles()) << "puffs that are gone draw nothing";
+
+    hold({0, 0, 1});
+    seconds(5);
+    EXPECT_EQ(spray->live_particles(), 0) << "the puffs settle";
+}
+
+TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
+    // A spray asking for more than the hard cap gets the cap; one asking for a few recycles them.
+    for (int asked : {5000, 12}) {
+        SCOPED_TRACE(asked);
+        // A fresh spray on the same car, throwing far more than any pool holds.
+        world.destroy(*spray);
+        seconds(1.0 / 60.0);
+        spray = &car->game_object().add_component<vehicle::WheelSpray>();
+        spray->mesh = engine::Ref<engine::Mesh>(box);
+        spray->max_particles = asked;
+        spray->rate = 20000;
+        reach(40);
+        for (int k = 0; k < 10; ++k) {
+            shove_sideways(k % 2 ? 7.0f : -7.0f);
+            seconds(0.2);
+            EXPECT_LE(spray->live_particles(), std::min(asked, vehicle::WheelSpray::hard_cap));
+        }
+        EXPECT_EQ(static_cast<int>(spray->pool().size()), std::min(asked, vehicle::WheelSpray::hard_cap));
+        EXPECT_GT(spray->emitted(), static_cast<long long>(spray->pool().size())) << "old puffs made way";
+    }
+    EXPECT_EQ(world.find("CarSpray")->child_count(), 12) << "the first spray's pool went with it";
+}
+
+TEST_F(HardGroundFeelTest, NoSprayOnHardGround) {
+    reach(40);
+    shove_sideways(7);
+    seconds(1);
+    EXPECT_EQ(spray->emitted(), 0);
+    EXPECT_TRUE(spray->pool().empty()) << "no pool is made for a spray never thrown";
+}
