@@ -474,6 +474,7 @@ def level_root(level, track, prefix, looks):
 
     if level in ROADSIDE_LEVELS:
         children += roadside(level, track, root)
+    children += scenery(level, track, prefix)
     return obj(f"Level{level}", active=False, children=children,
                components=[comp("VehicleRoute", points=[vec(p) for p in pts], cruise_kmh=data["cruise_kmh"])])
 
@@ -524,3 +525,84 @@ def roadside(level, track, root):
                                       p3=f"{root}/Crowd/Person2")],
             children=people, **_on_road(track, 0.85, 1)),
     ]
+
+
+# What grows in each place: (model, weight, scale range, collider [width, height] or None, clumped).
+# The weights are shares of the ground's cells; clumped kinds grow where the mode's clump noise is
+# high, so trees stand in groves with clearings between.
+SCENERY = {
+    "Jungle": [("JungleTree", 0.5, (0.8, 1.4), (0.7, 5), True), ("Fern", 0.42, (0.7, 1.5), None, False),
+               ("FallenLog", 0.08, (0.8, 1.2), (1.2, 0.8), False)],
+    "Snow": [("SnowPine", 0.82, (0.7, 1.5), (0.6, 4), True), ("SnowBoulder", 0.18, (0.6, 1.8), (1.6, 1.2), False)],
+    "Desert": [("Cactus", 0.3, (0.7, 1.3), (0.6, 3.5), False), ("DryBush", 0.5, (0.6, 1.4), None, False),
+               ("DesertBoulder", 0.2, (0.6, 2.2), (1.6, 1.2), False)],
+    "Mountain": [("MountainPine", 0.65, (0.7, 1.4), (0.6, 4), True),
+                 ("MountainRock", 0.35, (0.6, 1.8), (1.8, 2.5), False)],
+}
+# Metres between the ground's cells (one candidate each) and the share of cells that grow at all,
+# well away from the road.
+SCENERY_CELL = {"Jungle": 7, "Snow": 7.5, "Desert": 9, "Mountain": 7}
+SCENERY_FILL = 0.8
+SCENERY_CLEAR = 7  # metres beyond the road's edge kept clear of everything
+SCENERY_SOLID = 22  # within this of the road's edge scenery gets a collider and casts sun shadows
+
+
+def scenery(level, track, prefix):
+    """The trees, bushes and rocks of a level: seeded from its design, off the road and clear of
+    its water, goal, spawn, stone and crowd, thinning out towards the road, each standing on the
+    ground as the samples have it. Those near the road can be hit and cast shadows; the rest are
+    only drawn, most of them as coarse stand-ins."""
+    kinds = SCENERY.get(prefix)
+    if not kinds:
+        return []
+    rng = random.Random(track.data.get("seed", 1) * 7919 + level)
+    cell = SCENERY_CELL[prefix]
+    edge = track.width / 2
+    keep_out = [(x, z, r + 4) for x, z, r, _ in track.pads] + [(x, z, r + 10) for x, z, r, _ in track.mounds]
+    for p in (track.pts[0], track.pts[-1]):
+        keep_out.append((p[0], p[2], 18))
+    if track.stone:
+        # The stone's way down from its mound across the road.
+        for k in range(6):
+            x, _, z = track._beside_raw(0.5, track.stone_side() * (edge + STONE_MOUND * k / 5))
+            keep_out.append((x, z, 8))
+        for fraction in (0.55, 0.85):
+            x, _, z = track._beside_raw(fraction, 0)
+            keep_out.append((x, z, edge + 14))
+    clump = (rng.uniform(0.02, 0.04), rng.uniform(0.02, 0.04), rng.uniform(0, 2 * math.pi))
+    total = sum(k[1] for k in kinds)
+    out = []
+    x0, z0, x1, z1 = track.bounds()
+    for gz in range(int((z1 - z0) // cell)):
+        for gx in range(int((x1 - x0) // cell)):
+            x = x0 + (gx + rng.uniform(0.1, 0.9)) * cell
+            z = z0 + (gz + rng.uniform(0.1, 0.9)) * cell
+            pick, fill, turn, grow = rng.uniform(0, total), rng.random(), rng.uniform(0, 360), rng.random()
+            d = track._nearest(x, z)[0] - edge
+            if d < SCENERY_CLEAR or any(math.hypot(x - kx, z - kz) < r for kx, kz, r in keep_out):
+                continue
+            # Sparse beside the road, full from 40 m out.
+            if fill > SCENERY_FILL * (0.25 + 0.75 * smoothstep((d - SCENERY_CLEAR) / 33)):
+                continue
+            for name, weight, (lo, hi), trunk, clumped in kinds:
+                pick -= weight
+                if pick <= 0:
+                    break
+            if clumped:
+                fx, fz, ph = clump
+                if math.sin(fx * x + ph) * math.cos(fz * z - ph) + 0.35 * math.sin(0.11 * x + 0.07 * z) < -0.45:
+                    continue
+            y = track.sampled_height(x, z)
+            slope = max(abs(track.sampled_height(x + 1.5, z) - y), abs(track.sampled_height(x, z + 1.5) - y)) / 1.5
+            if slope > (1.4 if trunk and trunk[1] < 3 else 0.9):
+                continue  # nothing roots on a cliff face
+            s = lo + (hi - lo) * grow
+            near = d < SCENERY_SOLID
+            parts = [comp("MeshRenderer", mesh=f"Scenery{name}", material="Scenery",
+                          **({} if near else {"cast_shadows": False}))]
+            if near and trunk:
+                w, h = trunk
+                parts.append(comp("Collider", shape="box", center=vec((0, h / 2, 0)), size=vec((w, h, w))))
+            out.append(obj(f"{name}{len(out)}", pos=(x, y - 0.05 * s, z), rot=(0, round(turn), 0),
+                           scale=(s, s, s), components=parts))
+    return [obj("Scenery", children=out)] if out else []

@@ -177,6 +177,9 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
         {"model part missing",
          R"({ "meshes": { "Jeep": { "primitive": "model", "file": "models/box.obj", "part": "Roof" } } })",
          "box.obj: no object 'Roof'"},
+        {"model stand-in missing",
+         R"({ "meshes": { "Truck": { "primitive": "model", "file": "models/box.obj", "far_part": "Roof" } } })",
+         ": mesh 'Truck' key 'far_part': "},
         {"model corner past the positions",
          R"({ "meshes": { "Jeep": { "primitive": "model", "file": "models/past.obj" } } })",
          "past.obj:4: corner '4//1' points at nothing read before it"},
@@ -266,7 +269,8 @@ f -3 -2 -1
     ASSERT_TRUE(load(R"({ "meshes": {
         "JeepBody":  { "primitive": "model", "file": "models/jeep.obj", "part": "Body", "uv_scale": [2, 2] },
         "JeepGlass": { "primitive": "model", "file": "models/jeep.obj", "part": "Glass" },
-        "JeepWhole": { "primitive": "model", "file": "models/jeep.obj" } } })"))
+        "JeepWhole": { "primitive": "model", "file": "models/jeep.obj" },
+        "JeepFar":   { "primitive": "model", "file": "models/jeep.obj", "part": "Body", "far_part": "Glass" } } })"))
         << errors.at(0);
     const auto* body = assets.find<engine::Mesh>("JeepBody");
     ASSERT_TRUE(body);
@@ -283,4 +287,9 @@ f -3 -2 -1
     // Wound 0,1,2 from +Z: its own normal, where the file gives none.
     EXPECT_EQ(glass->geometry.normals[0], glm::vec3(0, 0, 1));
     EXPECT_EQ(assets.find<engine::Mesh>("JeepWhole")->geometry.indices.size(), 9u);
+    // The coarse stand-in is the other object of the same file; without one there is none.
+    const auto* far = assets.find<engine::Mesh>("JeepFar");
+    EXPECT_EQ(far->geometry.positions.size(), 4u);
+    EXPECT_EQ(far->far_geometry.positions.size(), 3u);
+    EXPECT_TRUE(body->far_geometry.positions.empty());
 }

@@ -202,7 +202,8 @@ MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail) {
         // One square texture tile per road width along it at a uv_scale of 1.
         return build_road(mesh.waypoints.items(), mesh.width, mesh.width / std::max(mesh.uv_scale.y, 1e-3f));
     case engine::MeshPrimitive::model:
-        return build_model(mesh.geometry, mesh.uv_scale);
+        return build_model(near || mesh.far_geometry.positions.empty() ? mesh.geometry : mesh.far_geometry,
+                           mesh.uv_scale);
     }
     return build_box(mesh.size, mesh.uv_scale);
 }

@@ -54,6 +54,11 @@ class Mesh : public Asset {
     std::string part;
     /// A model's triangles, read from `file` when the registry loads the asset.
     ModelGeometry geometry;
+    /// The object of the same file drawn for the model when it is only a few pixels across; empty
+    /// draws `part` at every distance.
+    std::string far_part;
+    /// The coarse stand-in's triangles, read from `file` with `far_part`.
+    ModelGeometry far_geometry;
 };
 
 } // namespace engine

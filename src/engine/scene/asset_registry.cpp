@@ -149,7 +149,7 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
     section.template operator()<Mesh>(
         "meshes", "mesh",
         {"primitive", "size", "radius", "height", "uv_scale", "heights", "heightfield_columns", "waypoints", "width",
-         "file", "part"},
+         "file", "part", "far_part"},
         [this](Mesh& m, EntryReader& r) {
             r.get("primitive", m.primitive);
             r.get_checked(
@@ -178,7 +178,9 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
             if (m.primitive == MeshPrimitive::road && m.waypoints.size() < 2)
                 r.problem("waypoints", "a road needs at least 2 waypoints");
             r.get("part", m.part);
+            r.get("far_part", m.far_part);
             m.geometry = {};
+            m.far_geometry = {};
             if (m.primitive == MeshPrimitive::model) {
                 r.get_file("file", m.file, true);
                 std::string problem;
@@ -186,6 +188,9 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
                 if (!m.file.empty() && std::filesystem::is_regular_file(content_dir_ / m.file, ec) &&
                     !read_model_file(content_dir_ / m.file, m.part, m.geometry, problem))
                     r.problem("file", problem);
+                else if (!m.far_part.empty() && !m.geometry.positions.empty() &&
+                         !read_model_file(content_dir_ / m.file, m.far_part, m.far_geometry, problem))
+                    r.problem("far_part", problem);
             }
         });
     section.template operator()<AudioClip>(
