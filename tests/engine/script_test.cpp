@@ -131,6 +131,9 @@ struct Case {
     const char* err = "";
 };
 
+/// Prints a case by its name, not its bytes, so the listed tests read the same in every build.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ScriptCase : public testing::TestWithParam<Case> {};
 
 TEST_P(ScriptCase, EndsAsExpected) {
