@@ -296,7 +296,7 @@ const Case cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, ScriptCase, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 TEST(Script, SceneDataCannotSetReadOnlyState) {
     std::vector<std::string> errors;
