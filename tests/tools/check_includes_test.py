@@ -77,7 +77,7 @@ class CheckIncludesTest(unittest.TestCase):
                 status, out = run(Path(tmp))
                 self.assertEqual(status, 1, out)
                 number = files[rel].count("\n")
-                self.assertIn(f"src/{rel}:{number}: ", out)
+                self.assertIn(f"src/{rel}:{number}: #include {line.split('include', 1)[1].strip()}: ", out)
                 self.assertIn(why, out)
                 self.assertEqual(len(out.strip().splitlines()), 2, out)  # the fault and the count
 
