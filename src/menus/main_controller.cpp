@@ -88,7 +88,7 @@ void Main_Controller::All_mainbtnController(const std::string& btnname) {
     }
 }
 
-void Main_Controller::loadscene(const std::string& levelname) { world().scenes().load(levelname); }
+void Main_Controller::loadscene(const std::string& scene_name) { world().scenes().load(scene_name); }
 
 void Main_Controller::Ad(const std::string& url) { open(url); }
 

@@ -67,7 +67,7 @@ public:
     /// The dispatcher of the menu's buttons: plays the click, then acts on the exact name.
     void All_mainbtnController(const std::string& btnname);
     /// Loads the named scene at once.
-    void loadscene(const std::string& levelname);
+    void loadscene(const std::string& scene_name);
     /// Opens the given address.
     void Ad(const std::string& url);
     /// Cross-promotion button 1.

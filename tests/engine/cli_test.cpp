@@ -275,7 +275,9 @@ TEST_F(Cli, OneGameADataFolder) {
         ::kill(first, c.signal);
         int status = 0;
         ASSERT_EQ(::waitpid(first, &status, 0), first);
-        if (c.signal == SIGTERM) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (c.signal == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
         EXPECT_EQ(run("prefs set Total_Cash int 1").code, 0) << "the lock went with the game";
         EXPECT_EQ(run(with({"--seconds", "0.5"})).code, 0);
     }
@@ -305,7 +307,9 @@ TEST_F(Cli, PrefsOnAStoreItCannotReadSaysSoAndExitsOne) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(store);
         auto lock = c.block();
-        if (lock) ASSERT_TRUE(lock->locked());
+        if (lock) {
+            ASSERT_TRUE(lock->locked());
+        }
         for (const char* command : {"prefs list", "prefs get Total_Cash", "prefs set Total_Cash int 1"}) {
             Result r = run(command);
             EXPECT_EQ(r.code, 1) << command << "\n" << r.output;

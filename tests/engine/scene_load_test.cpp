@@ -263,8 +263,8 @@ TEST_F(SceneLoadTest, AThousandsStrongSceneGoesRootByRootAroundOneKeptAlive) {
         r.add_component<Recorder>();
         handles.emplace_back(r);
         if (i % 10 != 0) continue;
-        // A fresh object belongs to whatever takes it in.
-        auto* child = new GameObject(world, "C" + std::to_string(i));
+        // As the loader builds a tree: adopted as a root, then moved under its parent.
+        GameObject* child = &big->adopt(std::make_unique<GameObject>(world, "C" + std::to_string(i)));
         child->add_component<Recorder>();
         child->set_parent(&r);
         handles.emplace_back(*child);

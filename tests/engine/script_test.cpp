@@ -131,6 +131,9 @@ struct Case {
     const char* err = "";
 };
 
+/// Prints a case by its name, not its bytes, so the listed tests read the same in every build.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ScriptCase : public testing::TestWithParam<Case> {};
 
 TEST_P(ScriptCase, EndsAsExpected) {
@@ -293,7 +296,7 @@ const Case cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Script, ScriptCase, testing::ValuesIn(cases),
-                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Case>& c) { return std::string(c.param.name); });
 
 TEST(Script, SceneDataCannotSetReadOnlyState) {
     std::vector<std::string> errors;

@@ -53,9 +53,9 @@ TEST_F(MainMenuTest, StartValuesTreatZeroAsUnset) {
             w.prefs().set_int("Total_Cash", c.cash);
         }
         w.world().time().set_time_scale(0);
-        auto& menu = main_menu_test::main_menu(w.world());
+        auto& shown = main_menu_test::main_menu(w.world());
         w.frames(1);
-        EXPECT_FLOAT_EQ(menu.soundslider->value, c.want_volume);
+        EXPECT_FLOAT_EQ(shown.soundslider->value, c.want_volume);
         EXPECT_FLOAT_EQ(w.prefs().get_float("soundvalue"), c.want_volume);
         EXPECT_FLOAT_EQ(w.world().listener_volume(), c.want_volume);
         EXPECT_EQ(w.prefs().get_int("ControllType"), c.want_control);
@@ -113,20 +113,20 @@ TEST_F(MainMenuTest, DispatcherActsOnExactNamesAndAlwaysClicks) {
         w.prefs().set_int("ControllType", 7);
         w.prefs().set_int("music", -1);
         w.prefs().set_float("soundvalue", 0.5f);
-        auto& menu = main_menu_test::main_menu(w.world());
+        auto& shown = main_menu_test::main_menu(w.world());
         w.frames(1);
-        menu.settingpannel->set_active(c.settings_before);
-        menu.exitpannel->set_active(c.exit_before);
-        menu._canvas->game_object().require_component<engine::CanvasScaler>().screen_match_mode = c.mode_before;
+        shown.settingpannel->set_active(c.settings_before);
+        shown.exitpannel->set_active(c.exit_before);
+        shown._canvas->game_object().require_component<engine::CanvasScaler>().screen_match_mode = c.mode_before;
         const int clicks = w.clicks();
 
-        menu.All_mainbtnController(c.name);
+        shown.All_mainbtnController(c.name);
         EXPECT_EQ(w.clicks(), clicks + 1);
-        EXPECT_EQ(menu.settingpannel->active_self(), c.settings);
-        EXPECT_EQ(menu.steeringglow->active_self(), c.steering_glow);
-        EXPECT_EQ(menu.leftrightglow->active_self(), c.leftright_glow);
-        EXPECT_EQ(menu.exitpannel->active_self(), c.exit) << "\"exit\" shows the panel only a frame later";
-        EXPECT_EQ(match_mode(menu), c.mode);
+        EXPECT_EQ(shown.settingpannel->active_self(), c.settings);
+        EXPECT_EQ(shown.steeringglow->active_self(), c.steering_glow);
+        EXPECT_EQ(shown.leftrightglow->active_self(), c.leftright_glow);
+        EXPECT_EQ(shown.exitpannel->active_self(), c.exit) << "\"exit\" shows the panel only a frame later";
+        EXPECT_EQ(match_mode(shown), c.mode);
         EXPECT_EQ(w.prefs().get_int("ControllType"), c.control);
         EXPECT_EQ(w.prefs().get_int("music"), c.music);
         EXPECT_FLOAT_EQ(w.world().listener_volume(), c.volume);
@@ -171,9 +171,9 @@ TEST_F(MainMenuTest, StoreAndMissionsLoadInTheBackground) {
     for (const Case c : {Case{"store", "Gun Selection"}, Case{"missions", "ModeSelection"}}) {
         SCOPED_TRACE(c.name);
         MenuWorld w;
-        auto& menu = main_menu_test::main_menu(w.world());
+        auto& shown = main_menu_test::main_menu(w.world());
         w.frames(1);
-        menu.All_mainbtnController(c.name);
+        shown.All_mainbtnController(c.name);
         w.frames(1);
         EXPECT_EQ(w.scene(), "") << "an asynchronous load goes live a frame after it was read";
         w.frames(1);

@@ -65,7 +65,9 @@ TEST(MenuScenes, EveryButtonCallsSomething) {
                     EXPECT_FALSE(button->on_click.empty()) << o.path();
                 }
         });
-        if (std::string(name) != "Splash") EXPECT_GT(buttons, 0);
+        if (std::string(name) != "Splash") {
+            EXPECT_GT(buttons, 0);
+        }
     }
 }
 

@@ -52,11 +52,11 @@ private:
 
 template <class Controller> class MissionButtonsTest : public ::testing::Test {
 protected:
-    void SetUp() override { content.use_in(m); }
-    const std::string& scene() { return m.world().scenes().active_scene_name(); }
+    void SetUp() override { content.use_in(mission); }
+    const std::string& scene() { return mission.world().scenes().active_scene_name(); }
 
     StandInContent content;
-    MissionWorld m;
+    MissionWorld mission;
 };
 TYPED_TEST_SUITE(MissionButtonsTest, mission_test::AllControllers);
 
@@ -85,7 +85,7 @@ TYPED_TEST(MissionButtonsTest, LeaveButtonsLoadTheirSceneAtOnceOrAfterTheLoading
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        MissionWorld& m = this->m;
+        MissionWorld& m = this->mission;
         m.prefs().set_int(Names::unlock_key, 6);
         TypeParam& ctl = start_level<TypeParam>(m, 4);
         m.world().time().set_time_scale(0);  // as under a tutorial hint
@@ -117,7 +117,7 @@ TYPED_TEST(MissionButtonsTest, LeaveButtonsLoadTheirSceneAtOnceOrAfterTheLoading
 }
 
 TYPED_TEST(MissionButtonsTest, NextLevelLogsPerMode) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     TypeParam& ctl = start_level<TypeParam>(m, 1);
     ctl.nextbtn();
     const bool logs = !std::is_same_v<TypeParam, level::DesertMode_Script>;
@@ -127,7 +127,7 @@ TYPED_TEST(MissionButtonsTest, NextLevelLogsPerMode) {
 }
 
 TYPED_TEST(MissionButtonsTest, PauseHidesTheLevelAndShowsThePanelASecondLater) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     TypeParam& ctl = start_level<TypeParam>(m, 2);
     ctl.failpannel->set_active(true);  // to see which modes close it
     ctl.pausebtn();
@@ -156,7 +156,7 @@ TYPED_TEST(MissionButtonsTest, PauseHidesTheLevelAndShowsThePanelASecondLater) {
 }
 
 TYPED_TEST(MissionButtonsTest, ResumeWithinTheFirstSecondStillGetsThePanelLater) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     TypeParam& ctl = start_level<TypeParam>(m, 2);
     ctl.pausebtn();
     m.seconds(0.5);
@@ -168,7 +168,7 @@ TYPED_TEST(MissionButtonsTest, ResumeWithinTheFirstSecondStillGetsThePanelLater)
 }
 
 TYPED_TEST(MissionButtonsTest, SettingsPanelAndHighlightsTouchNothingElse) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     m.prefs().set_int("ControllType", 2);
     TypeParam& ctl = start_level<TypeParam>(m, 2);
     ctl.Setting();

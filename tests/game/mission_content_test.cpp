@@ -196,11 +196,11 @@ TYPED_TEST(MissionContentTest, EveryHandlerHasAButton) {
     for (engine::GameObject* o : this->objects())
         if (auto* b = o->get_component<engine::Button>())
             for (const engine::ClickBinding& binding : b->on_click) bound.insert(binding.type + "." + binding.method);
-    const std::string ctl = this->ctl->type_name();
+    const std::string controller = this->ctl->type_name();
     std::vector<std::string> wanted = {"pausebtn", "resumebtn", "Setting", "crosssettingpannel", "steering", "leftright",
                                        "nextbtn", "replay", "levelsbtn", "homebtn", "nextformodeMethod"};
     if constexpr (std::is_same_v<TypeParam, level::Controller_Script>) wanted.push_back("NextbuttonEP2");
-    for (const std::string& method : wanted) EXPECT_EQ(bound.count(ctl + "." + method), 1u) << method;
+    for (const std::string& method : wanted) EXPECT_EQ(bound.count(controller + "." + method), 1u) << method;
     EXPECT_EQ(bound.count("tutorialscript.buttonpressed"), 1u);
     EXPECT_EQ(bound.count("tutorialscript.closetut"), 1u);
 }

@@ -24,27 +24,27 @@ protected:
 
     /// Starts `level` with a time limit of `limit` seconds (0 keeps the scene's).
     Controller& start(int level, int limit = 0) {
-        m.prefs().set_int(Names::level_key, level);
-        m.prefs().set_int("tut", 1);
-        m.load(Names::scene);
-        Controller& ctl = m.first<Controller>();
+        mission.prefs().set_int(Names::level_key, level);
+        mission.prefs().set_int("tut", 1);
+        mission.load(Names::scene);
+        Controller& ctl = mission.first<Controller>();
         if (limit) ctl.alltimes[level] = limit;
-        m.frames(1);
+        mission.frames(1);
         return ctl;
     }
     /// Drives the vehicle into the goal and lets the next outcome check take it up.
     void reach_goal(Controller& ctl) {
-        m.trigger(*ctl.playercar, active_goal(m));
-        m.frames(1);
+        mission.trigger(*ctl.playercar, active_goal(mission));
+        mission.frames(1);
     }
     /// Runs frames until the countdown has run out.
     void run_out(Controller& ctl) {
-        for (int i = 0; i < 400 * mission_test::fps && !ctl.TimeOver; ++i) m.frames(1);
+        for (int i = 0; i < 400 * mission_test::fps && !ctl.TimeOver; ++i) mission.frames(1);
         ASSERT_TRUE(ctl.TimeOver);
-        m.frames(1);
+        mission.frames(1);
     }
 
-    MissionWorld m;
+    MissionWorld mission;
 };
 TYPED_TEST_SUITE(MissionOutcomeTest, mission_test::AllControllers);
 
@@ -54,7 +54,7 @@ TYPED_TEST(MissionOutcomeTest, GoalPaysEveryTimeAndUnlocksOnlyFromTheHighestLeve
     };
     for (Case c : {Case{4, 4, 5}, Case{2, 5, 5}, Case{0, 0, 1}, Case{8, 8, 9}, Case{9, 9, 9}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", unlocked " + std::to_string(c.unlocked));
-        MissionWorld& m = this->m;
+        MissionWorld& m = this->mission;
         level::reset_statics();
         m.prefs().set_int(TestFixture::Names::unlock_key, c.unlocked);
         m.prefs().set_int("Total_Cash", 100);
@@ -89,7 +89,7 @@ TYPED_TEST(MissionOutcomeTest, GoalPaysEveryTimeAndUnlocksOnlyFromTheHighestLeve
 }
 
 TYPED_TEST(MissionOutcomeTest, ReplayedLevelPaysAgainButUnlocksOnce) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     m.prefs().set_int(TestFixture::Names::unlock_key, 4);
     m.prefs().set_int("Total_Cash", 100);
     for (int run = 0; run < 2; ++run) {
@@ -104,7 +104,7 @@ TYPED_TEST(MissionOutcomeTest, ReplayedLevelPaysAgainButUnlocksOnce) {
 
 // Cash and the level counter stop at the 32-bit maximum instead of wrapping into a negative save.
 TYPED_TEST(MissionOutcomeTest, RewardAndNextLevelStopAtTheIntegerMaximum) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     constexpr int32_t max = std::numeric_limits<int32_t>::max();
     struct Case {
         int32_t cash, cash_after;
@@ -127,7 +127,7 @@ TYPED_TEST(MissionOutcomeTest, RewardAndNextLevelStopAtTheIntegerMaximum) {
 }
 
 TYPED_TEST(MissionOutcomeTest, FirstTimeOutFailsAndLaterOnesWaitForWater) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     m.prefs().set_int("Total_Cash", 100);
     TypeParam& first = this->start(3, 2);
     this->run_out(first);
@@ -157,7 +157,7 @@ TYPED_TEST(MissionOutcomeTest, FirstTimeOutFailsAndLaterOnesWaitForWater) {
 }
 
 TYPED_TEST(MissionOutcomeTest, DisarmedLevelStillCompletesAndPays) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     m.prefs().set_int("Total_Cash", 100);
     TypeParam::failfalg = false;  // as after an earlier failure in this run
     TypeParam& ctl = this->start(1, 2);
@@ -170,7 +170,7 @@ TYPED_TEST(MissionOutcomeTest, DisarmedLevelStillCompletesAndPays) {
 }
 
 TYPED_TEST(MissionOutcomeTest, WaterWithTimeLeftFailsOnlyWhenTheTimeRunsOut) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     TypeParam::failfalg = false;
     TypeParam& ctl = this->start(2, 10);
     m.seconds(3);
@@ -183,7 +183,7 @@ TYPED_TEST(MissionOutcomeTest, WaterWithTimeLeftFailsOnlyWhenTheTimeRunsOut) {
 }
 
 TYPED_TEST(MissionOutcomeTest, FailureWinsWhenGoalAndTimeOutMeetInOneCheck) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     m.prefs().set_int("Total_Cash", 100);
     TypeParam& ctl = this->start(5, 2);
     for (int i = 0; i < 5 * mission_test::fps && !ctl.TimeOver; ++i) m.frames(1);
@@ -200,7 +200,7 @@ TYPED_TEST(MissionOutcomeTest, FailureWinsWhenGoalAndTimeOutMeetInOneCheck) {
 }
 
 TYPED_TEST(MissionOutcomeTest, TimeRunningOutAfterTheGoalStillFailsOverTheCompletePanel) {
-    MissionWorld& m = this->m;
+    MissionWorld& m = this->mission;
     m.prefs().set_int("Total_Cash", 100);
     TypeParam& ctl = this->start(2, 20);
     m.seconds(7);

@@ -84,13 +84,15 @@ std::vector<glm::vec3> primitive_triangles(const engine::Collider& collider) {
         const bool grid = columns >= 2 && samples.size() >= size_t(columns) * 2;
         const int cols = grid ? columns : 2;
         const int rows = grid ? int(samples.size() / size_t(columns)) : 2;
-        auto at = [&](int c, int r) {
-            const float h = grid ? std::clamp(samples[size_t(r) * size_t(cols) + size_t(c)], 0.0f, 1.0f) : 0.0f;
-            return glm::vec3(mesh->size.x * (float(c) / float(cols - 1) - 0.5f), h * mesh->size.y,
-                             mesh->size.z * (float(r) / float(rows - 1) - 0.5f));
+        auto at = [&](int c, int row) {
+            const size_t sample = size_t(row) * size_t(cols) + size_t(c);
+            const float height = grid ? std::clamp(samples[sample], 0.0f, 1.0f) : 0.0f;
+            return glm::vec3(mesh->size.x * (float(c) / float(cols - 1) - 0.5f), height * mesh->size.y,
+                             mesh->size.z * (float(row) / float(rows - 1) - 0.5f));
         };
-        for (int r = 0; r + 1 < rows; ++r)
-            for (int c = 0; c + 1 < cols; ++c) quad(out, at(c, r), at(c, r + 1), at(c + 1, r + 1), at(c + 1, r));
+        for (int row = 0; row + 1 < rows; ++row)
+            for (int c = 0; c + 1 < cols; ++c)
+                quad(out, at(c, row), at(c, row + 1), at(c + 1, row + 1), at(c + 1, row));
         break;
     }
     case MeshPrimitive::road: {

@@ -245,8 +245,8 @@ void SdlEventPump::pump() {
             } else if (e.type == SDL_FINGERDOWN) {
                 // The lowest free number, so a second finger is 2 while the first stays down.
                 auto used = [&](int n) {
-                    for (const auto& [id, p] : fingers_)
-                        if (p == n) return true;
+                    for (const auto& [id, taken] : fingers_)
+                        if (taken == n) return true;
                     return false;
                 };
                 pointer = 1;

@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
@@ -63,23 +65,24 @@ std::string GameObject::path() const {
 
 void GameObject::set_parent(GameObject* new_parent) {
     if (new_parent == parent_ && (new_parent || scene_)) return;
+    if (new_parent && new_parent->world_ != world_)
+        throw EngineError("'" + path() + "' cannot move under '" + new_parent->path() + "' of another world");
     for (GameObject* p = new_parent; p; p = p->parent_)
         if (p == this) throw EngineError("'" + path() + "' cannot become a child of its own child");
 
-    // Take the owning pointer out of wherever it is now. The search runs from the back: the
-    // scene loader adopts each object at the end of the roots before moving it under its parent.
-    std::unique_ptr<GameObject> self;
-    auto take = [&](std::vector<std::unique_ptr<GameObject>>& from) {
-        for (auto it = from.rbegin(); it != from.rend(); ++it)
-            if (it->get() == this) {
-                self = std::move(*it);
-                from.erase(std::next(it).base());
-                return;
-            }
-    };
-    if (parent_) take(parent_->children_);
-    else if (scene_) take(scene_->roots);
-    if (!self) self.reset(this); // a fresh object nobody owned yet
+    // Only an object its parent or scene owns can move: one made any other way (on the stack, by
+    // a bare new) is refused before anything changes, as taking it over would free it twice.
+    // The search runs from the back: the scene loader adopts each object at the end of the roots
+    // before moving it under its parent.
+    using Owned = std::vector<std::unique_ptr<GameObject>>;
+    Owned* owner = parent_ ? &parent_->children_ : scene_ ? &scene_->roots : nullptr;
+    auto is_this = [this](const std::unique_ptr<GameObject>& o) { return o.get() == this; };
+    auto held = owner ? std::find_if(owner->rbegin(), owner->rend(), is_this) : Owned::reverse_iterator{};
+    if (!owner || held == owner->rend())
+        throw EngineError("'" + path() + "' belongs to no scene or parent (make it with " +
+                          "World::create_object)");
+    std::unique_ptr<GameObject> self = std::move(*held);
+    owner->erase(std::next(held).base());
 
     if (new_parent) {
         parent_ = new_parent;

@@ -52,7 +52,10 @@ public:
     GameObject* find_path(std::string_view path) const;
     /// "Canvas/PausePanel": the names from the scene root down to this object.
     std::string path() const;
-    /// Moves this object under `parent` (nullptr: to the scene root), keeping its local transform.
+    /// Moves this object under `parent` (nullptr: to its scene's root), keeping its local transform.
+    /// Throws EngineError, changing nothing, for an object no scene or parent owns (only objects
+    /// made by World::create_object or adopted by a scene can move), a parent of another world, or
+    /// a parent below this object.
     void set_parent(GameObject* parent);
     /// Makes room for `count` children in one allocation, as the scene loader knows how many come.
     void reserve_children(size_t count) { children_.reserve(count); }
