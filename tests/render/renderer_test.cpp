@@ -241,21 +241,21 @@ TEST(RealFrames, GroundBlendsItsSecondTextureByHeightAndSlope) {
     r.load("HillAndTrack");
     engine::Material* grass = r.world->assets().find<engine::Material>("Grass");
     ASSERT_NE(grass, nullptr);
-    const glm::u8vec4 plain_slope = r.pixel(160, 70), plain_flat = r.pixel(160, 165);
+    const glm::u8vec4 plain_slope = r.pixel(160, 60), plain_flat = r.pixel(160, 165);
     ASSERT_TRUE(greenish(plain_slope) && greenish(plain_flat));
     grass->blend_texture = "textures/updown.png";
     const struct {
         const char* name;
         glm::vec4 blend;
         bool slope_changes;
-    } cases[] = {{"by height", {1.0f, 2.0f, 0.0f, 0.0f}, true},
+    } cases[] = {{"by height", {3.0f, 4.0f, 0.0f, 0.0f}, true},
                  {"by slope", {0.0f, 0.0f, 0.0099f, 0.0101f}, true},
                  {"neither ramp", {0.0f, 0.0f, 0.5f, 0.5f}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         grass->blend = c.blend;
         r.frame();
-        EXPECT_EQ(r.pixel(160, 70) != plain_slope, c.slope_changes) << "the slope";
+        EXPECT_EQ(r.pixel(160, 60) != plain_slope, c.slope_changes) << "high on the slope";
         EXPECT_EQ(r.pixel(160, 165), plain_flat) << "the flat ground near the camera";
     }
     EXPECT_EQ(r.renderer->gl_error_count(), 0);

@@ -120,7 +120,7 @@ class SceneRenderer {
     void draw_batches(const Frame& f, const std::vector<Batch>& batches);
     /// The sky where nothing was drawn.
     void draw_sky(const Frame& f, const glm::vec3& sky_color);
-    /// Sets a material's second texture and its height and slope ramps, or switches them off.
+    /// Binds a material's second texture and sets its height and slope ramps, or switches it off.
     void set_blend(ShaderProgram& surface, const engine::Material& material);
 
     /// Material textures.
