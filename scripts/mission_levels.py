@@ -326,7 +326,9 @@ def mesh_assets(prefix, level, track):
     """The terrain and road mesh assets of a level."""
     return {
         f"{prefix}Terrain{level}": {"primitive": "terrain", "size": track.size(), "heightfield_columns": track.columns,
-                                    "heights": track.samples, "uv_scale": [24, 24]},
+                                    "heights": track.samples,
+                                    # The ground pictures repeat every 8 m, as square on the ground as the terrain.
+                                    "uv_scale": [num(track.size()[0] / 8), num(track.size()[2] / 8)]},
         f"{prefix}Road{level}": {"primitive": "road", "width": track.width,
                                  "waypoints": [vec((p[0], p[1] + ROAD_LIFT, p[2])) for p in track.line]},
     }

@@ -71,7 +71,9 @@ TEST_F(AssetRegistryTest, TheShippedAssetsLoadClean) {
 
 TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     ASSERT_TRUE(load(R"({
-        "materials": { "Red": { "shader": "unlit", "color": [1, 0, 0, 0.5] } },
+        "materials": { "Red": { "shader": "unlit", "color": [1, 0, 0, 0.5] },
+                       "Ground": { "texture": "sounds/engine.wav", "blend_texture": "sounds/engine.wav",
+                                   "blend": [2, 6, 0.1, 0.3], "blend_scale": 1.5 } },
         "meshes": { "Pipe": { "primitive": "cylinder", "radius": 0.25, "height": 3, "uv_scale": [2, 1] },
                     "Hill": { "primitive": "terrain", "size": [40, 5, 20], "heightfield_columns": 2,
                               "heights": [0, 0.5, 0.25, 1] },
@@ -86,6 +88,12 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     EXPECT_EQ(red->name, "Red");
     EXPECT_EQ(red->shader, engine::ShaderKind::unlit);
     EXPECT_EQ(red->color, glm::vec4(1, 0, 0, 0.5f));
+    EXPECT_TRUE(red->blend_texture.empty());
+    const auto* ground = assets.find<engine::Material>("Ground");
+    ASSERT_TRUE(ground);
+    EXPECT_EQ(ground->blend_texture, "sounds/engine.wav");
+    EXPECT_EQ(ground->blend, glm::vec4(2, 6, 0.1f, 0.3f));
+    EXPECT_EQ(ground->blend_scale, 1.5f);
     const auto* pipe = assets.find<engine::Mesh>("Pipe");
     ASSERT_TRUE(pipe);
     EXPECT_EQ(pipe->primitive, engine::MeshPrimitive::cylinder);
@@ -152,6 +160,10 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
          ": material 'Red' key 'color': expected an array of 4 numbers"},
         {"missing texture", R"({ "materials": { "Red": { "texture": "tex/none.png" } } })",
          ": material 'Red' key 'texture': no file 'tex/none.png' in the content folder"},
+        {"missing blend texture", R"({ "materials": { "Red": { "blend_texture": "tex/none.png" } } })",
+         ": material 'Red' key 'blend_texture': no file 'tex/none.png' in the content folder"},
+        {"blend scale of 0", R"({ "materials": { "Red": { "blend_scale": 0 } } })",
+         ": material 'Red' key 'blend_scale': the blend scale must be above 0"},
         {"unknown primitive", R"({ "meshes": { "Box": { "primitive": "cube" } } })",
          ": mesh 'Box' key 'primitive': 'cube' is not one of \"box\", \"plane\""},
         {"negative radius", R"({ "meshes": { "Ball": { "primitive": "sphere", "radius": -1 } } })",

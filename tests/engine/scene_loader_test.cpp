@@ -136,6 +136,9 @@ TEST_F(SceneLoaderTest, BuildsTheFileAsWritten) {
     EXPECT_TRUE(rs.fog);
     EXPECT_EQ(rs.fog_color, glm::vec4(0.5f, 0.55f, 0.6f, 1));
     EXPECT_EQ(rs.fog_density, 0.02f);
+    EXPECT_EQ(rs.tint, glm::vec4(1, 0.9f, 0.8f, 1));
+    EXPECT_EQ(rs.contrast, 1.2f);
+    EXPECT_EQ(rs.saturation, 0.5f);
 
     // Read, not played: the world does not know the objects and no callback ran.
     EXPECT_EQ(Gauge::callbacks, 0);

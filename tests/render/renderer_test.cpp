@@ -232,6 +232,53 @@ TEST(RealFrames, TerrainAndRoadMeshesFromAssetsDrawWhereTheyLie) {
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }
 
+// The hill's flat part lies at 0 m and its slope climbs to 6 m (its normals lean by 0.011 of
+// slope there, and by less the further back on the flat part); a second texture (red over blue)
+// blended by height or by slope covers the slope and leaves the flat ground its own green, and a
+// ramp of no length plays no part.
+TEST(RealFrames, GroundBlendsItsSecondTextureByHeightAndSlope) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("HillAndTrack");
+    engine::Material* grass = r.world->assets().find<engine::Material>("Grass");
+    ASSERT_NE(grass, nullptr);
+    const glm::u8vec4 plain_slope = r.pixel(160, 60), plain_flat = r.pixel(160, 165);
+    ASSERT_TRUE(greenish(plain_slope) && greenish(plain_flat));
+    grass->blend_texture = "textures/updown.png";
+    const struct {
+        const char* name;
+        glm::vec4 blend;
+        bool slope_changes;
+    } cases[] = {{"by height", {3.0f, 4.0f, 0.0f, 0.0f}, true},
+                 {"by slope", {0.0f, 0.0f, 0.0099f, 0.0101f}, true},
+                 {"neither ramp", {0.0f, 0.0f, 0.5f, 0.5f}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grass->blend = c.blend;
+        r.frame();
+        EXPECT_EQ(r.pixel(160, 60) != plain_slope, c.slope_changes) << "high on the slope";
+        EXPECT_EQ(r.pixel(160, 165), plain_flat) << "the flat ground near the camera";
+    }
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
+}
+
+// The grade changes every surface: no saturation leaves the red box grey, a tint darkens it.
+TEST(RealFrames, SceneGradeTintsAndDesaturatesSurfaces) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("RedBox");
+    const glm::u8vec4 red = r.pixel(160, 90);
+    engine::RenderSettings& settings = r.world->render_settings();
+    settings.saturation = 0.0f;
+    r.frame();
+    const glm::u8vec4 grey = r.pixel(160, 90);
+    EXPECT_LE(std::abs(grey.r - grey.b), 3);
+    EXPECT_NEAR(luma(grey), luma(red), 4);
+    settings.saturation = 1.0f;
+    settings.tint = {0.5f, 0.5f, 0.5f, 1.0f};
+    r.frame();
+    EXPECT_NEAR(r.pixel(160, 90).r, red.r / 2, 4);
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
+}
+
 // The sun's map is redrawn for a caster's motion only once it adds up to a texel (5.5 cm), so a
 // slowly turning showroom vehicle does not cost a depth pass a frame, yet a shadow never lags
 // further behind than that; a fast caster redraws it every other frame, a new one at once.

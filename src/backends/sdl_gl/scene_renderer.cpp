@@ -47,6 +47,7 @@ constexpr float tile_metres = 64.0f;
 /// Texture units.
 constexpr int material_unit = 0;
 constexpr int shadow_unit = 1;
+constexpr int blend_unit = 2;
 
 bool live_light(const engine::Light* light) {
     return light && light->is_live();
@@ -397,6 +398,11 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f,
     surface.set("u_shadow_map", shadow_unit);
     surface.set("u_shadows", f.shadows ? 1 : 0);
     surface.set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
+    // Every sampler on a unit of its own, even while unused: two kinds of sampler on one unit
+    // fail the draw.
+    surface.set("u_blend_texture", blend_unit);
+    surface.set("u_grade", glm::vec4(glm::vec3(settings.tint), settings.saturation));
+    surface.set("u_contrast", settings.contrast);
 }
 
 void SceneRenderer::upload_lights(const Frame& f, uint32_t mask) {
@@ -447,12 +453,30 @@ void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batch
                              b.material->shader == engine::ShaderKind::transparent;
             current->set("u_lit", lit ? 1 : 0);
             textures_.get(b.material->texture).bind(material_unit);
+            set_blend(*current, *b.material);
         }
         b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
         ++stats_.draw_calls;
         stats_.objects += b.count;
         stats_.triangles += b.mesh->triangle_count() * static_cast<size_t>(b.count);
     }
+}
+
+void SceneRenderer::set_blend(ShaderProgram& surface, const engine::Material& material) {
+    const bool blends = !material.blend_texture.empty();
+    surface.set("u_blend", blends ? 1 : 0);
+    if (!blends) return;
+    // Each ramp as a rate and an offset, one multiply-add in the shader; a range of no length
+    // stays below its start everywhere, so it plays no part.
+    const auto ramp = [](float from, float to) {
+        if (to == from) return glm::vec2(0.0f, -1.0f);
+        const float rate = 1.0f / (to - from);
+        return glm::vec2(rate, -from * rate);
+    };
+    const glm::vec4& b = material.blend;
+    surface.set("u_blend_ramp", glm::vec4(ramp(b.x, b.y), ramp(b.z, b.w)));
+    surface.set("u_blend_scale", material.blend_scale);
+    textures_.get(material.blend_texture).bind(blend_unit);
 }
 
 void SceneRenderer::draw_sky(const Frame& f, const glm::vec3& sky_color) {

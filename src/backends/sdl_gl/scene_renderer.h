@@ -120,6 +120,8 @@ class SceneRenderer {
     void draw_batches(const Frame& f, const std::vector<Batch>& batches);
     /// The sky where nothing was drawn.
     void draw_sky(const Frame& f, const glm::vec3& sky_color);
+    /// Binds a material's second texture and sets its height and slope ramps, or switches it off.
+    void set_blend(ShaderProgram& surface, const engine::Material& material);
 
     /// Material textures.
     TextureCache& textures_;

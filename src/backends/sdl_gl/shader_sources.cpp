@@ -60,6 +60,12 @@ uniform float u_fog_density;
 uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform vec2 u_shadow_texel;
+uniform int u_blend;
+uniform sampler2D u_blend_texture;
+uniform vec4 u_blend_ramp;
+uniform float u_blend_scale;
+uniform vec4 u_grade;
+uniform float u_contrast;
 #ifdef LOCAL_LIGHTS
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];
@@ -82,7 +88,17 @@ float sun_visibility(vec3 n) {
 }
 
 void main() {
-    vec4 albedo = u_color * texture(u_texture, v_uv);
+    vec4 albedo = texture(u_texture, v_uv);
+    if (u_blend != 0) {
+        // Ground: the second texture takes over with height and slope (each ramp a rate and an
+        // offset, 0 at its start and 1 at its end), the first one's alpha noise fraying the
+        // border. One more fetch and no normalize: the interpolated normal is near enough unit.
+        float slope = 1.0 - abs(v_normal.y);
+        float w = max(v_world.y * u_blend_ramp.x + u_blend_ramp.y, slope * u_blend_ramp.z + u_blend_ramp.w);
+        w = clamp(w + albedo.a - 0.5, 0.0, 1.0);
+        albedo = vec4(mix(albedo.rgb, texture(u_blend_texture, v_uv * u_blend_scale).rgb, w), 1.0);
+    }
+    albedo *= u_color;
     vec3 color = albedo.rgb;
     if (u_lit != 0) {
         vec3 n = normalize(v_normal);
@@ -131,6 +147,10 @@ void main() {
         vec3 y = max(color - vec3(0.8), vec3(0.0)) * 4.0;
         color = min(color, vec3(0.8)) + (vec3(1.0) - vec3(1.0) / (vec3(1.0) + y * (vec3(1.0) + y * (vec3(0.5) + y / 6.0)))) * 0.2;
     }
+    // The scene's grade before the fog, so far ground fades into the sky's own colour: saturation
+    // (in u_grade's alpha), contrast about middle grey, then the tint.
+    color = mix(vec3(dot(color, vec3(0.299, 0.587, 0.114))), color, u_grade.a);
+    color = max((color - vec3(0.5)) * u_contrast + vec3(0.5), vec3(0.0)) * u_grade.rgb;
     if (u_fog != 0) {
         float d = length(u_camera_pos - v_world) * u_fog_density;
         color = mix(u_fog_color, color, clamp(exp(-d * d), 0.0, 1.0));

@@ -10,6 +10,10 @@ namespace sdl_gl {
 
 Texture::Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps, bool repeat)
     : size_(width, height) {
+    // A texture loaded on first use mid-frame must not take the place of the one bound to the
+    // active unit (the shadow map, another material's): the binding is put back after.
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
     glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D, id_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -21,6 +25,7 @@ Texture::Texture(int width, int height, int channels, const unsigned char* pixel
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
 Texture::~Texture() {

@@ -29,6 +29,14 @@ class Material : public Asset {
     glm::vec4 color{1.0f};
     /// The texture file relative to the content folder; empty for a flat colour.
     std::string texture;
+    /// A second texture blended over the first by height and slope (ground); empty for none.
+    std::string blend_texture;
+    /// Where the second texture takes over: from and to a world height in metres, and from and
+    /// to a slope (0 flat, 1 a wall); a range whose ends are equal plays no part. A falling
+    /// height range (from above to) puts the second texture low down.
+    glm::vec4 blend{0.0f};
+    /// The second texture's repeats per repeat of the first, so the two do not tile together.
+    float blend_scale = 1.0f;
 };
 
 } // namespace engine

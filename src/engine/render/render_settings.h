@@ -16,6 +16,13 @@ struct RenderSettings {
     bool fog = false;
     glm::vec4 fog_color{0.6f, 0.65f, 0.7f, 1.0f};
     float fog_density = 0.01f;
+    /// Colour grading at the end of surface shading, each at 1 leaving the colour as it is: a
+    /// tint multiplied in,
+    glm::vec4 tint{1.0f};
+    /// a contrast about middle grey,
+    float contrast = 1.0f;
+    /// and a saturation (0 grey).
+    float saturation = 1.0f;
 };
 
 } // namespace engine

@@ -140,12 +140,16 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
         }
     };
 
-    section.template operator()<Material>("materials", "material", {"shader", "color", "texture"},
-                                          [](Material& m, EntryReader& r) {
-                                              r.get("shader", m.shader);
-                                              r.get("color", m.color);
-                                              r.get_file("texture", m.texture, false);
-                                          });
+    section.template operator()<Material>(
+        "materials", "material", {"shader", "color", "texture", "blend_texture", "blend", "blend_scale"},
+        [](Material& m, EntryReader& r) {
+            r.get("shader", m.shader);
+            r.get("color", m.color);
+            r.get_file("texture", m.texture, false);
+            r.get_file("blend_texture", m.blend_texture, false);
+            r.get("blend", m.blend);
+            r.get_checked("blend_scale", m.blend_scale, positive, "the blend scale must be above 0");
+        });
     section.template operator()<Mesh>(
         "meshes", "mesh",
         {"primitive", "size", "radius", "height", "uv_scale", "heights", "heightfield_columns", "waypoints", "width",

@@ -322,7 +322,9 @@ void SceneBuilder::read_render_settings(const json& j) {
         error(where, expected("an object", j));
         return;
     }
-    check_keys(j, {"skybox", "sun", "ambient", "fog", "fog_color", "fog_density"}, where, errors_);
+    check_keys(
+        j, {"skybox", "sun", "ambient", "fog", "fog_color", "fog_density", "tint", "contrast", "saturation"},
+        where, errors_);
     RenderSettings& settings = scene_.render_settings;
     auto read = [&](const char* key, auto& out) {
         auto it = j.find(key);
@@ -339,6 +341,9 @@ void SceneBuilder::read_render_settings(const json& j) {
     read("fog", settings.fog);
     read("fog_color", settings.fog_color);
     read("fog_density", settings.fog_density);
+    read("tint", settings.tint);
+    read("contrast", settings.contrast);
+    read("saturation", settings.saturation);
 }
 
 } // namespace
