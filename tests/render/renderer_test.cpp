@@ -203,7 +203,7 @@ TEST(RealFrames, EveryShaderCompilesAsGlslEs300) {
     sdl_gl::SdlWindow window(settings);
     for (const auto& p : sdl_gl::shaders::all_programs()) {
         SCOPED_TRACE(p.name);
-        EXPECT_NO_THROW(sdl_gl::ShaderProgram(p.name, p.vertex, p.fragment, sdl_gl::GlslDialect::es_300));
+        EXPECT_NO_THROW(sdl_gl::ShaderProgram(p.name, p.vertex, p.fragment.c_str(), sdl_gl::GlslDialect::es_300));
     }
 }
 
@@ -308,5 +308,36 @@ TEST(RealFrames, ShadowMapFollowsCastersThatMoveByATexel) {
     mr.mesh = box->get_component<engine::MeshRenderer>()->mesh;
     mr.material = box->get_component<engine::MeshRenderer>()->material;
     EXPECT_EQ(passes_while_moving(glm::vec3(0.0f), 1), 1) << "a new caster shows in its first frame";
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
+}
+
+// A low sun throws the box's shadow metres beyond it: a tile lying there is shadowed however far
+// its bounds are from the caster's, unless it asks for no shadows; beside the shadow it is lit.
+TEST(RealFrames, ALongShadowFallsOnATileFarFromItsCasterUnlessItTakesNone) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("RedBox");
+    r.world->find("Ground")->set_active(false);
+    r.world->find("Sun")->transform().set_euler_angles({25.0f, 0.0f, 0.0f});
+    engine::GameObject* box = r.world->find("Box");
+    engine::GameObject& tile = r.world->create_object("Tile");
+    tile.transform().local_scale = {0.6f, 0.02f, 0.6f};
+    auto& mr = tile.add_component<engine::MeshRenderer>();
+    mr.mesh = box->get_component<engine::MeshRenderer>()->mesh;
+    mr.material = engine::Ref<engine::Material>(r.world->assets().find<engine::Material>("Ground"));
+    mr.cast_shadows = false;
+    engine::Transform& eye = r.world->find("Camera")->transform();
+    auto tile_brightness = [&](glm::vec3 at, bool receives) {
+        tile.transform().set_position(at);
+        mr.receive_shadows = receives;
+        eye.set_position(at + glm::vec3(0.0f, 6.0f, -2.0f));
+        eye.look_at(at);
+        r.frame();
+        return luma(r.pixel(160, 90));
+    };
+    const int shadowed = tile_brightness({0.0f, 0.0f, 3.8f}, true);
+    const int beside = tile_brightness({2.5f, 0.0f, 3.8f}, true);
+    const int refused = tile_brightness({0.0f, 0.0f, 3.8f}, false);
+    EXPECT_LT(shadowed + 25, beside) << "the shadow reaches 4 m beyond the box";
+    EXPECT_NEAR(refused, beside, 6) << "a tile that takes no shadows is lit in the shadow";
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }

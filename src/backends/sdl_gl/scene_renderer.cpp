@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -65,9 +66,6 @@ glm::vec3 light_radiance(const engine::Light& light) {
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
-      surface_(std::make_unique<ShaderProgram>("surface", shaders::scene_vertex, shaders::scene_fragment)),
-      surface_lights_(std::make_unique<ShaderProgram>("surface with lights", shaders::scene_vertex,
-                                                      shaders::scene_fragment_lights)),
       depth_(std::make_unique<ShaderProgram>("shadow", shaders::shadow_vertex, shaders::shadow_fragment)),
       sky_(std::make_unique<ShaderProgram>("sky", shaders::sky_vertex, shaders::sky_fragment)),
       starry_sky_(std::make_unique<ShaderProgram>("starry sky", shaders::sky_vertex, shaders::sky_fragment_stars)),
@@ -109,12 +107,12 @@ const std::vector<std::unique_ptr<GpuMesh>>& SceneRenderer::mesh_for(const engin
 void SceneRenderer::build_batches(const std::vector<Item>& items, std::vector<Batch>& out) {
     for (const Item& item : items) {
         if (!out.empty() && out.back().mesh == item.mesh && out.back().material == item.material &&
-            out.back().lights == item.lights) {
+            out.back().lights == item.lights && out.back().features == item.features) {
             ++out.back().count;
             out.back().nearest = std::min(out.back().nearest, item.nearest);
         } else {
-            out.push_back(
-                {item.mesh, item.material, item.lights, instances_.size() * sizeof(InstanceData), 1, item.nearest});
+            out.push_back({item.mesh, item.material, item.lights, item.features,
+                           instances_.size() * sizeof(InstanceData), 1, item.nearest});
         }
         instances_.push_back(item.instance);
     }
@@ -134,6 +132,9 @@ struct SceneRenderer::Frame {
     glm::vec3 sun_dir{0.0f, -1.0f, 0.0f};
     /// Whether the sun casts shadows this frame.
     bool shadows = false;
+    /// The scene's look, and the sky's colour under it.
+    const engine::RenderSettings* settings = nullptr;
+    glm::vec3 sky_color{0.0f};
     /// Whether the shadow map was aimed anew.
     bool re_aim = false;
     /// Point and spot lights; after choose_lights the ones that take the shader's slots.
@@ -148,6 +149,7 @@ struct SceneRenderer::Frame {
 
 void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned framebuffer) {
     stats_ = {};
+    frame_programs_ = 0;
     Frame f;
     collect(world, f);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -158,10 +160,15 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!f.camera || size.x <= 0 || size.y <= 0) return;
 
+    const engine::RenderSettings& settings = world.render_settings();
+    const engine::Material* sky = settings.skybox.get();
+    f.settings = &settings;
+    f.sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
     look_through_camera(f, size);
     aim_shadows(f);
     choose_lights(f);
     gather(f, size);
+    mark_shadow_receivers(f);
     batch(f);
     if (stats_.shadow_pass) {
         draw_shadows(f);
@@ -169,11 +176,6 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
         glViewport(0, 0, size.x, size.y);
     }
 
-    const engine::RenderSettings& settings = world.render_settings();
-    const engine::Material* sky = settings.skybox.get();
-    const glm::vec3 sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
-    set_frame_uniforms(*surface_, f, settings, sky_color);
-    if (!f.local_lights.empty()) set_frame_uniforms(*surface_lights_, f, settings, sky_color);
     shadow_map_->bind_texture(shadow_unit);
 
     glEnable(GL_DEPTH_TEST);
@@ -186,7 +188,7 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     draw_batches(f, f.opaque_batches);
-    if (sky) draw_sky(f, sky_color);
+    if (sky) draw_sky(f, f.sky_color);
 
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -297,7 +299,9 @@ void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
             const float nearest = glm::length(glm::max(glm::abs(f.eye - centre) - half, glm::vec3(0.0f)));
             // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
             const bool small = radius * pixels_per_unit < lod_pixels * std::sqrt(distance2);
-            Item item{small ? &coarse : &gpu, material, lights_reaching(f, centre, radius), distance2, nearest, {}};
+            const uint32_t lights = lights_reaching(f, centre, radius);
+            Item item{small ? &coarse : &gpu, material, lights, features_of(f, *mr, lights), distance2, nearest,
+                      centre, radius, {}};
             item.instance.model = model;
             item.instance.normal = glm::transpose(glm::inverse(linear));
             if (casts) {
@@ -308,6 +312,48 @@ void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
             (transparent_material ? f.transparent : f.opaque).push_back(item);
         }
     }
+}
+
+unsigned SceneRenderer::features_of(const Frame& f, const engine::MeshRenderer& mr, uint32_t lights) {
+    namespace feature = shaders::surface_feature;
+    const engine::Material& material = *mr.material;
+    // Only the lit and transparent programs take light; sky-shaded meshes draw flat.
+    const bool lit =
+        material.shader == engine::ShaderKind::lit || material.shader == engine::ShaderKind::transparent;
+    unsigned features = lit ? feature::lit : 0u;
+    if (lit && lights) features |= feature::local_lights;
+    // Kept for now; mark_shadow_receivers drops it where no caster's shadow can fall.
+    if (lit && f.shadows && mr.receive_shadows) features |= feature::shadows;
+    if (!material.blend_texture.empty()) features |= feature::blend;
+    if (f.settings->fog) features |= feature::fog;
+    return features;
+}
+
+void SceneRenderer::mark_shadow_receivers(Frame& f) {
+    if (!f.shadows) return;
+    // Seen from the sun, the casters cover a rectangle and begin at a depth; a surface wholly
+    // outside the rectangle, or wholly in front of the nearest caster, is never in shadow and
+    // draws without the map's lookups, which are a large share of a lit pixel's cost.
+    const glm::vec3 d = f.sun_dir;
+    const glm::vec3 u = glm::normalize(glm::cross(d, std::abs(d.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const glm::vec3 v = glm::cross(d, u);
+    glm::vec2 lo(std::numeric_limits<float>::infinity());
+    glm::vec2 hi(-std::numeric_limits<float>::infinity());
+    float front = std::numeric_limits<float>::infinity();
+    for (const Item& c : f.casters) {
+        const glm::vec2 p(glm::dot(c.centre, u), glm::dot(c.centre, v));
+        lo = glm::min(lo, p - c.radius);
+        hi = glm::max(hi, p + c.radius);
+        front = std::min(front, glm::dot(c.centre, d) - c.radius);
+    }
+    for (std::vector<Item>* items : {&f.opaque, &f.transparent})
+        for (Item& item : *items) {
+            const glm::vec2 p(glm::dot(item.centre, u), glm::dot(item.centre, v));
+            const bool apart = glm::any(glm::lessThan(p + item.radius, lo)) ||
+                               glm::any(glm::greaterThan(p - item.radius, hi)) ||
+                               glm::dot(item.centre, d) + item.radius < front;
+            if (apart) item.features &= ~shaders::surface_feature::shadows;
+        }
 }
 
 uint32_t SceneRenderer::lights_reaching(const Frame& f, const glm::vec3& centre, float radius) {
@@ -325,7 +371,8 @@ void SceneRenderer::batch(Frame& f) {
     // Opaque batches go nearest first, and so do the instances within one, so hidden surfaces
     // fail the depth test before their shading is paid for.
     std::sort(f.opaque.begin(), f.opaque.end(), [](const Item& a, const Item& b) {
-        return std::tie(a.mesh, a.material, a.lights, a.nearest) < std::tie(b.mesh, b.material, b.lights, b.nearest);
+        return std::tie(a.mesh, a.material, a.lights, a.features, a.nearest) <
+               std::tie(b.mesh, b.material, b.lights, b.features, b.nearest);
     });
     // Stable, so casters of one shape keep their order from frame to frame and compare pose by
     // pose with the map's record.
@@ -355,6 +402,7 @@ void SceneRenderer::batch(Frame& f) {
         for (Item& c : f.casters) {
             c.material = nullptr;
             c.lights = 0;
+            c.features = 0;
         }
         build_batches(f.casters, f.caster_batches);
     }
@@ -378,9 +426,24 @@ void SceneRenderer::draw_shadows(const Frame& f) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f,
-                                       const engine::RenderSettings& settings, const glm::vec3& sky_color) {
-    surface.use();
+ShaderProgram& SceneRenderer::surface_program(const Frame& f, unsigned features) {
+    std::unique_ptr<ShaderProgram>& slot = surfaces_[features];
+    // Built on first use: most scenes need a handful of the variants.
+    if (!slot)
+        slot = std::make_unique<ShaderProgram>("surface " + std::to_string(features), shaders::scene_vertex,
+                                               shaders::surface_fragment(features).c_str());
+    slot->use();
+    if (!(frame_programs_ & (1u << features))) {
+        frame_programs_ |= 1u << features;
+        set_frame_uniforms(*slot, f);
+        lights_uploaded_[features].reset();
+    }
+    return *slot;
+}
+
+void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
+    const engine::RenderSettings& settings = *f.settings;
+    const glm::vec3& sky_color = f.sky_color;
     surface.set("u_view_proj", f.view_proj);
     surface.set("u_light_view_proj", shadow_map_->light_view_proj());
     surface.set("u_camera_pos", f.eye);
@@ -391,12 +454,10 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f,
     // ambient colour says.
     const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
     surface.set("u_ambient", glm::vec3(settings.ambient_color) * sky_light);
-    surface.set("u_fog", settings.fog ? 1 : 0);
     surface.set("u_fog_color", glm::vec3(settings.fog_color));
     surface.set("u_fog_density", settings.fog_density);
     surface.set("u_texture", material_unit);
     surface.set("u_shadow_map", shadow_unit);
-    surface.set("u_shadows", f.shadows ? 1 : 0);
     surface.set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
     // Every sampler on a unit of its own, even while unused: two kinds of sampler on one unit
     // fail the draw.
@@ -405,8 +466,7 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f,
     surface.set("u_contrast", settings.contrast);
 }
 
-void SceneRenderer::upload_lights(const Frame& f, uint32_t mask) {
-    ShaderProgram& surface = *surface_lights_;
+void SceneRenderer::upload_lights(ShaderProgram& surface, const Frame& f, uint32_t mask) {
     int slot = 0;
     for (size_t i = 0; i < f.local_lights.size(); ++i) {
         if (!(mask & (1u << i))) continue;
@@ -429,29 +489,27 @@ void SceneRenderer::upload_lights(const Frame& f, uint32_t mask) {
 }
 
 void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batches) {
-    // Batches out of every light's reach draw with the program without the light loop; the
-    // others with the loop over just the lights that reach them.
+    // Each batch draws with the program of just the features it needs: batches out of every
+    // light's reach without the light loop, the others with the loop over the lights that reach
+    // them; ground no shadow reaches without the map.
     ShaderProgram* current = nullptr;
+    std::optional<unsigned> current_features;
     const engine::Material* bound = nullptr;
-    std::optional<uint32_t> uploaded;
     for (const Batch& b : batches) {
-        ShaderProgram* wanted = b.lights ? surface_lights_.get() : surface_.get();
-        if (wanted != current) {
-            current = wanted;
-            current->use();
+        const unsigned features = shaders::surface_features_used(b.features);
+        if (features != current_features) {
+            current_features = features;
+            current = &surface_program(f, features);
             bound = nullptr;
         }
-        if (b.lights && uploaded != b.lights) {
-            upload_lights(f, b.lights);
+        std::optional<uint32_t>& uploaded = lights_uploaded_[features];
+        if ((features & shaders::surface_feature::local_lights) && uploaded != b.lights) {
+            upload_lights(*current, f, b.lights);
             uploaded = b.lights;
         }
         if (b.material != bound) {
             bound = b.material;
             current->set("u_color", b.material->color);
-            // Only the lit and transparent programs take light; sky-shaded meshes draw flat.
-            const bool lit = b.material->shader == engine::ShaderKind::lit ||
-                             b.material->shader == engine::ShaderKind::transparent;
-            current->set("u_lit", lit ? 1 : 0);
             textures_.get(b.material->texture).bind(material_unit);
             set_blend(*current, *b.material);
         }
@@ -463,9 +521,7 @@ void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batch
 }
 
 void SceneRenderer::set_blend(ShaderProgram& surface, const engine::Material& material) {
-    const bool blends = !material.blend_texture.empty();
-    surface.set("u_blend", blends ? 1 : 0);
-    if (!blends) return;
+    if (material.blend_texture.empty()) return;
     // Each ramp as a rate and an offset, one multiply-add in the shader; a range of no length
     // stays below its start everywhere, so it plays no part.
     const auto ramp = [](float from, float to) {

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "backends/sdl_gl/gpu_mesh.h"
 #include "backends/sdl_gl/instance_data.h"
 #include "backends/sdl_gl/shader_program.h"
+#include "backends/sdl_gl/shader_sources.h"
 #include "backends/sdl_gl/shadow_caster_poses.h"
 #include "backends/sdl_gl/shadow_map.h"
 
@@ -67,10 +70,15 @@ class SceneRenderer {
         const engine::Material* material;
         /// The frame's local lights that reach it, one bit a slot.
         uint32_t lights;
+        /// What its program computes (shaders::surface_feature bits).
+        unsigned features;
         /// Distance to the camera, squared (transparent ones sort by it).
         float distance;
         /// Distance from the camera to the nearest point of its bounding box (opaque ones sort by it).
         float nearest;
+        /// Its bounding sphere in the world.
+        glm::vec3 centre;
+        float radius;
         /// Its matrices.
         InstanceData instance;
     };
@@ -82,6 +90,8 @@ class SceneRenderer {
         const engine::Material* material;
         /// The lights that reach its items, one bit a slot.
         uint32_t lights;
+        /// What its program computes.
+        unsigned features;
         /// Byte offset of its first instance in the instance buffer.
         size_t offset;
         /// Instances in it.
@@ -103,17 +113,24 @@ class SceneRenderer {
     void choose_lights(Frame& f) const;
     /// The items to draw and to cast, culled, each with its detail level and lights.
     void gather(Frame& f, glm::ivec2 size);
+    /// What an item's program must compute: its material's lighting and blend, its lamps, the
+    /// fog, and the sun's shadows if it takes them.
+    static unsigned features_of(const Frame& f, const engine::MeshRenderer& mr, uint32_t lights);
+    /// Takes the shadow lookups away from items no caster's shadow can reach.
+    static void mark_shadow_receivers(Frame& f);
     /// The chosen lights whose reach touches a sphere, one bit a slot.
     static uint32_t lights_reaching(const Frame& f, const glm::vec3& centre, float radius);
     /// Orders the items into batches, decides on the shadow pass and uploads the instances.
     void batch(Frame& f);
     /// The depth pass into the shadow map.
     void draw_shadows(const Frame& f);
+    /// The surface program with those features, built on first use, in use and holding this
+    /// frame's shared uniforms.
+    ShaderProgram& surface_program(const Frame& f, unsigned features);
     /// The uniforms every batch of a frame shares.
-    void set_frame_uniforms(ShaderProgram& surface, const Frame& f, const engine::RenderSettings& settings,
-                            const glm::vec3& sky_color);
-    /// The lights of `mask` into the light program's slots.
-    void upload_lights(const Frame& f, uint32_t mask);
+    void set_frame_uniforms(ShaderProgram& surface, const Frame& f);
+    /// The lights of `mask` into a light program's slots.
+    void upload_lights(ShaderProgram& surface, const Frame& f, uint32_t mask);
     /// Groups consecutive items of one key into batches, appending their instances.
     void build_batches(const std::vector<Item>& items, std::vector<Batch>& out);
     /// Draws the batches, each with the program its lights ask for.
@@ -125,10 +142,12 @@ class SceneRenderer {
 
     /// Material textures.
     TextureCache& textures_;
-    /// Lit, unlit and transparent surfaces.
-    std::unique_ptr<ShaderProgram> surface_;
-    /// The same, lit by point and spot lights too.
-    std::unique_ptr<ShaderProgram> surface_lights_;
+    /// Lit, unlit and transparent surfaces, one program per feature set.
+    std::array<std::unique_ptr<ShaderProgram>, shaders::surface_variants> surfaces_;
+    /// The programs whose shared uniforms this frame has set, one bit a feature set.
+    uint32_t frame_programs_ = 0;
+    /// The lights each light program holds this frame.
+    std::array<std::optional<uint32_t>, shaders::surface_variants> lights_uploaded_;
     /// The depth pass.
     std::unique_ptr<ShaderProgram> depth_;
     /// The sky.

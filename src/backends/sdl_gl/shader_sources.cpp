@@ -36,10 +36,10 @@ void main() {
 }
 )";
 
-// The surface body, compiled twice: with LOCAL_LIGHTS defined for frames that light some of
-// the view with point or spot lights, and without for the rest. A software renderer runs a
+// The surface body, compiled once for each set of features a batch needs (LIT, SHADOWS,
+// LOCAL_LIGHTS, BLEND, FOG). A software renderer runs both sides of a branch on a uniform and a
 // loop over lights at full cost even when the count is zero, so the variant, not a uniform,
-// takes the loop away.
+// takes the unused work away.
 const char* const scene_fragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -48,19 +48,15 @@ in vec4 v_shadow;
 layout(location = 0) out vec4 frag_color;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
-uniform int u_lit;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
 uniform vec3 u_sky_color;
 uniform vec3 u_ambient;
-uniform int u_fog;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
-uniform int u_shadows;
 uniform sampler2DShadow u_shadow_map;
 uniform vec2 u_shadow_texel;
-uniform int u_blend;
 uniform sampler2D u_blend_texture;
 uniform vec4 u_blend_ramp;
 uniform float u_blend_scale;
@@ -74,7 +70,9 @@ uniform vec4 u_light_dir[8];
 #endif
 
 float sun_visibility(vec3 n) {
-    if (u_shadows == 0) return 1.0;
+#ifndef SHADOWS
+    return 1.0;
+#else
     vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need a larger bias to keep acne off them.
@@ -85,11 +83,13 @@ float sun_visibility(vec3 n) {
     float lit = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, z));
     lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, z));
     return lit * 0.5;
+#endif
 }
 
 void main() {
     vec4 albedo = texture(u_texture, v_uv);
-    if (u_blend != 0) {
+#ifdef BLEND
+    {
         // Ground: the second texture takes over with height and slope (each ramp a rate and an
         // offset, 0 at its start and 1 at its end), the first one's alpha noise fraying the
         // border. One more fetch and no normalize: the interpolated normal is near enough unit.
@@ -98,9 +98,11 @@ void main() {
         w = clamp(w + albedo.a - 0.5, 0.0, 1.0);
         albedo = vec4(mix(albedo.rgb, texture(u_blend_texture, v_uv * u_blend_scale).rgb, w), 1.0);
     }
+#endif
     albedo *= u_color;
     vec3 color = albedo.rgb;
-    if (u_lit != 0) {
+#ifdef LIT
+    {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 to_eye = normalize(u_camera_pos - v_world);
@@ -147,23 +149,37 @@ void main() {
         vec3 y = max(color - vec3(0.8), vec3(0.0)) * 4.0;
         color = min(color, vec3(0.8)) + (vec3(1.0) - vec3(1.0) / (vec3(1.0) + y * (vec3(1.0) + y * (vec3(0.5) + y / 6.0)))) * 0.2;
     }
+#endif
     // The scene's grade before the fog, so far ground fades into the sky's own colour: saturation
     // (in u_grade's alpha), contrast about middle grey, then the tint.
     color = mix(vec3(dot(color, vec3(0.299, 0.587, 0.114))), color, u_grade.a);
     color = max((color - vec3(0.5)) * u_contrast + vec3(0.5), vec3(0.0)) * u_grade.rgb;
-    if (u_fog != 0) {
-        float d = length(u_camera_pos - v_world) * u_fog_density;
-        color = mix(u_fog_color, color, clamp(exp(-d * d), 0.0, 1.0));
-    }
+#ifdef FOG
+    float d = length(u_camera_pos - v_world) * u_fog_density;
+    color = mix(u_fog_color, color, clamp(exp(-d * d), 0.0, 1.0));
+#endif
     frag_color = vec4(color, albedo.a);
 }
 )";
 
-namespace {
-const std::string scene_fragment_lights_text = std::string("#define LOCAL_LIGHTS 1\n") + scene_fragment;
-} // namespace
+unsigned surface_features_used(unsigned features) {
+    // Shadows and lamps are part of the lighting: an unlit surface has no use for them.
+    if (!(features & surface_feature::lit)) features &= ~(surface_feature::shadows | surface_feature::local_lights);
+    return features & (surface_variants - 1);
+}
 
-const char* const scene_fragment_lights = scene_fragment_lights_text.c_str();
+std::string surface_fragment(unsigned features) {
+    features = surface_features_used(features);
+    static constexpr std::pair<unsigned, const char*> defines[] = {{surface_feature::lit, "LIT"},
+                                                                   {surface_feature::shadows, "SHADOWS"},
+                                                                   {surface_feature::local_lights, "LOCAL_LIGHTS"},
+                                                                   {surface_feature::blend, "BLEND"},
+                                                                   {surface_feature::fog, "FOG"}};
+    std::string text;
+    for (const auto& [bit, name] : defines)
+        if (features & bit) text += std::string("#define ") + name + " 1\n";
+    return text + scene_fragment;
+}
 
 const char* const shadow_vertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -292,12 +308,15 @@ void main() {
 )";
 
 std::vector<ProgramSource> all_programs() {
-    return {{"surface", scene_vertex, scene_fragment},
-            {"surface with lights", scene_vertex, scene_fragment_lights},
-            {"shadow", shadow_vertex, shadow_fragment},
+    std::vector<ProgramSource> programs;
+    for (unsigned features = 0; features < surface_variants; ++features)
+        if (surface_features_used(features) == features)
+            programs.push_back({"surface " + std::to_string(features), scene_vertex, surface_fragment(features)});
+    programs.insert(programs.end(), {{"shadow", shadow_vertex, shadow_fragment},
             {"sky", sky_vertex, sky_fragment},
             {"starry sky", sky_vertex, sky_fragment_stars},
-            {"ui", ui_vertex, ui_fragment}};
+            {"ui", ui_vertex, ui_fragment}});
+    return programs;
 }
 
 } // namespace sdl_gl::shaders

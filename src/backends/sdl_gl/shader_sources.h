@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 namespace sdl_gl::shaders {
@@ -8,10 +9,25 @@ inline constexpr int max_local_lights = 8;
 
 /// Meshes drawn in instanced batches: per-instance model and normal matrices.
 extern const char* const scene_vertex;
-/// Lit, unlit and transparent surfaces: sun with shadow, sky ambient, fog.
-extern const char* const scene_fragment;
-/// The same with up to max_local_lights point and spot lights.
-extern const char* const scene_fragment_lights;
+/// What a surface program computes, one bit each; a batch's program leaves out what it needs not.
+namespace surface_feature {
+/// Sun, sky ambient and tone shoulder (without it the material's colour stands as it is).
+inline constexpr unsigned lit = 1;
+/// The sun's shadow map.
+inline constexpr unsigned shadows = 2;
+/// Up to max_local_lights point and spot lights.
+inline constexpr unsigned local_lights = 4;
+/// A second texture taking over with height and slope (ground).
+inline constexpr unsigned blend = 8;
+/// Distance fog.
+inline constexpr unsigned fog = 16;
+} // namespace surface_feature
+/// Distinct feature sets, so a renderer can keep one program slot each.
+inline constexpr unsigned surface_variants = 32;
+/// The features a set actually uses: an unlit surface drops shadows and lamps.
+unsigned surface_features_used(unsigned features);
+/// Lit, unlit and transparent surfaces with the given features.
+std::string surface_fragment(unsigned features);
 /// The sun's depth pass.
 extern const char* const shadow_vertex;
 /// Writes depth only.
@@ -31,11 +47,11 @@ extern const char* const ui_fragment;
 /// The vertex and fragment bodies of one program.
 struct ProgramSource {
     /// For error messages.
-    const char* name;
+    std::string name;
     /// Vertex body.
     const char* vertex;
     /// Fragment body.
-    const char* fragment;
+    std::string fragment;
 };
 /// Every program the renderer builds, so a check can compile them all in both dialects.
 std::vector<ProgramSource> all_programs();

@@ -19,6 +19,8 @@ class MeshRenderer : public Component {
     Ref<Material> material;
     /// Whether it darkens what lies behind it from the sun.
     bool cast_shadows = true;
+    /// Whether the sun's shadows fall on it (ground that no caster can reach draws cheaper without).
+    bool receive_shadows = true;
 
     /// Uses another shared material from now on.
     void set_material(Ref<Material> shared) { material = std::move(shared); }
@@ -26,7 +28,8 @@ class MeshRenderer : public Component {
     /// Scene fields.
     static constexpr auto fields() {
         return std::tuple{field("mesh", &MeshRenderer::mesh), field("material", &MeshRenderer::material),
-                          field("cast_shadows", &MeshRenderer::cast_shadows)};
+                          field("cast_shadows", &MeshRenderer::cast_shadows),
+                          field("receive_shadows", &MeshRenderer::receive_shadows)};
     }
 };
 
