@@ -211,8 +211,21 @@ const std::vector<Component*>& World::live_list() {
         for (Component* c : components_)
             if (c && c->live_) live_.push_back(c);
         live_dirty_ = false;
+        hooked_stale_ = 0xff;
     }
     return live_;
+}
+
+const std::vector<Component*>& World::hooked_list(unsigned char idle_bit) {
+    const std::vector<Component*>& live = live_list();
+    const size_t k = idle_bit == Component::idle_update ? 0 : idle_bit == Component::idle_fixed_update ? 1 : 2;
+    if (hooked_stale_ & idle_bit) {
+        hooked_[k].clear();
+        for (Component* c : live)
+            if (!(c->idle_hooks_ & idle_bit)) hooked_[k].push_back(c);
+        hooked_stale_ &= static_cast<unsigned char>(~idle_bit);
+    }
+    return hooked_[k];
 }
 
 void World::fixed_step() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -161,12 +162,20 @@ private:
     /// Runs `hook` on every live, started component whose class has that hook (`idle_bit` not
     /// learnt), each inside the guard.
     template <class F> void for_each_started(const char* callback, unsigned char idle_bit, F hook) {
-        const std::vector<Component*>& live = live_list();
-        for (size_t i = 0, n = live.size(); i < n; ++i) {
-            Component* c = live[i];
-            if (c->live_ && c->started_ && !(c->idle_hooks_ & idle_bit)) guarded(c, callback, [&] { hook(*c); });
+        const std::vector<Component*>& hooked = hooked_list(idle_bit);
+        bool learnt = false;
+        for (size_t i = 0, n = hooked.size(); i < n; ++i) {
+            Component* c = hooked[i];
+            if (!c->live_ || !c->started_ || (c->idle_hooks_ & idle_bit)) continue;
+            guarded(c, callback, [&] { hook(*c); });
+            learnt = learnt || (c->idle_hooks_ & idle_bit);
         }
+        // Those that turned out to leave the hook to the base drop out of the next pass.
+        if (learnt) hooked_stale_ |= idle_bit;
     }
+    /// The live components that may have the hook of `idle_bit`, in load order: a scene of props
+    /// costs a pass nothing, not even a visit to each.
+    const std::vector<Component*>& hooked_list(unsigned char idle_bit);
 
     Services services_;
     Registry registry_;
@@ -183,6 +192,10 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> live_;
     bool live_dirty_ = true;
+    /// The live list filtered for each per-frame hook (update, fixed update, late update).
+    std::array<std::vector<Component*>, 3> hooked_;
+    /// Hooks whose filtered list needs rebuilding, as idle bits.
+    unsigned char hooked_stale_ = 0xff;
     std::vector<GameObject*> objects_;
     std::vector<Ref<GameObject>> pending_destroy_;
     std::vector<Ref<Component>> pending_component_destroy_;
