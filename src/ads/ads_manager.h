@@ -1,11 +1,11 @@
 #pragma once
 #include <array>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
 
+#include "ads/ad_slot_list.h"
 #include "ads/screen_orientation.h"
 #include "engine/core/component.h"
 #include "engine/core/list.h"
@@ -27,47 +27,23 @@ public:
     /// the callback guard logs which component lacked the service and the frame goes on.
     static inline engine::Ref<AdsManager> instance;
 
-    /// The 26 placements' banner views, in placement order (empty until first requested).
-    std::shared_ptr<platform::BannerView> bannerViewTop, bannerViewBottom, bannerViewTopLeft, bannerViewTopRight,
-        bannerViewBottomLeft, bannerViewBottomRight, bannerViewCenter, bannerViewRectangleTop,
-        bannerViewRectangleBottom, bannerViewRectangleTopLeft, bannerViewRectangleTopRight,
-        bannerViewRectangleBottomLeft, bannerViewRectangleBottomRight, bannerViewRectangleCenter,
-        bannerViewFullAdaptiveCentre, bannerViewFullAdaptiveTop, bannerViewFullAdaptiveBottom,
-        bannerViewCustomWidthAdaptiveCentre, bannerViewCustomWidthAdaptiveTop, bannerViewCustomWidthAdaptiveTopLeft,
-        bannerViewCustomWidthAdaptiveTopRight, bannerViewCustomWidthAdaptiveBottom,
-        bannerViewCustomWidthAdaptiveBottomLeft, bannerViewCustomWidthAdaptiveBottomRight, bannerViewSmartTop,
-        bannerViewSmartBottom;
-    /// The placements' loaded flags: set by a successful load, cleared by a failed one.
-    bool bannerViewTopLoaded = false, bannerViewBottomLoaded = false, bannerViewTopLeftLoaded = false,
-        bannerViewTopRightLoaded = false, bannerViewBottomLeftLoaded = false, bannerViewBottomRightLoaded = false,
-        bannerViewCenterLoaded = false, bannerViewRectangleTopLoaded = false,
-        bannerViewRectangleBottomLoaded = false, bannerViewRectangleTopLeftLoaded = false,
-        bannerViewRectangleTopRightLoaded = false, bannerViewRectangleBottomLeftLoaded = false,
-        bannerViewRectangleBottomRightLoaded = false, bannerViewRectangleCenterLoaded = false,
-        bannerViewFullAdaptiveCentreLoaded = false, bannerViewFullAdaptiveTopLoaded = false,
-        bannerViewFullAdaptiveBottomLoaded = false, bannerViewCustomWidthAdaptiveCentreLoaded = false,
-        bannerViewCustomWidthAdaptiveTopLoaded = false, bannerViewCustomWidthAdaptiveTopLeftLoaded = false,
-        bannerViewCustomWidthAdaptiveTopRightLoaded = false, bannerViewCustomWidthAdaptiveBottomLoaded = false,
-        bannerViewCustomWidthAdaptiveBottomLeftLoaded = false,
-        bannerViewCustomWidthAdaptiveBottomRightLoaded = false, bannerViewSmartTopLoaded = false,
-        bannerViewSmartBottomLoaded = false;
-    /// The placements' showing flags: the placement should be on screen.
-    bool bannerViewTopShowing = false, bannerViewBottomShowing = false, bannerViewTopLeftShowing = false,
-        bannerViewTopRightShowing = false, bannerViewBottomLeftShowing = false, bannerViewBottomRightShowing = false,
-        bannerViewCenterShowing = false, bannerViewRectangleTopShowing = false,
-        bannerViewRectangleBottomShowing = false, bannerViewRectangleTopLeftShowing = false,
-        bannerViewRectangleTopRightShowing = false, bannerViewRectangleBottomLeftShowing = false,
-        bannerViewRectangleBottomRightShowing = false, bannerViewRectangleCenterShowing = false,
-        bannerViewFullAdaptiveCentreShowing = false, bannerViewFullAdaptiveTopShowing = false,
-        bannerViewFullAdaptiveBottomShowing = false, bannerViewCustomWidthAdaptiveCentreShowing = false,
-        bannerViewCustomWidthAdaptiveTopShowing = false, bannerViewCustomWidthAdaptiveTopLeftShowing = false,
-        bannerViewCustomWidthAdaptiveTopRightShowing = false, bannerViewCustomWidthAdaptiveBottomShowing = false,
-        bannerViewCustomWidthAdaptiveBottomLeftShowing = false,
-        bannerViewCustomWidthAdaptiveBottomRightShowing = false, bannerViewSmartTopShowing = false,
-        bannerViewSmartBottomShowing = false;
-    /// Interstitial slots 0 to 4; slot k is loaded from entry k of admobInterstitialIds.
-    std::shared_ptr<platform::InterstitialAd> interstitialAd0, interstitialAd1, interstitialAd2, interstitialAd3,
-        interstitialAd4;
+    // The placements' fields in three runs, each in placement order.
+#define OFFROAD_VIEW_FIELD(P, ...) std::shared_ptr<platform::BannerView> bannerView##P;
+#define OFFROAD_LOADED_FIELD(P, ...) bool bannerView##P##Loaded = false;
+#define OFFROAD_SHOWING_FIELD(P, ...) bool bannerView##P##Showing = false;
+    /// Each placement's banner view (empty until first requested).
+    OFFROAD_BANNER_PLACEMENTS(OFFROAD_VIEW_FIELD, OFFROAD_VIEW_FIELD)
+    /// Each placement's loaded flag: set by a successful load, cleared by a failed one.
+    OFFROAD_BANNER_PLACEMENTS(OFFROAD_LOADED_FIELD, OFFROAD_LOADED_FIELD)
+    /// Each placement's showing flag: the placement should be on screen.
+    OFFROAD_BANNER_PLACEMENTS(OFFROAD_SHOWING_FIELD, OFFROAD_SHOWING_FIELD)
+#undef OFFROAD_VIEW_FIELD
+#undef OFFROAD_LOADED_FIELD
+#undef OFFROAD_SHOWING_FIELD
+#define OFFROAD_SLOT_FIELD(k, delay) std::shared_ptr<platform::InterstitialAd> interstitialAd##k;
+    /// Each interstitial slot; slot k is loaded from entry k of admobInterstitialIds.
+    OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_FIELD)
+#undef OFFROAD_SLOT_FIELD
     /// The rewarded interstitial.
     std::shared_ptr<platform::RewardedInterstitialAd> rewardedInterstitialAD;
     /// The rewarded ad.
@@ -114,16 +90,10 @@ public:
     void InitializeAdmob();
     /// Shows the first ready interstitial slot, then reloads all slots.
     void showAdmobInterstitial();
-    /// Shows slot 0 if ready, then reloads all slots; false when it was not ready.
-    bool showAdmobInter0();
-    /// Slot 1, as showAdmobInter0.
-    bool showAdmobInter1();
-    /// Slot 2, as showAdmobInter0.
-    bool showAdmobInter2();
-    /// Slot 3, as showAdmobInter0.
-    bool showAdmobInter3();
-    /// Slot 4, as showAdmobInter0.
-    bool showAdmobInter4();
+#define OFFROAD_SLOT_SHOW(k, delay) bool showAdmobInter##k();
+    /// Per slot: shows it if ready, then reloads all slots; false when it was not ready.
+    OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_SHOW)
+#undef OFFROAD_SLOT_SHOW
     /// The rewarded interstitial is ready (false while the gate is closed).
     bool checkIfAdmobRewardedInterstitialIsLoaded();
     /// Shows the rewarded interstitial if ready, else starts loading it.
@@ -143,71 +113,15 @@ public:
     /// The app-open ad is ready.
     bool IsAdAvailable();
 
-    /// Shows placement Top (requests it on first use or after a failed load).
-    void showAdMobBannerTop();
-    /// Shows placement Bottom (requests it on first use or after a failed load).
-    void showAdMobBannerBottom();
-    /// Shows placement TopLeft (requests it on first use or after a failed load).
-    void showAdMobBannerTopLeft();
-    /// Shows placement TopRight (requests it on first use or after a failed load).
-    void showAdMobBannerTopRight();
-    /// Shows placement BottomLeft (requests it on first use or after a failed load).
-    void showAdMobBannerBottomLeft();
-    /// Shows placement BottomRight (requests it on first use or after a failed load).
-    void showAdMobBannerBottomRight();
-    /// Shows placement Center (requests it on first use or after a failed load).
-    void showAdMobBannerCenter();
-    /// Shows placement RectangleTop (requests it on first use or after a failed load).
-    void showAdMobRectangleBannerTop();
-    /// Shows placement RectangleBottom (requests it on first use or after a failed load).
-    void showAdMobRectangleBannerBottom();
-    /// Shows placement RectangleTopLeft (requests it on first use or after a failed load).
-    void showAdMobRectangleBannerTopLeft();
-    /// Shows placement RectangleTopRight (requests it on first use or after a failed load).
-    void showAdMobRectangleBannerTopRight();
-    /// Shows placement RectangleBottomLeft (requests it on first use or after a failed load).
-    void showAdMobRectangleBannerBottomLeft();
-    /// Shows placement RectangleBottomRight (requests it on first use or after a failed load).
-    void showAdMobRectangleBannerBottomRight();
-    /// Shows placement RectangleCenter (requests it on first use or after a failed load).
-    void showAdMobRectangleBannerCenter();
-    /// Shows placement FullAdaptiveCentre (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerCenter();
-    /// Shows placement FullAdaptiveTop (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerTop();
-    /// Shows placement FullAdaptiveBottom (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerBottom();
-    /// Shows placement CustomWidthAdaptiveTop (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerTopCustomWidth();
-    /// Shows placement CustomWidthAdaptiveTopLeft (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerTopLeftCustomWidth();
-    /// Shows placement CustomWidthAdaptiveTopRight (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerTopRightCustomWidth();
-    /// Shows placement CustomWidthAdaptiveBottom (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerBottomCustomWidth();
-    /// Shows placement CustomWidthAdaptiveBottomLeft (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerBottomLeftCustomWidth();
-    /// Shows placement CustomWidthAdaptiveBottomRight (requests it on first use or after a failed load).
-    void showAdmobAdpativeBannerBottomRightCustomWidth();
-    /// Shows placement SmartTop (requests it on first use or after a failed load).
-    void showAdmobSmartBannerTop();
-    /// Shows placement SmartBottom (requests it on first use or after a failed load).
-    void showAdmobSmartBannerBottom();
-    /// Hides the top group: Top, RectangleTop, FullAdaptiveTop, CustomWidthAdaptiveTop, SmartTop.
-    void hideAdmobTopBanner();
-    /// Hides the bottom group.
-    void hideAdmobBottomBanner();
-    /// Hides the bottom-left group.
-    void hideAdmobBottomLeftBanner();
-    /// Hides the bottom-right group.
-    void hideAdmobBottomRightBanner();
-    /// Hides the centre group.
-    void hideAdmobCenterBanner();
-    /// Hides the top-left group.
-    void hideAdmobTopLeftBanner();
-    /// Hides the top-right group.
-    void hideAdmobTopRightBanner();
-    /// Hides every group, in the order Top, Bottom, BottomLeft, BottomRight, Center, TopLeft, TopRight.
+#define OFFROAD_PLACEMENT_SHOW(P, size, position, rank, show) void show();
+    /// Per placement but one: shows it (requests it on first use or after a failed load).
+    OFFROAD_BANNER_PLACEMENTS(OFFROAD_PLACEMENT_SHOW, OFFROAD_LIST_SKIP)
+#undef OFFROAD_PLACEMENT_SHOW
+#define OFFROAD_GROUP_HIDE(position, hide) void hide();
+    /// Per screen position: hides its placements, in field order; their showing flags drop.
+    OFFROAD_BANNER_HIDE_GROUPS(OFFROAD_GROUP_HIDE)
+#undef OFFROAD_GROUP_HIDE
+    /// Hides every group, in the order of the hide-group list (Top, Bottom, ..., TopRight).
     void hideAllAdmobBanners();
     /// Hides one view if there is one; no flag changes.
     void hideAdMobBanner(const std::shared_ptr<platform::BannerView>& view);
@@ -233,36 +147,19 @@ public:
     void OnInitializationComp();
     /// Schedules the five staggered interstitial loads.
     void tryToLoadAllInterstitials();
-    /// Loads slot 0 (a delayed call).
-    void loadAdMobInterstital0();
-    /// Loads slot 1 (a delayed call).
-    void loadAdMobInterstital1();
-    /// Loads slot 2 (a delayed call).
-    void loadAdMobInterstital2();
-    /// Loads slot 3 (a delayed call).
-    void loadAdMobInterstital3();
-    /// Loads slot 4 (a delayed call).
-    void loadAdMobInterstital4();
-    /// Requests slot 0's ad with that unit id.
-    void loadInterstitialAdCustom0(const std::string& id);
-    /// Requests slot 1's ad with that unit id.
-    void loadInterstitialAdCustom1(const std::string& id);
-    /// Requests slot 2's ad with that unit id.
-    void loadInterstitialAdCustom2(const std::string& id);
-    /// Requests slot 3's ad with that unit id.
-    void loadInterstitialAdCustom3(const std::string& id);
-    /// Requests slot 4's ad with that unit id.
-    void loadInterstitialAdCustom4(const std::string& id);
-    /// Wires slot 0's fresh ad.
-    void RegisterInterEvents0(const std::shared_ptr<platform::InterstitialAd>& ad);
-    /// Wires slot 1's fresh ad.
-    void RegisterInterEvents1(const std::shared_ptr<platform::InterstitialAd>& ad);
-    /// Wires slot 2's fresh ad.
-    void RegisterInterEvents2(const std::shared_ptr<platform::InterstitialAd>& ad);
-    /// Wires slot 3's fresh ad.
-    void RegisterInterEvents3(const std::shared_ptr<platform::InterstitialAd>& ad);
-    /// Wires slot 4's fresh ad.
-    void RegisterInterEvents4(const std::shared_ptr<platform::InterstitialAd>& ad);
+#define OFFROAD_SLOT_LOAD(k, delay) void loadAdMobInterstital##k();
+#define OFFROAD_SLOT_LOAD_WITH(k, delay) void loadInterstitialAdCustom##k(const std::string& id);
+#define OFFROAD_SLOT_REGISTER(k, delay)                                                                            \
+    void RegisterInterEvents##k(const std::shared_ptr<platform::InterstitialAd>& ad);
+    /// Per slot: loads it (a delayed call).
+    OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_LOAD)
+    /// Per slot: requests its ad with that unit id.
+    OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_LOAD_WITH)
+    /// Per slot: wires its fresh ad.
+    OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_REGISTER)
+#undef OFFROAD_SLOT_LOAD
+#undef OFFROAD_SLOT_LOAD_WITH
+#undef OFFROAD_SLOT_REGISTER
     /// Loads the rewarded interstitial (also a delayed call).
     void loadAdmobRewardedInterstitial();
     /// Wires the fresh rewarded interstitial.
@@ -282,89 +179,18 @@ public:
     static constexpr auto fields() {
         return std::tuple{
             engine::field("instance", &AdsManager::instance),
-            engine::field("bannerViewTop", &AdsManager::bannerViewTop),
-            engine::field("bannerViewBottom", &AdsManager::bannerViewBottom),
-            engine::field("bannerViewTopLeft", &AdsManager::bannerViewTopLeft),
-            engine::field("bannerViewTopRight", &AdsManager::bannerViewTopRight),
-            engine::field("bannerViewBottomLeft", &AdsManager::bannerViewBottomLeft),
-            engine::field("bannerViewBottomRight", &AdsManager::bannerViewBottomRight),
-            engine::field("bannerViewCenter", &AdsManager::bannerViewCenter),
-            engine::field("bannerViewRectangleTop", &AdsManager::bannerViewRectangleTop),
-            engine::field("bannerViewRectangleBottom", &AdsManager::bannerViewRectangleBottom),
-            engine::field("bannerViewRectangleTopLeft", &AdsManager::bannerViewRectangleTopLeft),
-            engine::field("bannerViewRectangleTopRight", &AdsManager::bannerViewRectangleTopRight),
-            engine::field("bannerViewRectangleBottomLeft", &AdsManager::bannerViewRectangleBottomLeft),
-            engine::field("bannerViewRectangleBottomRight", &AdsManager::bannerViewRectangleBottomRight),
-            engine::field("bannerViewRectangleCenter", &AdsManager::bannerViewRectangleCenter),
-            engine::field("bannerViewFullAdaptiveCentre", &AdsManager::bannerViewFullAdaptiveCentre),
-            engine::field("bannerViewFullAdaptiveTop", &AdsManager::bannerViewFullAdaptiveTop),
-            engine::field("bannerViewFullAdaptiveBottom", &AdsManager::bannerViewFullAdaptiveBottom),
-            engine::field("bannerViewCustomWidthAdaptiveCentre", &AdsManager::bannerViewCustomWidthAdaptiveCentre),
-            engine::field("bannerViewCustomWidthAdaptiveTop", &AdsManager::bannerViewCustomWidthAdaptiveTop),
-            engine::field("bannerViewCustomWidthAdaptiveTopLeft", &AdsManager::bannerViewCustomWidthAdaptiveTopLeft),
-            engine::field("bannerViewCustomWidthAdaptiveTopRight", &AdsManager::bannerViewCustomWidthAdaptiveTopRight),
-            engine::field("bannerViewCustomWidthAdaptiveBottom", &AdsManager::bannerViewCustomWidthAdaptiveBottom),
-            engine::field("bannerViewCustomWidthAdaptiveBottomLeft", &AdsManager::bannerViewCustomWidthAdaptiveBottomLeft),
-            engine::field("bannerViewCustomWidthAdaptiveBottomRight", &AdsManager::bannerViewCustomWidthAdaptiveBottomRight),
-            engine::field("bannerViewSmartTop", &AdsManager::bannerViewSmartTop),
-            engine::field("bannerViewSmartBottom", &AdsManager::bannerViewSmartBottom),
-            engine::field("bannerViewTopLoaded", &AdsManager::bannerViewTopLoaded),
-            engine::field("bannerViewBottomLoaded", &AdsManager::bannerViewBottomLoaded),
-            engine::field("bannerViewTopLeftLoaded", &AdsManager::bannerViewTopLeftLoaded),
-            engine::field("bannerViewTopRightLoaded", &AdsManager::bannerViewTopRightLoaded),
-            engine::field("bannerViewBottomLeftLoaded", &AdsManager::bannerViewBottomLeftLoaded),
-            engine::field("bannerViewBottomRightLoaded", &AdsManager::bannerViewBottomRightLoaded),
-            engine::field("bannerViewCenterLoaded", &AdsManager::bannerViewCenterLoaded),
-            engine::field("bannerViewRectangleTopLoaded", &AdsManager::bannerViewRectangleTopLoaded),
-            engine::field("bannerViewRectangleBottomLoaded", &AdsManager::bannerViewRectangleBottomLoaded),
-            engine::field("bannerViewRectangleTopLeftLoaded", &AdsManager::bannerViewRectangleTopLeftLoaded),
-            engine::field("bannerViewRectangleTopRightLoaded", &AdsManager::bannerViewRectangleTopRightLoaded),
-            engine::field("bannerViewRectangleBottomLeftLoaded", &AdsManager::bannerViewRectangleBottomLeftLoaded),
-            engine::field("bannerViewRectangleBottomRightLoaded", &AdsManager::bannerViewRectangleBottomRightLoaded),
-            engine::field("bannerViewRectangleCenterLoaded", &AdsManager::bannerViewRectangleCenterLoaded),
-            engine::field("bannerViewFullAdaptiveCentreLoaded", &AdsManager::bannerViewFullAdaptiveCentreLoaded),
-            engine::field("bannerViewFullAdaptiveTopLoaded", &AdsManager::bannerViewFullAdaptiveTopLoaded),
-            engine::field("bannerViewFullAdaptiveBottomLoaded", &AdsManager::bannerViewFullAdaptiveBottomLoaded),
-            engine::field("bannerViewCustomWidthAdaptiveCentreLoaded", &AdsManager::bannerViewCustomWidthAdaptiveCentreLoaded),
-            engine::field("bannerViewCustomWidthAdaptiveTopLoaded", &AdsManager::bannerViewCustomWidthAdaptiveTopLoaded),
-            engine::field("bannerViewCustomWidthAdaptiveTopLeftLoaded", &AdsManager::bannerViewCustomWidthAdaptiveTopLeftLoaded),
-            engine::field("bannerViewCustomWidthAdaptiveTopRightLoaded", &AdsManager::bannerViewCustomWidthAdaptiveTopRightLoaded),
-            engine::field("bannerViewCustomWidthAdaptiveBottomLoaded", &AdsManager::bannerViewCustomWidthAdaptiveBottomLoaded),
-            engine::field("bannerViewCustomWidthAdaptiveBottomLeftLoaded", &AdsManager::bannerViewCustomWidthAdaptiveBottomLeftLoaded),
-            engine::field("bannerViewCustomWidthAdaptiveBottomRightLoaded", &AdsManager::bannerViewCustomWidthAdaptiveBottomRightLoaded),
-            engine::field("bannerViewSmartTopLoaded", &AdsManager::bannerViewSmartTopLoaded),
-            engine::field("bannerViewSmartBottomLoaded", &AdsManager::bannerViewSmartBottomLoaded),
-            engine::field("bannerViewTopShowing", &AdsManager::bannerViewTopShowing),
-            engine::field("bannerViewBottomShowing", &AdsManager::bannerViewBottomShowing),
-            engine::field("bannerViewTopLeftShowing", &AdsManager::bannerViewTopLeftShowing),
-            engine::field("bannerViewTopRightShowing", &AdsManager::bannerViewTopRightShowing),
-            engine::field("bannerViewBottomLeftShowing", &AdsManager::bannerViewBottomLeftShowing),
-            engine::field("bannerViewBottomRightShowing", &AdsManager::bannerViewBottomRightShowing),
-            engine::field("bannerViewCenterShowing", &AdsManager::bannerViewCenterShowing),
-            engine::field("bannerViewRectangleTopShowing", &AdsManager::bannerViewRectangleTopShowing),
-            engine::field("bannerViewRectangleBottomShowing", &AdsManager::bannerViewRectangleBottomShowing),
-            engine::field("bannerViewRectangleTopLeftShowing", &AdsManager::bannerViewRectangleTopLeftShowing),
-            engine::field("bannerViewRectangleTopRightShowing", &AdsManager::bannerViewRectangleTopRightShowing),
-            engine::field("bannerViewRectangleBottomLeftShowing", &AdsManager::bannerViewRectangleBottomLeftShowing),
-            engine::field("bannerViewRectangleBottomRightShowing", &AdsManager::bannerViewRectangleBottomRightShowing),
-            engine::field("bannerViewRectangleCenterShowing", &AdsManager::bannerViewRectangleCenterShowing),
-            engine::field("bannerViewFullAdaptiveCentreShowing", &AdsManager::bannerViewFullAdaptiveCentreShowing),
-            engine::field("bannerViewFullAdaptiveTopShowing", &AdsManager::bannerViewFullAdaptiveTopShowing),
-            engine::field("bannerViewFullAdaptiveBottomShowing", &AdsManager::bannerViewFullAdaptiveBottomShowing),
-            engine::field("bannerViewCustomWidthAdaptiveCentreShowing", &AdsManager::bannerViewCustomWidthAdaptiveCentreShowing),
-            engine::field("bannerViewCustomWidthAdaptiveTopShowing", &AdsManager::bannerViewCustomWidthAdaptiveTopShowing),
-            engine::field("bannerViewCustomWidthAdaptiveTopLeftShowing", &AdsManager::bannerViewCustomWidthAdaptiveTopLeftShowing),
-            engine::field("bannerViewCustomWidthAdaptiveTopRightShowing", &AdsManager::bannerViewCustomWidthAdaptiveTopRightShowing),
-            engine::field("bannerViewCustomWidthAdaptiveBottomShowing", &AdsManager::bannerViewCustomWidthAdaptiveBottomShowing),
-            engine::field("bannerViewCustomWidthAdaptiveBottomLeftShowing", &AdsManager::bannerViewCustomWidthAdaptiveBottomLeftShowing),
-            engine::field("bannerViewCustomWidthAdaptiveBottomRightShowing", &AdsManager::bannerViewCustomWidthAdaptiveBottomRightShowing),
-            engine::field("bannerViewSmartTopShowing", &AdsManager::bannerViewSmartTopShowing),
-            engine::field("bannerViewSmartBottomShowing", &AdsManager::bannerViewSmartBottomShowing),
-            engine::field("interstitialAd0", &AdsManager::interstitialAd0),
-            engine::field("interstitialAd1", &AdsManager::interstitialAd1),
-            engine::field("interstitialAd2", &AdsManager::interstitialAd2),
-            engine::field("interstitialAd3", &AdsManager::interstitialAd3),
-            engine::field("interstitialAd4", &AdsManager::interstitialAd4),
+#define OFFROAD_VIEW_ENTRY(P, ...) engine::field("bannerView" #P, &AdsManager::bannerView##P),
+#define OFFROAD_LOADED_ENTRY(P, ...) engine::field("bannerView" #P "Loaded", &AdsManager::bannerView##P##Loaded),
+#define OFFROAD_SHOWING_ENTRY(P, ...) engine::field("bannerView" #P "Showing", &AdsManager::bannerView##P##Showing),
+#define OFFROAD_SLOT_ENTRY(k, delay) engine::field("interstitialAd" #k, &AdsManager::interstitialAd##k),
+            OFFROAD_BANNER_PLACEMENTS(OFFROAD_VIEW_ENTRY, OFFROAD_VIEW_ENTRY)
+            OFFROAD_BANNER_PLACEMENTS(OFFROAD_LOADED_ENTRY, OFFROAD_LOADED_ENTRY)
+            OFFROAD_BANNER_PLACEMENTS(OFFROAD_SHOWING_ENTRY, OFFROAD_SHOWING_ENTRY)
+            OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_ENTRY)
+#undef OFFROAD_VIEW_ENTRY
+#undef OFFROAD_LOADED_ENTRY
+#undef OFFROAD_SHOWING_ENTRY
+#undef OFFROAD_SLOT_ENTRY
             engine::field("rewardedInterstitialAD", &AdsManager::rewardedInterstitialAD),
             engine::field("videoAD", &AdsManager::videoAD),
             engine::field("thisAppOpenAd", &AdsManager::thisAppOpenAd),
@@ -390,11 +216,9 @@ public:
         return std::tuple{
             engine::method("InitializeAdmob", &AdsManager::InitializeAdmob),
             engine::method("showAdmobInterstitial", &AdsManager::showAdmobInterstitial),
-            engine::method("showAdmobInter0", &AdsManager::showAdmobInter0),
-            engine::method("showAdmobInter1", &AdsManager::showAdmobInter1),
-            engine::method("showAdmobInter2", &AdsManager::showAdmobInter2),
-            engine::method("showAdmobInter3", &AdsManager::showAdmobInter3),
-            engine::method("showAdmobInter4", &AdsManager::showAdmobInter4),
+#define OFFROAD_SLOT_SHOW_ENTRY(k, delay) engine::method("showAdmobInter" #k, &AdsManager::showAdmobInter##k),
+            OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_SHOW_ENTRY)
+#undef OFFROAD_SLOT_SHOW_ENTRY
             engine::method("checkIfAdmobRewardedInterstitialIsLoaded",
                            &AdsManager::checkIfAdmobRewardedInterstitialIsLoaded),
             engine::method("ShowAdmobRewardedInterstitial", &AdsManager::ShowAdmobRewardedInterstitial),
@@ -406,54 +230,26 @@ public:
             engine::method("LoadAppOpenAd", &AdsManager::LoadAppOpenAd),
             engine::method("ShowAdmobAppOpenAd", &AdsManager::ShowAdmobAppOpenAd),
             engine::method("IsAdAvailable", &AdsManager::IsAdAvailable),
-            engine::method("showAdMobBannerTop", &AdsManager::showAdMobBannerTop),
-            engine::method("showAdMobBannerBottom", &AdsManager::showAdMobBannerBottom),
-            engine::method("showAdMobBannerTopLeft", &AdsManager::showAdMobBannerTopLeft),
-            engine::method("showAdMobBannerTopRight", &AdsManager::showAdMobBannerTopRight),
-            engine::method("showAdMobBannerBottomLeft", &AdsManager::showAdMobBannerBottomLeft),
-            engine::method("showAdMobBannerBottomRight", &AdsManager::showAdMobBannerBottomRight),
-            engine::method("showAdMobBannerCenter", &AdsManager::showAdMobBannerCenter),
-            engine::method("showAdMobRectangleBannerTop", &AdsManager::showAdMobRectangleBannerTop),
-            engine::method("showAdMobRectangleBannerBottom", &AdsManager::showAdMobRectangleBannerBottom),
-            engine::method("showAdMobRectangleBannerTopLeft", &AdsManager::showAdMobRectangleBannerTopLeft),
-            engine::method("showAdMobRectangleBannerTopRight", &AdsManager::showAdMobRectangleBannerTopRight),
-            engine::method("showAdMobRectangleBannerBottomLeft", &AdsManager::showAdMobRectangleBannerBottomLeft),
-            engine::method("showAdMobRectangleBannerBottomRight", &AdsManager::showAdMobRectangleBannerBottomRight),
-            engine::method("showAdMobRectangleBannerCenter", &AdsManager::showAdMobRectangleBannerCenter),
-            engine::method("showAdmobAdpativeBannerCenter", &AdsManager::showAdmobAdpativeBannerCenter),
-            engine::method("showAdmobAdpativeBannerTop", &AdsManager::showAdmobAdpativeBannerTop),
-            engine::method("showAdmobAdpativeBannerBottom", &AdsManager::showAdmobAdpativeBannerBottom),
-            engine::method("showAdmobAdpativeBannerTopCustomWidth", &AdsManager::showAdmobAdpativeBannerTopCustomWidth),
-            engine::method("showAdmobAdpativeBannerTopLeftCustomWidth", &AdsManager::showAdmobAdpativeBannerTopLeftCustomWidth),
-            engine::method("showAdmobAdpativeBannerTopRightCustomWidth", &AdsManager::showAdmobAdpativeBannerTopRightCustomWidth),
-            engine::method("showAdmobAdpativeBannerBottomCustomWidth", &AdsManager::showAdmobAdpativeBannerBottomCustomWidth),
-            engine::method("showAdmobAdpativeBannerBottomLeftCustomWidth", &AdsManager::showAdmobAdpativeBannerBottomLeftCustomWidth),
-            engine::method("showAdmobAdpativeBannerBottomRightCustomWidth", &AdsManager::showAdmobAdpativeBannerBottomRightCustomWidth),
-            engine::method("showAdmobSmartBannerTop", &AdsManager::showAdmobSmartBannerTop),
-            engine::method("showAdmobSmartBannerBottom", &AdsManager::showAdmobSmartBannerBottom),
-            engine::method("hideAdmobTopBanner", &AdsManager::hideAdmobTopBanner),
-            engine::method("hideAdmobBottomBanner", &AdsManager::hideAdmobBottomBanner),
-            engine::method("hideAdmobBottomLeftBanner", &AdsManager::hideAdmobBottomLeftBanner),
-            engine::method("hideAdmobBottomRightBanner", &AdsManager::hideAdmobBottomRightBanner),
-            engine::method("hideAdmobCenterBanner", &AdsManager::hideAdmobCenterBanner),
-            engine::method("hideAdmobTopLeftBanner", &AdsManager::hideAdmobTopLeftBanner),
-            engine::method("hideAdmobTopRightBanner", &AdsManager::hideAdmobTopRightBanner),
+#define OFFROAD_SHOW_ENTRY(P, size, position, rank, show) engine::method(#show, &AdsManager::show),
+#define OFFROAD_HIDE_ENTRY(position, hide) engine::method(#hide, &AdsManager::hide),
+            OFFROAD_BANNER_PLACEMENTS(OFFROAD_SHOW_ENTRY, OFFROAD_LIST_SKIP)
+            OFFROAD_BANNER_HIDE_GROUPS(OFFROAD_HIDE_ENTRY)
+#undef OFFROAD_SHOW_ENTRY
+#undef OFFROAD_HIDE_ENTRY
             engine::method("hideAllAdmobBanners", &AdsManager::hideAllAdmobBanners),
             engine::method("HideBannersForAppOpenAd", &AdsManager::HideBannersForAppOpenAd),
             engine::method("ShowBannersForAppOpenAd", &AdsManager::ShowBannersForAppOpenAd),
             engine::method("checkForAdIds", &AdsManager::checkForAdIds),
             engine::method("OnInitializationComp", &AdsManager::OnInitializationComp),
             engine::method("tryToLoadAllInterstitials", &AdsManager::tryToLoadAllInterstitials),
-            engine::method("loadAdMobInterstital0", &AdsManager::loadAdMobInterstital0),
-            engine::method("loadAdMobInterstital1", &AdsManager::loadAdMobInterstital1),
-            engine::method("loadAdMobInterstital2", &AdsManager::loadAdMobInterstital2),
-            engine::method("loadAdMobInterstital3", &AdsManager::loadAdMobInterstital3),
-            engine::method("loadAdMobInterstital4", &AdsManager::loadAdMobInterstital4),
-            engine::method("loadInterstitialAdCustom0", &AdsManager::loadInterstitialAdCustom0),
-            engine::method("loadInterstitialAdCustom1", &AdsManager::loadInterstitialAdCustom1),
-            engine::method("loadInterstitialAdCustom2", &AdsManager::loadInterstitialAdCustom2),
-            engine::method("loadInterstitialAdCustom3", &AdsManager::loadInterstitialAdCustom3),
-            engine::method("loadInterstitialAdCustom4", &AdsManager::loadInterstitialAdCustom4),
+#define OFFROAD_SLOT_LOAD_ENTRY(k, delay)                                                                          \
+    engine::method("loadAdMobInterstital" #k, &AdsManager::loadAdMobInterstital##k),
+#define OFFROAD_SLOT_LOAD_WITH_ENTRY(k, delay)                                                                     \
+    engine::method("loadInterstitialAdCustom" #k, &AdsManager::loadInterstitialAdCustom##k),
+            OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_LOAD_ENTRY)
+            OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_LOAD_WITH_ENTRY)
+#undef OFFROAD_SLOT_LOAD_ENTRY
+#undef OFFROAD_SLOT_LOAD_WITH_ENTRY
             engine::method("loadAdmobRewardedInterstitial", &AdsManager::loadAdmobRewardedInterstitial),
             engine::method("LoadVideoAD", &AdsManager::LoadVideoAD),
             engine::method("DelayInAppOpen", &AdsManager::DelayInAppOpen),
@@ -473,8 +269,8 @@ public:
         /// Position.
         platform::AdPosition position;
     };
-    /// The 26 placements in field order.
-    static const std::array<Placement, 26>& placements();
+    /// The placements in field order.
+    static const std::array<Placement, banner_placement_count>& placements();
 
 private:
     /// The low-memory gate is closed: no load, no show, every readiness check false.
@@ -494,9 +290,9 @@ private:
     /// showAdmobInter0 to 4.
     bool show_slot(int k);
     /// The show operation of placement p.
-    void show_placement(int p);
-    /// Hides the placements listed, in order.
-    void hide_group(std::initializer_list<int> group);
+    void show_placement(BannerPlacement p);
+    /// Hides the placements at that position, in field order.
+    void hide_group(platform::AdPosition position);
     /// The banner unit id for the next request (rotates bannerInc).
     std::string next_banner_id();
     /// Creates, requests and wires a view with that request.

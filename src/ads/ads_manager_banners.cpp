@@ -1,85 +1,37 @@
 #include "ads/ads_manager.h"
 
+#include <algorithm>
+
 #include "platform/test_ad_units.h"
 
 namespace ads {
 
 namespace {
-/// Width of the custom-width adaptive placements.
-constexpr int custom_width = 500;
-
-// Placement numbers in field order, for the groups below.
-enum : int {
-    Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center,
-    RectangleTop, RectangleBottom, RectangleTopLeft, RectangleTopRight, RectangleBottomLeft, RectangleBottomRight,
-    RectangleCenter, FullAdaptiveCentre, FullAdaptiveTop, FullAdaptiveBottom, CustomWidthAdaptiveCentre,
-    CustomWidthAdaptiveTop, CustomWidthAdaptiveTopLeft, CustomWidthAdaptiveTopRight, CustomWidthAdaptiveBottom,
-    CustomWidthAdaptiveBottomLeft, CustomWidthAdaptiveBottomRight, SmartTop, SmartBottom
+/// Each placement's app-open rank, in field order.
+constexpr std::array<int, banner_placement_count> app_open_rank{
+#define OFFROAD_RANK(P, size, position, rank, ...) rank,
+    OFFROAD_BANNER_PLACEMENTS(OFFROAD_RANK, OFFROAD_RANK)
+#undef OFFROAD_RANK
 };
 
-// The order the app-open ad hides and restores banners in.
-constexpr int app_open_order[] = {
-    Top, TopLeft, TopRight, Center, Bottom, BottomLeft, BottomRight,
-    RectangleTop, RectangleTopLeft, RectangleTopRight, RectangleCenter, RectangleBottom, RectangleBottomLeft,
-    RectangleBottomRight, FullAdaptiveTop, FullAdaptiveBottom, FullAdaptiveCentre,
-    CustomWidthAdaptiveTop, CustomWidthAdaptiveTopLeft, CustomWidthAdaptiveTopRight, CustomWidthAdaptiveCentre,
-    CustomWidthAdaptiveBottom, CustomWidthAdaptiveBottomLeft, CustomWidthAdaptiveBottomRight, SmartBottom, SmartTop};
+/// The placements in the order the app-open ad hides and restores them: the ranks inverted.
+constexpr std::array<int, banner_placement_count> app_open_order = [] {
+    std::array<int, banner_placement_count> order{};
+    order.fill(-1);
+    for (size_t p = 0; p < order.size(); ++p) order[static_cast<size_t>(app_open_rank[p])] = static_cast<int>(p);
+    return order;
+}();
+static_assert(std::find(app_open_order.begin(), app_open_order.end(), -1) == app_open_order.end(),
+              "every app-open rank is used once");
 } // namespace
 
-const std::array<AdsManager::Placement, 26>& AdsManager::placements() {
-    static const std::array<Placement, 26> table{{
-    {&AdsManager::bannerViewTop, &AdsManager::bannerViewTopLoaded, &AdsManager::bannerViewTopShowing, platform::AdSize::banner(),
-     platform::AdPosition::Top},
-    {&AdsManager::bannerViewBottom, &AdsManager::bannerViewBottomLoaded, &AdsManager::bannerViewBottomShowing, platform::AdSize::banner(),
-     platform::AdPosition::Bottom},
-    {&AdsManager::bannerViewTopLeft, &AdsManager::bannerViewTopLeftLoaded, &AdsManager::bannerViewTopLeftShowing, platform::AdSize::banner(),
-     platform::AdPosition::TopLeft},
-    {&AdsManager::bannerViewTopRight, &AdsManager::bannerViewTopRightLoaded, &AdsManager::bannerViewTopRightShowing, platform::AdSize::banner(),
-     platform::AdPosition::TopRight},
-    {&AdsManager::bannerViewBottomLeft, &AdsManager::bannerViewBottomLeftLoaded, &AdsManager::bannerViewBottomLeftShowing, platform::AdSize::banner(),
-     platform::AdPosition::BottomLeft},
-    {&AdsManager::bannerViewBottomRight, &AdsManager::bannerViewBottomRightLoaded, &AdsManager::bannerViewBottomRightShowing, platform::AdSize::banner(),
-     platform::AdPosition::BottomRight},
-    {&AdsManager::bannerViewCenter, &AdsManager::bannerViewCenterLoaded, &AdsManager::bannerViewCenterShowing, platform::AdSize::banner(),
-     platform::AdPosition::Center},
-    {&AdsManager::bannerViewRectangleTop, &AdsManager::bannerViewRectangleTopLoaded, &AdsManager::bannerViewRectangleTopShowing, platform::AdSize::medium_rectangle(),
-     platform::AdPosition::Top},
-    {&AdsManager::bannerViewRectangleBottom, &AdsManager::bannerViewRectangleBottomLoaded, &AdsManager::bannerViewRectangleBottomShowing, platform::AdSize::medium_rectangle(),
-     platform::AdPosition::Bottom},
-    {&AdsManager::bannerViewRectangleTopLeft, &AdsManager::bannerViewRectangleTopLeftLoaded, &AdsManager::bannerViewRectangleTopLeftShowing, platform::AdSize::medium_rectangle(),
-     platform::AdPosition::TopLeft},
-    {&AdsManager::bannerViewRectangleTopRight, &AdsManager::bannerViewRectangleTopRightLoaded, &AdsManager::bannerViewRectangleTopRightShowing, platform::AdSize::medium_rectangle(),
-     platform::AdPosition::TopRight},
-    {&AdsManager::bannerViewRectangleBottomLeft, &AdsManager::bannerViewRectangleBottomLeftLoaded, &AdsManager::bannerViewRectangleBottomLeftShowing, platform::AdSize::medium_rectangle(),
-     platform::AdPosition::BottomLeft},
-    {&AdsManager::bannerViewRectangleBottomRight, &AdsManager::bannerViewRectangleBottomRightLoaded, &AdsManager::bannerViewRectangleBottomRightShowing, platform::AdSize::medium_rectangle(),
-     platform::AdPosition::BottomRight},
-    {&AdsManager::bannerViewRectangleCenter, &AdsManager::bannerViewRectangleCenterLoaded, &AdsManager::bannerViewRectangleCenterShowing, platform::AdSize::medium_rectangle(),
-     platform::AdPosition::Center},
-    {&AdsManager::bannerViewFullAdaptiveCentre, &AdsManager::bannerViewFullAdaptiveCentreLoaded, &AdsManager::bannerViewFullAdaptiveCentreShowing, platform::AdSize::anchored_adaptive(platform::AdSize::full_width),
-     platform::AdPosition::Center},
-    {&AdsManager::bannerViewFullAdaptiveTop, &AdsManager::bannerViewFullAdaptiveTopLoaded, &AdsManager::bannerViewFullAdaptiveTopShowing, platform::AdSize::anchored_adaptive(platform::AdSize::full_width),
-     platform::AdPosition::Top},
-    {&AdsManager::bannerViewFullAdaptiveBottom, &AdsManager::bannerViewFullAdaptiveBottomLoaded, &AdsManager::bannerViewFullAdaptiveBottomShowing, platform::AdSize::anchored_adaptive(platform::AdSize::full_width),
-     platform::AdPosition::Bottom},
-    {&AdsManager::bannerViewCustomWidthAdaptiveCentre, &AdsManager::bannerViewCustomWidthAdaptiveCentreLoaded, &AdsManager::bannerViewCustomWidthAdaptiveCentreShowing, platform::AdSize::anchored_adaptive(custom_width),
-     platform::AdPosition::Center},
-    {&AdsManager::bannerViewCustomWidthAdaptiveTop, &AdsManager::bannerViewCustomWidthAdaptiveTopLoaded, &AdsManager::bannerViewCustomWidthAdaptiveTopShowing, platform::AdSize::anchored_adaptive(custom_width),
-     platform::AdPosition::Top},
-    {&AdsManager::bannerViewCustomWidthAdaptiveTopLeft, &AdsManager::bannerViewCustomWidthAdaptiveTopLeftLoaded, &AdsManager::bannerViewCustomWidthAdaptiveTopLeftShowing, platform::AdSize::anchored_adaptive(custom_width),
-     platform::AdPosition::TopLeft},
-    {&AdsManager::bannerViewCustomWidthAdaptiveTopRight, &AdsManager::bannerViewCustomWidthAdaptiveTopRightLoaded, &AdsManager::bannerViewCustomWidthAdaptiveTopRightShowing, platform::AdSize::anchored_adaptive(custom_width),
-     platform::AdPosition::TopRight},
-    {&AdsManager::bannerViewCustomWidthAdaptiveBottom, &AdsManager::bannerViewCustomWidthAdaptiveBottomLoaded, &AdsManager::bannerViewCustomWidthAdaptiveBottomShowing, platform::AdSize::anchored_adaptive(custom_width),
-     platform::AdPosition::Bottom},
-    {&AdsManager::bannerViewCustomWidthAdaptiveBottomLeft, &AdsManager::bannerViewCustomWidthAdaptiveBottomLeftLoaded, &AdsManager::bannerViewCustomWidthAdaptiveBottomLeftShowing, platform::AdSize::anchored_adaptive(custom_width),
-     platform::AdPosition::BottomLeft},
-    {&AdsManager::bannerViewCustomWidthAdaptiveBottomRight, &AdsManager::bannerViewCustomWidthAdaptiveBottomRightLoaded, &AdsManager::bannerViewCustomWidthAdaptiveBottomRightShowing, platform::AdSize::anchored_adaptive(custom_width),
-     platform::AdPosition::BottomRight},
-    {&AdsManager::bannerViewSmartTop, &AdsManager::bannerViewSmartTopLoaded, &AdsManager::bannerViewSmartTopShowing, platform::AdSize::smart_banner(),
-     platform::AdPosition::Top},
-    {&AdsManager::bannerViewSmartBottom, &AdsManager::bannerViewSmartBottomLoaded, &AdsManager::bannerViewSmartBottomShowing, platform::AdSize::smart_banner(),
-     platform::AdPosition::Bottom},
+const std::array<AdsManager::Placement, banner_placement_count>& AdsManager::placements() {
+    static constexpr std::array<Placement, banner_placement_count> table{{
+#define OFFROAD_PLACEMENT_ROW(P, size, position, ...)                                                              \
+    {&AdsManager::bannerView##P, &AdsManager::bannerView##P##Loaded, &AdsManager::bannerView##P##Showing,          \
+     platform::AdSize::size, platform::AdPosition::position},
+        OFFROAD_BANNER_PLACEMENTS(OFFROAD_PLACEMENT_ROW, OFFROAD_PLACEMENT_ROW)
+#undef OFFROAD_PLACEMENT_ROW
     }};
     return table;
 }
@@ -145,9 +97,9 @@ void AdsManager::changeBannerBools(const std::shared_ptr<platform::BannerView>& 
         }
 }
 
-void AdsManager::show_placement(int index) {
+void AdsManager::show_placement(BannerPlacement placement) {
     if (gate_closed()) return;
-    const Placement& p = placements()[static_cast<size_t>(index)];
+    const Placement& p = placements()[static_cast<size_t>(placement)];
     if (!(this->*p.loaded)) {
         this->*p.view = showAdmobBanner(this->*p.view, p.size, p.position);
     } else if (this->*p.view) {
@@ -156,9 +108,9 @@ void AdsManager::show_placement(int index) {
     }
 }
 
-void AdsManager::hide_group(std::initializer_list<int> group) {
-    for (int index : group) {
-        const Placement& p = placements()[static_cast<size_t>(index)];
+void AdsManager::hide_group(platform::AdPosition position) {
+    for (const Placement& p : placements()) {
+        if (p.position != position) continue;
         if (this->*p.view) (this->*p.view)->hide();
         this->*p.showing = false;
     }
@@ -168,30 +120,15 @@ void AdsManager::hideAdMobBanner(const std::shared_ptr<platform::BannerView>& vi
     if (view) view->hide();
 }
 
-void AdsManager::hideAdmobTopBanner() {
-    hide_group({Top, RectangleTop, FullAdaptiveTop, CustomWidthAdaptiveTop, SmartTop});
-}
-void AdsManager::hideAdmobBottomBanner() {
-    hide_group({Bottom, RectangleBottom, FullAdaptiveBottom, CustomWidthAdaptiveBottom, SmartBottom});
-}
-void AdsManager::hideAdmobBottomLeftBanner() { hide_group({BottomLeft, RectangleBottomLeft, CustomWidthAdaptiveBottomLeft}); }
-void AdsManager::hideAdmobBottomRightBanner() {
-    hide_group({BottomRight, RectangleBottomRight, CustomWidthAdaptiveBottomRight});
-}
-void AdsManager::hideAdmobCenterBanner() {
-    hide_group({Center, RectangleCenter, FullAdaptiveCentre, CustomWidthAdaptiveCentre});
-}
-void AdsManager::hideAdmobTopLeftBanner() { hide_group({TopLeft, RectangleTopLeft, CustomWidthAdaptiveTopLeft}); }
-void AdsManager::hideAdmobTopRightBanner() { hide_group({TopRight, RectangleTopRight, CustomWidthAdaptiveTopRight}); }
+#define OFFROAD_GROUP_HIDE(position, hide)                                                                         \
+    void AdsManager::hide() { hide_group(platform::AdPosition::position); }
+OFFROAD_BANNER_HIDE_GROUPS(OFFROAD_GROUP_HIDE)
+#undef OFFROAD_GROUP_HIDE
 
 void AdsManager::hideAllAdmobBanners() {
-    hideAdmobTopBanner();
-    hideAdmobBottomBanner();
-    hideAdmobBottomLeftBanner();
-    hideAdmobBottomRightBanner();
-    hideAdmobCenterBanner();
-    hideAdmobTopLeftBanner();
-    hideAdmobTopRightBanner();
+#define OFFROAD_GROUP_HIDE_CALL(position, hide) hide();
+    OFFROAD_BANNER_HIDE_GROUPS(OFFROAD_GROUP_HIDE_CALL)
+#undef OFFROAD_GROUP_HIDE_CALL
 }
 
 void AdsManager::HideBannersForAppOpenAd() {
@@ -210,30 +147,9 @@ void AdsManager::ShowBannersForAppOpenAd() {
     }
 }
 
-void AdsManager::showAdMobBannerTop() { show_placement(0); }
-void AdsManager::showAdMobBannerBottom() { show_placement(1); }
-void AdsManager::showAdMobBannerTopLeft() { show_placement(2); }
-void AdsManager::showAdMobBannerTopRight() { show_placement(3); }
-void AdsManager::showAdMobBannerBottomLeft() { show_placement(4); }
-void AdsManager::showAdMobBannerBottomRight() { show_placement(5); }
-void AdsManager::showAdMobBannerCenter() { show_placement(6); }
-void AdsManager::showAdMobRectangleBannerTop() { show_placement(7); }
-void AdsManager::showAdMobRectangleBannerBottom() { show_placement(8); }
-void AdsManager::showAdMobRectangleBannerTopLeft() { show_placement(9); }
-void AdsManager::showAdMobRectangleBannerTopRight() { show_placement(10); }
-void AdsManager::showAdMobRectangleBannerBottomLeft() { show_placement(11); }
-void AdsManager::showAdMobRectangleBannerBottomRight() { show_placement(12); }
-void AdsManager::showAdMobRectangleBannerCenter() { show_placement(13); }
-void AdsManager::showAdmobAdpativeBannerCenter() { show_placement(14); }
-void AdsManager::showAdmobAdpativeBannerTop() { show_placement(15); }
-void AdsManager::showAdmobAdpativeBannerBottom() { show_placement(16); }
-void AdsManager::showAdmobAdpativeBannerTopCustomWidth() { show_placement(18); }
-void AdsManager::showAdmobAdpativeBannerTopLeftCustomWidth() { show_placement(19); }
-void AdsManager::showAdmobAdpativeBannerTopRightCustomWidth() { show_placement(20); }
-void AdsManager::showAdmobAdpativeBannerBottomCustomWidth() { show_placement(21); }
-void AdsManager::showAdmobAdpativeBannerBottomLeftCustomWidth() { show_placement(22); }
-void AdsManager::showAdmobAdpativeBannerBottomRightCustomWidth() { show_placement(23); }
-void AdsManager::showAdmobSmartBannerTop() { show_placement(24); }
-void AdsManager::showAdmobSmartBannerBottom() { show_placement(25); }
+#define OFFROAD_PLACEMENT_SHOW(P, size, position, rank, show)                                                      \
+    void AdsManager::show() { show_placement(BannerPlacement::P); }
+OFFROAD_BANNER_PLACEMENTS(OFFROAD_PLACEMENT_SHOW, OFFROAD_LIST_SKIP)
+#undef OFFROAD_PLACEMENT_SHOW
 
 } // namespace ads

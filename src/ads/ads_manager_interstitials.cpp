@@ -5,23 +5,33 @@
 
 namespace ads {
 
+namespace {
+/// One interstitial slot: its field and the delayed call that loads it, with its delay.
+struct Slot {
+    /// The slot's field.
+    std::shared_ptr<platform::InterstitialAd> AdsManager::*ad;
+    /// Name of its load operation, as delayed calls address it.
+    const char* load;
+    /// Seconds from the schedule's start to its load.
+    double delay;
+};
+
+/// The slots in order.
+constexpr Slot slots[] = {
+#define OFFROAD_SLOT_ROW(k, delay) {&AdsManager::interstitialAd##k, "loadAdMobInterstital" #k, delay},
+    OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_ROW)
+#undef OFFROAD_SLOT_ROW
+};
+} // namespace
+
 std::shared_ptr<platform::InterstitialAd>& AdsManager::interstitial_slot(int k) {
-    switch (k) {
-    case 0: return interstitialAd0;
-    case 1: return interstitialAd1;
-    case 2: return interstitialAd2;
-    case 3: return interstitialAd3;
-    case 4: return interstitialAd4;
-    }
-    throw engine::EngineError("there is no interstitial slot " + std::to_string(k));
+    if (k < 0 || k >= interstitial_slot_count)
+        throw engine::EngineError("there is no interstitial slot " + std::to_string(k));
+    return this->*slots[k].ad;
 }
 
 void AdsManager::tryToLoadAllInterstitials() {
-    invoke("loadAdMobInterstital0", 0.5);
-    invoke("loadAdMobInterstital1", 1.0);
-    invoke("loadAdMobInterstital2", 1.5);
-    invoke("loadAdMobInterstital3", 2.0);
-    invoke("loadAdMobInterstital4", 2.5);
+    for (const Slot& slot : slots) invoke(slot.load, slot.delay);
 }
 
 void AdsManager::load_slot(int k) {
@@ -75,7 +85,7 @@ bool AdsManager::slot_ready(int k) {
 
 void AdsManager::showAdmobInterstitial() {
     if (gate_closed()) return;
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < interstitial_slot_count; ++k)
         if (slot_ready(k)) {
             interstitial_slot(k)->show();
             break;
@@ -91,28 +101,14 @@ bool AdsManager::show_slot(int k) {
     return ready;
 }
 
-bool AdsManager::showAdmobInter0() { return show_slot(0); }
-bool AdsManager::showAdmobInter1() { return show_slot(1); }
-bool AdsManager::showAdmobInter2() { return show_slot(2); }
-bool AdsManager::showAdmobInter3() { return show_slot(3); }
-bool AdsManager::showAdmobInter4() { return show_slot(4); }
-
-void AdsManager::loadAdMobInterstital0() { load_slot(0); }
-void AdsManager::loadAdMobInterstital1() { load_slot(1); }
-void AdsManager::loadAdMobInterstital2() { load_slot(2); }
-void AdsManager::loadAdMobInterstital3() { load_slot(3); }
-void AdsManager::loadAdMobInterstital4() { load_slot(4); }
-
-void AdsManager::loadInterstitialAdCustom0(const std::string& id) { load_slot_with(0, id); }
-void AdsManager::loadInterstitialAdCustom1(const std::string& id) { load_slot_with(1, id); }
-void AdsManager::loadInterstitialAdCustom2(const std::string& id) { load_slot_with(2, id); }
-void AdsManager::loadInterstitialAdCustom3(const std::string& id) { load_slot_with(3, id); }
-void AdsManager::loadInterstitialAdCustom4(const std::string& id) { load_slot_with(4, id); }
-
-void AdsManager::RegisterInterEvents0(const std::shared_ptr<platform::InterstitialAd>& ad) { register_slot_events(0, ad); }
-void AdsManager::RegisterInterEvents1(const std::shared_ptr<platform::InterstitialAd>& ad) { register_slot_events(1, ad); }
-void AdsManager::RegisterInterEvents2(const std::shared_ptr<platform::InterstitialAd>& ad) { register_slot_events(2, ad); }
-void AdsManager::RegisterInterEvents3(const std::shared_ptr<platform::InterstitialAd>& ad) { register_slot_events(3, ad); }
-void AdsManager::RegisterInterEvents4(const std::shared_ptr<platform::InterstitialAd>& ad) { register_slot_events(4, ad); }
+#define OFFROAD_SLOT_OPERATIONS(k, delay)                                                                          \
+    bool AdsManager::showAdmobInter##k() { return show_slot(k); }                                                  \
+    void AdsManager::loadAdMobInterstital##k() { load_slot(k); }                                                   \
+    void AdsManager::loadInterstitialAdCustom##k(const std::string& id) { load_slot_with(k, id); }                 \
+    void AdsManager::RegisterInterEvents##k(const std::shared_ptr<platform::InterstitialAd>& ad) {                \
+        register_slot_events(k, ad);                                                                               \
+    }
+OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_OPERATIONS)
+#undef OFFROAD_SLOT_OPERATIONS
 
 } // namespace ads

@@ -6,7 +6,7 @@
 namespace level {
 
 /// The jungle mission controller (scene "junglemode").
-class Controller_Script final : public MissionController<JungleMode> {
+class Controller_Script final : public MissionController<progress::ModeNumber::jungle> {
 public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {

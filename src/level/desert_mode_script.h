@@ -6,7 +6,7 @@
 namespace level {
 
 /// The desert mission controller (scene "DesertScene").
-class DesertMode_Script final : public MissionController<DesertMode> {
+class DesertMode_Script final : public MissionController<progress::ModeNumber::desert> {
 public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {

@@ -29,23 +29,23 @@ std::string countdown_text(int remaining) {
     return "0" + std::to_string(remaining / 60) + (seconds >= 10 ? ":" : ":0") + std::to_string(seconds);
 }
 
-template <class Mode> int MissionController<Mode>::level() const {
-    return world().prefs().get_int(Mode::current_level_key);
+template <progress::ModeNumber N> int MissionController<N>::level() const {
+    return world().prefs().get_int(mode.current_level_key);
 }
 
-template <class Mode> int MissionController<Mode>::unlocked() const {
-    return world().prefs().get_int(Mode::unlock_key);
+template <progress::ModeNumber N> int MissionController<N>::unlocked() const {
+    return world().prefs().get_int(mode.unlock_key);
 }
 
-template <class Mode> void MissionController<Mode>::start() {
+template <progress::ModeNumber N> void MissionController<N>::start() {
     engine::Prefs& prefs = world().prefs();
     world().time().set_time_scale(1);
-    if constexpr (Mode::switches_control_type) {
+    if constexpr (mode.switches_control_type) {
         auto* controls = Canvaobject->template get_component<platform::DrivingControls>();
         if (!controls) throw engine::EngineError("'" + Canvaobject->path() + "' carries no on-screen driving controls");
         controls->set_control_type(prefs.get_int(keys::control_type));
     }
-    if constexpr (Mode::has_timerstop) Timerstop = true;
+    if constexpr (mode.has_timerstop) Timerstop = true;
 
     playercar = allcars[prefs.get_int(keys::vehicle)];
     playercar->set_active(true);
@@ -60,19 +60,19 @@ template <class Mode> void MissionController<Mode>::start() {
     if (level() == 0 && prefs.get_int(keys::tutorial) == 0) {
         tutorialcanavas->set_active(true);
         prefs.set_int(keys::tutorial, 1);
-        if constexpr (Mode::tutorial_shows_jeepman) JeepMan->set_active(true);
+        if constexpr (mode.tutorial_shows_jeepman) JeepMan->set_active(true);
     }
     show_level_objects();
     if (LevelDisplay) LevelDisplay->text = "LEVEL " + std::to_string(level() + 1);
     start_routine(LevelTimeDisplay(alltimes[level()]));
-    if constexpr (Mode::last_level_button_at_start)
+    if constexpr (mode.last_level_button_at_start)
         if (level() == last_level) offer_next_mode();
     dress_bodies();
 }
 
-template <class Mode> void MissionController<Mode>::show_level_objects() {
+template <progress::ModeNumber N> void MissionController<N>::show_level_objects() {
     const int l = level();
-    if constexpr (Mode::jungle_level_groups) {
+    if constexpr (mode.jungle_level_groups) {
         if (l == 6 || l == 7) {
             g1->set_active(true);
             JeepMan->set_active(true);
@@ -86,12 +86,12 @@ template <class Mode> void MissionController<Mode>::show_level_objects() {
             g5->set_active(true);
             JeepMan->set_active(true);
         }
-    } else if constexpr (Mode::jeepman_with_materials) {
+    } else if constexpr (mode.jeepman_with_materials) {
         if (l == 7 || l == 8) g1->set_active(true);
     }
 }
 
-template <class Mode> void MissionController<Mode>::dress_bodies() {
+template <progress::ModeNumber N> void MissionController<N>::dress_bodies() {
     int k = 0;
     switch (level()) {
     case 0: case 3: case 6: case 9: k = 0; break;
@@ -102,18 +102,18 @@ template <class Mode> void MissionController<Mode>::dress_bodies() {
     playerbody[0]->template require_component<engine::MeshRenderer>().set_material(player1[k]);
     playerbody[1]->template require_component<engine::MeshRenderer>().set_material(player2[k]);
     playerbody[2]->template require_component<engine::MeshRenderer>().set_material(player3[k]);
-    if constexpr (Mode::jeepman_with_materials)
+    if constexpr (mode.jeepman_with_materials)
         if (k != 0) JeepMan->set_active(true);
 }
 
-template <class Mode> void MissionController<Mode>::update() {
+template <progress::ModeNumber N> void MissionController<N>::update() {
     const float volume = soundslider->value;
     world().set_listener_volume(volume);
     world().prefs().set_float(keys::sound_value, volume);
     check_outcome();
 }
 
-template <class Mode> void MissionController<Mode>::check_outcome() {
+template <progress::ModeNumber N> void MissionController<N>::check_outcome() {
     if (failfalg && TimeOver) {
         failfalg = false;
         flagtrueonce = false;
@@ -128,9 +128,9 @@ template <class Mode> void MissionController<Mode>::check_outcome() {
     }
 }
 
-template <class Mode> engine::Routine MissionController<Mode>::LevelTimeDisplay(int time) {
+template <progress::ModeNumber N> engine::Routine MissionController<N>::LevelTimeDisplay(int time) {
     // The mountain countdown looks at Timerstop once, when it starts.
-    if constexpr (Mode::has_timerstop)
+    if constexpr (mode.has_timerstop)
         if (!Timerstop) co_return;
     int remaining = time;
     while (true) {
@@ -145,9 +145,9 @@ template <class Mode> engine::Routine MissionController<Mode>::LevelTimeDisplay(
     }
 }
 
-template <class Mode> void MissionController<Mode>::pausebtn() {
-    if constexpr (Mode::has_timerstop) Timerstop = false;
-    if constexpr (Mode::pause == PauseStyle::panel_first) {
+template <progress::ModeNumber N> void MissionController<N>::pausebtn() {
+    if constexpr (mode.has_timerstop) Timerstop = false;
+    if constexpr (mode.pause == progress::PauseStyle::panel_first) {
         pausepannel->set_active(true);
         allcontrollbtnspannel->set_active(false);
         playercar->set_active(false);
@@ -156,7 +156,7 @@ template <class Mode> void MissionController<Mode>::pausebtn() {
         start_routine("DelayP");
         adLoading->set_active(true);
     } else {
-        if constexpr (Mode::pause == PauseStyle::closes_fail_panel_first) failpannel->set_active(false);
+        if constexpr (mode.pause == progress::PauseStyle::closes_fail_panel_first) failpannel->set_active(false);
         allcontrollbtnspannel->set_active(false);
         start_routine("DelayP");
         adLoading->set_active(true);
@@ -166,42 +166,44 @@ template <class Mode> void MissionController<Mode>::pausebtn() {
     }
 }
 
-template <class Mode> engine::Routine MissionController<Mode>::DelayP() {
+template <progress::ModeNumber N> engine::Routine MissionController<N>::DelayP() {
     co_await engine::wait_seconds(1);
     adLoading->set_active(false);
     pausepannel->set_active(true);
 }
 
-template <class Mode> void MissionController<Mode>::resumebtn() {
-    if constexpr (Mode::has_timerstop) Timerstop = true;
-    if constexpr (Mode::resume == ResumeStyle::standard) failpannel->set_active(false);
+template <progress::ModeNumber N> void MissionController<N>::resumebtn() {
+    if constexpr (mode.has_timerstop) Timerstop = true;
+    if constexpr (mode.resume == progress::ResumeStyle::standard) failpannel->set_active(false);
     world().time().set_time_scale(1);
     pausepannel->set_active(false);
     allcontrollbtnspannel->set_active(true);
     playercar->set_active(true);
     allcameras->set_active(true);
     cameraobject->set_active(false);
-    if constexpr (Mode::resume == ResumeStyle::keeps_fail_panel) {
+    if constexpr (mode.resume == progress::ResumeStyle::keeps_fail_panel) {
         pausepannel->set_active(false);
         allcontrollbtnspannel->set_active(true);
     }
 }
 
-template <class Mode> void MissionController<Mode>::Setting() { settingPannel->set_active(true); }
+template <progress::ModeNumber N> void MissionController<N>::Setting() { settingPannel->set_active(true); }
 
-template <class Mode> void MissionController<Mode>::crosssettingpannel() { settingPannel->set_active(false); }
+template <progress::ModeNumber N> void MissionController<N>::crosssettingpannel() {
+    settingPannel->set_active(false);
+}
 
-template <class Mode> void MissionController<Mode>::steering() {
+template <progress::ModeNumber N> void MissionController<N>::steering() {
     steerinimageglow->set_active(true);
     leftrigfhtimageglow->set_active(false);
 }
 
-template <class Mode> void MissionController<Mode>::leftright() {
+template <progress::ModeNumber N> void MissionController<N>::leftright() {
     leftrigfhtimageglow->set_active(true);
     steerinimageglow->set_active(false);
 }
 
-template <class Mode> void MissionController<Mode>::FailMethod() {
+template <progress::ModeNumber N> void MissionController<N>::FailMethod() {
     allcontrollbtnspannel->set_active(false);
     playercar->set_active(false);
     allcameras->set_active(false);
@@ -209,11 +211,11 @@ template <class Mode> void MissionController<Mode>::FailMethod() {
     failpannel->set_active(true);
 }
 
-template <class Mode> void MissionController<Mode>::CompleteMethod() {
+template <progress::ModeNumber N> void MissionController<N>::CompleteMethod() {
     engine::Prefs& prefs = world().prefs();
     allcontrollbtnspannel->set_active(false);
     const int highest = unlocked();
-    if (level() == highest && highest < all_levles.size() - 1) prefs.set_int(Mode::unlock_key, highest + 1);
+    if (level() == highest && highest < all_levles.size() - 1) prefs.set_int(mode.unlock_key, highest + 1);
     prefs.set_int(keys::total_cash, progress::saturating_add(prefs.get_int(keys::total_cash), level_reward));
     if (RewardDisplay) RewardDisplay->text = "+" + std::to_string(level_reward);
     if (level() == last_level) offer_next_mode();
@@ -224,65 +226,67 @@ template <class Mode> void MissionController<Mode>::CompleteMethod() {
     adLoading->set_active(true);
 }
 
-template <class Mode> void MissionController<Mode>::offer_next_mode() {
+template <progress::ModeNumber N> void MissionController<N>::offer_next_mode() {
     nextbutton->template require_component<engine::Image>().set_enabled(false);
     nextbutton->template require_component<engine::Button>().set_enabled(false);
     nextformode->set_active(true);
 }
 
-template <class Mode> engine::Routine MissionController<Mode>::DelayC() {
+template <progress::ModeNumber N> engine::Routine MissionController<N>::DelayC() {
     co_await engine::wait_seconds(1);
     adLoading->set_active(false);
     compannel->set_active(true);
 }
 
-template <class Mode> void MissionController<Mode>::nextbtn() {
+template <progress::ModeNumber N> void MissionController<N>::nextbtn() {
     world().time().set_time_scale(1);
-    if constexpr (Mode::logs_next) engine::log_info("ddddddddddddddddddddddddd..............");
+    if constexpr (mode.logs_next) engine::log_info("ddddddddddddddddddddddddd..............");
     if (unlocked() <= all_levles.size() - 1) {
-        if constexpr (Mode::logs_next) engine::log_info("nextispressseddddddddddddddddddddddddddd..............");
-        world().prefs().set_int(Mode::current_level_key, progress::saturating_add(level(), 1));
+        if constexpr (mode.logs_next) engine::log_info("nextispressseddddddddddddddddddddddddddd..............");
+        world().prefs().set_int(mode.current_level_key, progress::saturating_add(level(), 1));
     }
     start_routine("DelayN");
 }
 
-template <class Mode> engine::Routine MissionController<Mode>::DelayN() {
+template <progress::ModeNumber N> engine::Routine MissionController<N>::DelayN() {
     co_await engine::wait_seconds(0.5);
     loadingpannel->set_active(true);
     co_await engine::wait_seconds(2);
-    world().scenes().load(Mode::own_scene);
+    world().scenes().load(mode.own_scene);
 }
 
-template <class Mode> void MissionController<Mode>::homebtn() {
+template <progress::ModeNumber N> void MissionController<N>::homebtn() {
     world().time().set_time_scale(1);
     start_routine("DelayHome");
 }
 
-template <class Mode> engine::Routine MissionController<Mode>::DelayHome() {
+template <progress::ModeNumber N> engine::Routine MissionController<N>::DelayHome() {
     co_await engine::wait_seconds(0.5);
     loadingpannel->set_active(true);
     co_await engine::wait_seconds(2);
     world().scenes().load(scenes::main_menu);
 }
 
-template <class Mode> void MissionController<Mode>::replay() { world().scenes().load(Mode::own_scene); }
+template <progress::ModeNumber N> void MissionController<N>::replay() { world().scenes().load(mode.own_scene); }
 
-template <class Mode> void MissionController<Mode>::levelsbtn() { world().scenes().load(scenes::level_selection); }
-
-template <class Mode> void MissionController<Mode>::nextformodeMethod() {
-    world().time().set_time_scale(1);
-    if constexpr (Mode::next_mode_unlocks_episode2) world().prefs().set_int(keys::episode2_unlock, 1);
-    world().scenes().load(Mode::next_mode_scene);
+template <progress::ModeNumber N> void MissionController<N>::levelsbtn() {
+    world().scenes().load(scenes::level_selection);
 }
 
-template <class Mode> void MissionController<Mode>::NextbuttonEP2() {
+template <progress::ModeNumber N> void MissionController<N>::nextformodeMethod() {
+    world().time().set_time_scale(1);
+    if constexpr (mode.next_mode_unlocks_episode2) world().prefs().set_int(keys::episode2_unlock, 1);
+    world().scenes().load(mode.next_mode_scene);
+}
+
+template <progress::ModeNumber N> void MissionController<N>::NextbuttonEP2() {
     world().time().set_time_scale(1);
     world().scenes().load(scenes::episode_selection);
 }
 
-template class MissionController<JungleMode>;
-template class MissionController<SnowMode>;
-template class MissionController<DesertMode>;
-template class MissionController<MountainMode>;
+template class MissionController<progress::ModeNumber::jungle>;
+template class MissionController<progress::ModeNumber::snow>;
+template class MissionController<progress::ModeNumber::desert>;
+template class MissionController<progress::ModeNumber::mountain>;
 
 } // namespace level

@@ -12,7 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "level/mission_modes.h"
+#include "progress/mission_modes.h"
 
 namespace level {
 
@@ -23,9 +23,12 @@ std::string countdown_text(int remaining);
 /// One mission scene's controller: sets the level up from the saved choices, runs its countdown,
 /// turns the mode's outcome flags into a completion or a failure, pays and unlocks, and answers
 /// the level's buttons. Controller_Script, ModeTwo_Scripts, DesertMode_Script and
-/// MountainMode_Script are this over their Mode; each lists its own fields for scene data.
-template <class Mode> class MissionController : public engine::Component {
+/// MountainMode_Script are this over their mode's row; each lists its own fields for scene data.
+template <progress::ModeNumber N> class MissionController : public engine::Component {
 public:
+    /// The mode's row of the mode table.
+    static constexpr const progress::MissionMode& mode = progress::mission_mode(N);
+
     /// Pause panel.
     engine::Ref<engine::GameObject> pausepannel;
     /// Level-complete panel.
@@ -161,7 +164,7 @@ public:
             engine::method("DelayN", &C::DelayN),
             engine::method("DelayHome", &C::DelayHome),
         };
-        if constexpr (Mode::has_episode2_button)
+        if constexpr (mode.has_episode2_button)
             return std::tuple_cat(common, std::tuple{engine::method("NextbuttonEP2", &C::NextbuttonEP2)});
         else
             return common;
@@ -172,8 +175,8 @@ public:
     /// button, episode selection.
     static constexpr auto scene_loads() {
         namespace scenes = progress::scenes;
-        std::array common{Mode::own_scene, scenes::main_menu, scenes::level_selection, Mode::next_mode_scene};
-        if constexpr (Mode::has_episode2_button)
+        std::array common{mode.own_scene, scenes::main_menu, scenes::level_selection, mode.next_mode_scene};
+        if constexpr (mode.has_episode2_button)
             return std::array{common[0], common[1], common[2], common[3], scenes::episode_selection};
         else
             return common;

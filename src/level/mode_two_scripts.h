@@ -6,7 +6,7 @@
 namespace level {
 
 /// The snow mission controller (scene "SnowMode").
-class ModeTwo_Scripts final : public MissionController<SnowMode> {
+class ModeTwo_Scripts final : public MissionController<progress::ModeNumber::snow> {
 public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {

@@ -6,7 +6,7 @@
 namespace level {
 
 /// The mountain mission controller (scene "MountainScene").
-class MountainMode_Script final : public MissionController<MountainMode> {
+class MountainMode_Script final : public MissionController<progress::ModeNumber::mountain> {
 public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {

@@ -7,19 +7,19 @@
 
 namespace level {
 
-template <class Mode> void PlayerContact<Mode>::touched_water() {
+template <progress::ModeNumber N> void PlayerContact<N>::touched_water() {
     engine::log_info("Fail............./////////////////////////////////////////");
-    MissionController<Mode>::failfalg = true;
+    MissionController<N>::failfalg = true;
 }
 
-template <class Mode> void PlayerContact<Mode>::on_trigger_enter(engine::GameObject& other) {
+template <progress::ModeNumber N> void PlayerContact<N>::on_trigger_enter(engine::GameObject& other) {
     if (other.tag == "Water") touched_water();
     if (other.tag == "Complete") {
         fireworkssound->play();
         clappingsound->play();
         engine::log_info("Comp............./////////////////////////////////////////");
-        MissionController<Mode>::comflag = true;
-        MissionController<Mode>::flagtrueonce = true;
+        MissionController<N>::comflag = true;
+        MissionController<N>::flagtrueonce = true;
         other.child(0).set_active(true);
         other.child(1).set_active(false);
         // Kinematic for good: nothing in the level lets the vehicle move again.
@@ -28,20 +28,20 @@ template <class Mode> void PlayerContact<Mode>::on_trigger_enter(engine::GameObj
     }
 }
 
-template <class Mode> void PlayerContact<Mode>::on_collision_enter(const engine::Collision& collision) {
+template <progress::ModeNumber N> void PlayerContact<N>::on_collision_enter(const engine::Collision& collision) {
     if (collision.other->tag == "Water") touched_water();
 }
 
-template <class Mode> engine::Routine PlayerContact<Mode>::AudioStop() {
+template <progress::ModeNumber N> engine::Routine PlayerContact<N>::AudioStop() {
     co_await engine::wait_seconds(3);
     fireworkssound->stop();
     clappingsound->stop();
     BGMusic->stop();
 }
 
-template class PlayerContact<JungleMode>;
-template class PlayerContact<SnowMode>;
-template class PlayerContact<DesertMode>;
-template class PlayerContact<MountainMode>;
+template class PlayerContact<progress::ModeNumber::jungle>;
+template class PlayerContact<progress::ModeNumber::snow>;
+template class PlayerContact<progress::ModeNumber::desert>;
+template class PlayerContact<progress::ModeNumber::mountain>;
 
 } // namespace level

@@ -6,15 +6,15 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
-#include "level/mission_modes.h"
+#include "progress/mission_modes.h"
 
 namespace level {
 
 /// What a mission vehicle touches that decides the level: water arms the failure, the goal
 /// trigger completes it. It only sets its mode's outcome flags; the controller does the rest.
 /// playerscritp, Playermode2script, DesertPlayer_Script and MountainPlayer_Script are this over
-/// their Mode.
-template <class Mode> class PlayerContact : public engine::Component {
+/// their mode.
+template <progress::ModeNumber N> class PlayerContact : public engine::Component {
 public:
     /// Fireworks at the goal.
     engine::Ref<engine::AudioSource> fireworkssound;
@@ -45,12 +45,12 @@ private:
 };
 
 /// Jungle vehicles.
-using playerscritp = PlayerContact<JungleMode>;
+using playerscritp = PlayerContact<progress::ModeNumber::jungle>;
 /// Snow vehicles.
-using Playermode2script = PlayerContact<SnowMode>;
+using Playermode2script = PlayerContact<progress::ModeNumber::snow>;
 /// Desert vehicles.
-using DesertPlayer_Script = PlayerContact<DesertMode>;
+using DesertPlayer_Script = PlayerContact<progress::ModeNumber::desert>;
 /// Mountain vehicles.
-using MountainPlayer_Script = PlayerContact<MountainMode>;
+using MountainPlayer_Script = PlayerContact<progress::ModeNumber::mountain>;
 
 } // namespace level

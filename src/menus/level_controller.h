@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
+#include "progress/mission_modes.h"
 #include "progress/scene_names.h"
 
 namespace menus {
@@ -82,16 +83,19 @@ public:
     }
     /// The four missions and the two episode screens (back).
     static constexpr auto scene_loads() {
-        namespace scenes = progress::scenes;
-        return std::array{scenes::jungle_mode, scenes::snow_mode,  scenes::desert_scene,
-                          scenes::mountain_scene, scenes::episode1, scenes::episode2};
+        constexpr auto missions = progress::mission_scenes();
+        std::array<std::string_view, missions.size() + 2> out{};
+        for (size_t k = 0; k < missions.size(); ++k) out[k] = missions[k];
+        out[missions.size()] = progress::scenes::episode1;
+        out[missions.size() + 1] = progress::scenes::episode2;
+        return out;
     }
 
 private:
-    /// The click, the level key written, the mode's routine started and the overlay shown.
-    void choose_level(std::string_view key, int level, std::string_view routine);
-    /// The body of the four routines: 2 s, the music off, the mission scene.
-    engine::Routine load_mission(std::string_view scene);
+    /// The click, the mode's level key written, its routine started and the overlay shown.
+    void choose_level(progress::ModeNumber mode, int level);
+    /// The body of the four routines: 2 s, the music off, the mode's mission scene.
+    engine::Routine load_mission(progress::ModeNumber mode);
 };
 
 } // namespace menus

@@ -15,17 +15,17 @@ void Mode_Controller::start() {
     ads::AdsManager::instance->showAdMobBannerTopRight();
 }
 
-void Mode_Controller::choose_mode(int mode) {
+void Mode_Controller::choose_mode(progress::ModeNumber mode) {
     btnmusic->play();
     // Level selection reads the mode when it starts, so it must be written before the load.
-    world().prefs().set_int(progress::keys::mode, mode);
+    world().prefs().set_int(progress::keys::mode, static_cast<int>(mode));
     world().scenes().load(scenes::level_selection);
 }
 
-void Mode_Controller::Modebtn1() { choose_mode(1); }
-void Mode_Controller::Modebtn2() { choose_mode(2); }
-void Mode_Controller::Modebtn3() { choose_mode(3); }
-void Mode_Controller::Modebtn4() { choose_mode(4); }
+void Mode_Controller::Modebtn1() { choose_mode(progress::ModeNumber::jungle); }
+void Mode_Controller::Modebtn2() { choose_mode(progress::ModeNumber::snow); }
+void Mode_Controller::Modebtn3() { choose_mode(progress::ModeNumber::desert); }
+void Mode_Controller::Modebtn4() { choose_mode(progress::ModeNumber::mountain); }
 
 void Mode_Controller::back_to_episodes() {
     btnmusic->play();

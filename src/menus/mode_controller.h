@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
+#include "progress/mission_modes.h"
 #include "progress/scene_names.h"
 
 namespace menus {
@@ -69,7 +70,7 @@ public:
 
 private:
     /// The click, "mode" written, then level selection.
-    void choose_mode(int mode);
+    void choose_mode(progress::ModeNumber mode);
     /// The click, then the episode screen.
     void back_to_episodes();
 };

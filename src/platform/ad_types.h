@@ -20,13 +20,13 @@ struct AdSize {
     int width = 0;
 
     /// The standard banner (320x50).
-    static AdSize banner() { return {Kind::standard, 0}; }
+    static constexpr AdSize banner() { return {Kind::standard, 0}; }
     /// The medium rectangle (300x250).
-    static AdSize medium_rectangle() { return {Kind::medium_rectangle, 0}; }
+    static constexpr AdSize medium_rectangle() { return {Kind::medium_rectangle, 0}; }
     /// The smart banner (full width, height from the screen).
-    static AdSize smart_banner() { return {Kind::smart, 0}; }
+    static constexpr AdSize smart_banner() { return {Kind::smart, 0}; }
     /// The anchored adaptive size for the current orientation, `width` wide (or full_width).
-    static AdSize anchored_adaptive(int width) { return {Kind::anchored_adaptive, width}; }
+    static constexpr AdSize anchored_adaptive(int width) { return {Kind::anchored_adaptive, width}; }
     /// Same family and width.
     bool operator==(const AdSize&) const = default;
 };
