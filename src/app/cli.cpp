@@ -49,6 +49,103 @@ int check_content(const Options& options) {
     return engine::check_content(*world, std::cout);
 }
 
+/// Sets the log's level from the options and opens its file in the data folder.
+void start_log(const Options& options, const std::filesystem::path& data_dir) {
+    engine::Log& log = engine::Log::get();
+    engine::LogLevel level = engine::LogLevel::info;
+    engine::parse_log_level(options.log_level, level);
+    log.set_level(level);
+    if (!log.open_file(data_dir / "offroad.log"))
+        engine::log_warning("The log file in " + data_dir.string() + " cannot be written; logging to stderr only");
+}
+
+/// Opens the window when the options want one; false (with the reason said) when it cannot open.
+bool open_window(const Options& options, const std::filesystem::path& data_dir,
+                 std::unique_ptr<SdlRuntime>& runtime) {
+    if (options.headless && !options.render) return true;
+    try {
+        runtime = std::make_unique<SdlRuntime>(options, data_dir, resolve_content_dir(options));
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr
+            << "offroad: " << e.what() << "\n"
+            << "offroad: run with --headless, or set SDL_VIDEODRIVER=offscreen to draw with no display\n";
+        return false;
+    }
+}
+
+/// The world on the window's services (when there is a window), with the content and the SDKs
+/// loaded; null (with the content's problems said) when the content is broken.
+std::unique_ptr<engine::World> open_world(const Options& options, const std::filesystem::path& data_dir,
+                                          SdlRuntime* runtime) {
+    engine::Services services = make_services(options, data_dir);
+    if (runtime) runtime->install(services);
+    std::vector<std::string> errors;
+    auto world = make_world(std::move(services), resolve_content_dir(options), errors);
+    if (!errors.empty()) {
+        for (const auto& e : errors) std::cerr << e << "\n";
+        std::cerr << "offroad: the content is broken; run 'offroad --check-content'\n";
+        return nullptr;
+    }
+    if (options.system_memory_mb > 0) world->application().set_system_memory_override(options.system_memory_mb);
+    install_sdks(*world, options, data_dir);
+    world->ui().set_screen_size(1280, 720);
+    if (runtime) runtime->attach(*world);
+    return world;
+}
+
+/// Picks the scene to start in (the one asked for, else the build list's first); returns 0, or
+/// the exit code to stop with.
+int pick_first_scene(engine::World& world, const Options& options, std::string& first) {
+    const auto& build_list = world.scenes().build_list();
+    first = options.scene;
+    if (first.empty()) {
+        if (build_list.empty()) {
+            std::cerr << "offroad: the build list is empty\n";
+            return 1;
+        }
+        first = build_list.front();
+    } else if (world.scenes().build_index_of(first) < 0) {
+        return usage_error("unknown scene '" + first + "'");
+    }
+    return 0;
+}
+
+/// Loads the script's text into a runner with the game's commands; returns 0, or the exit code
+/// to stop with when the script is malformed.
+int load_script(engine::World& world, const Options& options, const std::string& script_text,
+                SdlRuntime* runtime, std::unique_ptr<engine::ScriptRunner>& script) {
+    script = std::make_unique<engine::ScriptRunner>(world, std::cout, std::cerr);
+    vehicle::add_script_commands(*script);
+    if (runtime) {
+        runtime->add_script_commands(*script);
+    } else {
+        script->add_command(
+            "screenshot",
+            [](const engine::ScriptLine& line, const engine::Registry&) -> engine::ScriptAction {
+                throw engine::ScriptSyntaxError(
+                    line.number, "screenshot needs frames drawn: run with --render or a window");
+            });
+    }
+    try {
+        script->load(script_text);
+    } catch (const engine::ScriptSyntaxError& e) {
+        std::cerr << options.script << ":" << e.line << ": malformed: " << e.what() << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+/// How the loop runs: the options' step and length, paced to the clock unless headless.
+LoopSettings loop_settings(const Options& options, SdlRuntime* runtime) {
+    LoopSettings loop;
+    loop.dt = options.dt;
+    loop.paced = !options.headless;
+    loop.seconds = options.seconds;
+    if (runtime) runtime->configure(loop);
+    return loop;
+}
+
 int play(const Options& options) {
     const auto data_dir = resolve_data_dir(options);
     std::error_code ec;
@@ -56,12 +153,7 @@ int play(const Options& options) {
     // Held until the process ends: a second game on this folder would save over this one's progress.
     engine::DataFolderLock folder_lock(lock_file(data_dir));
     if (!lock_data_folder(folder_lock, game_lock_wait_seconds, "offroad", std::cerr)) return 1;
-    engine::Log& log = engine::Log::get();
-    engine::LogLevel level = engine::LogLevel::info;
-    engine::parse_log_level(options.log_level, level);
-    log.set_level(level);
-    if (!log.open_file(data_dir / "offroad.log"))
-        engine::log_warning("The log file in " + data_dir.string() + " cannot be written; logging to stderr only");
+    start_log(options, data_dir);
 
     std::string script_text;
     if (!options.script.empty() && !read_file(options.script, script_text))
@@ -70,69 +162,20 @@ int play(const Options& options) {
 
     // The window comes first: the renderer needs its GL context, and the world must go before it.
     std::unique_ptr<SdlRuntime> runtime;
-    if (!options.headless || options.render) {
-        try {
-            runtime = std::make_unique<SdlRuntime>(options, data_dir, resolve_content_dir(options));
-        } catch (const std::exception& e) {
-            std::cerr << "offroad: " << e.what() << "\n"
-                      << "offroad: run with --headless, or set SDL_VIDEODRIVER=offscreen to draw with no display\n";
-            return 1;
-        }
-    }
-    engine::Services services = make_services(options, data_dir);
-    if (runtime) runtime->install(services);
-    std::vector<std::string> errors;
-    auto world = make_world(std::move(services), resolve_content_dir(options), errors);
-    if (!errors.empty()) {
-        for (const auto& e : errors) std::cerr << e << "\n";
-        std::cerr << "offroad: the content is broken; run 'offroad --check-content'\n";
-        return 1;
-    }
-    if (options.system_memory_mb > 0) world->application().set_system_memory_override(options.system_memory_mb);
-    install_sdks(*world, options, data_dir);
-    world->ui().set_screen_size(1280, 720);
-    if (runtime) runtime->attach(*world);
-
-    const auto& build_list = world->scenes().build_list();
-    std::string first = options.scene;
-    if (first.empty()) {
-        if (build_list.empty()) {
-            std::cerr << "offroad: the build list is empty\n";
-            return 1;
-        }
-        first = build_list.front();
-    } else if (world->scenes().build_index_of(first) < 0) {
-        return usage_error("unknown scene '" + first + "'");
-    }
-
+    if (!open_window(options, data_dir, runtime)) return 1;
+    auto world = open_world(options, data_dir, runtime.get());
+    if (!world) return 1;
+    std::string first;
+    if (int code = pick_first_scene(*world, options, first)) return code;
     std::unique_ptr<engine::ScriptRunner> script;
     if (!options.script.empty()) {
-        script = std::make_unique<engine::ScriptRunner>(*world, std::cout, std::cerr);
-        vehicle::add_script_commands(*script);
-        if (runtime) {
-            runtime->add_script_commands(*script);
-        } else {
-            script->add_command("screenshot", [](const engine::ScriptLine& line, const engine::Registry&) -> engine::ScriptAction {
-                throw engine::ScriptSyntaxError(line.number, "screenshot needs frames drawn: run with --render or a window");
-            });
-        }
-        try {
-            script->load(script_text);
-        } catch (const engine::ScriptSyntaxError& e) {
-            std::cerr << options.script << ":" << e.line << ": malformed: " << e.what() << "\n";
-            return 2;
-        }
+        if (int code = load_script(*world, options, script_text, runtime.get(), script)) return code;
     }
 
     if (!world->scenes().load_now(first)) return 1;
 
     install_stop_signals();
-    LoopSettings loop;
-    loop.dt = options.dt;
-    loop.paced = !options.headless;
-    loop.seconds = options.seconds;
-    if (runtime) runtime->configure(loop);
-    return run_loop(*world, loop, script.get());
+    return run_loop(*world, loop_settings(options, runtime.get()), script.get());
 }
 
 } // namespace

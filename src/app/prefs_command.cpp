@@ -34,40 +34,71 @@ int usage(std::ostream& err, const std::string& why) {
     return 2;
 }
 
-} // namespace
+/// Reads a `set` command's VALUE as the KIND it names; returns 0, or the usage error's code.
+int read_value(const std::string& kind, const std::string& text, std::ostream& err,
+               engine::PrefValue& to_set) {
+    const char* end = text.data() + text.size();
+    if (kind == "int") {
+        int32_t v = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        if (ec != std::errc() || ptr != end) return usage(err, "'" + text + "' is not a 32-bit integer");
+        to_set = engine::PrefValue::of_int(v);
+    } else if (kind == "float") {
+        float v = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        if (ec != std::errc() || ptr != end || !std::isfinite(v))
+            return usage(err, "'" + text + "' is not a number");
+        to_set = engine::PrefValue::of_float(v);
+    } else {
+        return usage(err, "the kind is 'int' or 'float', not '" + kind + "'");
+    }
+    return 0;
+}
 
-int run_prefs_command(const std::vector<std::string>& args, const std::filesystem::path& data_dir,
-                      std::ostream& out, std::ostream& err) {
+/// Checks the command's words (and reads the value a `set` stores into `to_set`); returns 0, or
+/// the usage error's code.
+int check_words(const std::vector<std::string>& args, std::ostream& err, engine::PrefValue& to_set) {
     if (args.empty()) return usage(err, "what should it do?");
     const std::string& verb = args[0];
-    // Check the words before touching the store, so a typo never creates or rewrites a file.
     if (verb == "list" && args.size() != 1) return usage(err, "list takes no more words");
     if (verb == "get" && args.size() != 2) return usage(err, "get takes one KEY");
     if (verb == "reset" && (args.size() != 2 || args[1] != "--yes"))
         return usage(err, "reset forgets every key; confirm with 'reset --yes'");
-    engine::PrefValue to_set;
     if (verb == "set") {
         if (args.size() != 4) return usage(err, "set takes KEY int|float VALUE");
         if (args[1].empty()) return usage(err, "the KEY cannot be empty");
-        const std::string& kind = args[2];
-        const std::string& text = args[3];
-        const char* end = text.data() + text.size();
-        if (kind == "int") {
-            int32_t v = 0;
-            auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            if (ec != std::errc() || ptr != end) return usage(err, "'" + text + "' is not a 32-bit integer");
-            to_set = engine::PrefValue::of_int(v);
-        } else if (kind == "float") {
-            float v = 0;
-            auto [ptr, ec] = std::from_chars(text.data(), end, v);
-            if (ec != std::errc() || ptr != end || !std::isfinite(v)) return usage(err, "'" + text + "' is not a number");
-            to_set = engine::PrefValue::of_float(v);
-        } else {
-            return usage(err, "the kind is 'int' or 'float', not '" + kind + "'");
-        }
-    } else if (verb != "list" && verb != "get" && verb != "reset") {
-        return usage(err, "unknown prefs command '" + verb + "'");
+        return read_value(args[2], args[3], err, to_set);
     }
+    if (verb != "list" && verb != "get" && verb != "reset")
+        return usage(err, "unknown prefs command '" + verb + "'");
+    return 0;
+}
+
+/// Stores `value` under `key` and writes the store; returns the exit code.
+int set_key(engine::Prefs& prefs, const std::string& key, const engine::PrefValue& value, std::ostream& err) {
+    // The game reads each key as one kind; a key stored as the other would read back as 0.
+    if (auto stored = prefs.find(key); stored && stored->kind != value.kind)
+        return usage(err, "'" + key + "' is stored as " + kind_name(stored->kind) + ", not " +
+                              kind_name(value.kind));
+    if (value.kind == engine::PrefValue::Kind::Int)
+        prefs.set_int(key, value.i);
+    else
+        prefs.set_float(key, value.f);
+    if (!prefs.flush()) {
+        err << "offroad prefs: the store could not be written\n";
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int run_prefs_command(const std::vector<std::string>& args, const std::filesystem::path& data_dir,
+                      std::ostream& out, std::ostream& err) {
+    // Check the words before touching the store, so a typo never creates or rewrites a file.
+    engine::PrefValue to_set;
+    if (int code = check_words(args, err, to_set)) return code;
+    const std::string& verb = args[0];
 
     std::error_code ec;
     std::filesystem::create_directories(data_dir, ec);
@@ -82,8 +113,7 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
 
     if (verb == "list") {
         for (const auto& [key, value] : prefs.entries())
-            out << key << ' ' << (value.kind == engine::PrefValue::Kind::Int ? "int" : "float") << ' '
-                << format_value(value) << '\n';
+            out << key << ' ' << kind_name(value.kind) << ' ' << format_value(value) << '\n';
         return 0;
     }
     if (verb == "get") {
@@ -95,19 +125,7 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
         err << "offroad prefs: the store could not be cleared\n";
         return 1;
     }
-
-    if (verb == "reset") return prefs.reset() ? 0 : 1;
-    // The game reads each key as one kind; a key stored as the other would read back as 0.
-    if (auto stored = prefs.find(args[1]); stored && stored->kind != to_set.kind)
-        return usage(err, "'" + args[1] + "' is stored as " + kind_name(stored->kind) + ", not " +
-                              kind_name(to_set.kind));
-    if (to_set.kind == engine::PrefValue::Kind::Int) prefs.set_int(args[1], to_set.i);
-    else prefs.set_float(args[1], to_set.f);
-    if (!prefs.flush()) {
-        err << "offroad prefs: the store could not be written\n";
-        return 1;
-    }
-    return 0;
+    return set_key(prefs, args[1], to_set, err);
 }
 
 } // namespace offroad

@@ -41,6 +41,69 @@ btCollisionShape* assemble(const std::vector<const engine::Collider*>& colliders
     return compound.get();
 }
 
+/// The parts of one object that take part in the physics.
+struct LiveParts {
+    /// Its live rigid body, if any.
+    engine::Rigidbody* rigidbody = nullptr;
+    /// Its live solid colliders, in component order.
+    std::vector<const engine::Collider*> solids;
+    /// Its live trigger colliders, in component order.
+    std::vector<const engine::Collider*> triggers;
+    /// Whether nothing on the object takes part.
+    bool empty() const { return !rigidbody && solids.empty() && triggers.empty(); }
+};
+
+/// The object's live rigid body (the first) and colliders; none while it is being destroyed.
+LiveParts live_parts(engine::GameObject& object) {
+    LiveParts parts;
+    if (object.is_destroying()) return parts;
+    for (const auto& c : object.components()) {
+        if (!c->is_live()) continue;
+        if (auto* body = dynamic_cast<engine::Rigidbody*>(c.get()); body && !parts.rigidbody)
+            parts.rigidbody = body;
+        if (auto* col = dynamic_cast<engine::Collider*>(c.get()))
+            (col->is_trigger ? parts.triggers : parts.solids).push_back(col);
+    }
+    return parts;
+}
+
+/// Takes the object's pose as the entry's last known one, so only later moves count as the game's.
+void take_pose(BodyEntry& e, const engine::Transform& t) {
+    e.last_position = t.position();
+    e.last_rotation = t.rotation();
+    e.last_local_position = t.local_position;
+    e.last_local_rotation = t.local_rotation;
+}
+
+/// The shape of the entry's solid body, built into the entry along with its offset.
+btCollisionShape* solid_shape(BodyEntry& e, const engine::Rigidbody* rb,
+                              const std::vector<const engine::Collider*>& solids, const glm::vec3& scale) {
+    if (!solids.empty())
+        return assemble(solids, scale, e.dynamic, !rb, e.solid_parts, e.solid_compound, e.solid_offset);
+    // A body with no solid collider still falls; a small ball stands in for it.
+    e.solid_parts.emplace_back();
+    e.solid_parts.back().shape = std::make_unique<btSphereShape>(0.1f);
+    e.solid_offset.setIdentity();
+    return e.solid_parts.back().shape.get();
+}
+
+/// Starts a simulated body moving as its rigid body says, with swept collision sized to its shape.
+void set_up_simulated(btRigidBody& solid, const engine::Rigidbody& rb, btCollisionShape& shape) {
+    solid.setLinearVelocity(btVector3(rb.velocity.x, rb.velocity.y, rb.velocity.z));
+    solid.setAngularVelocity(btVector3(rb.angular_velocity.x, rb.angular_velocity.y, rb.angular_velocity.z));
+    if (!rb.use_gravity) solid.setFlags(solid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Swept collision for anything quick enough to pass through a thin floor in a step.
+    btVector3 centre;
+    btScalar radius;
+    shape.getBoundingSphere(centre, radius);
+    btVector3 lo, hi;
+    shape.getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 ext = hi - lo;
+    const btScalar thinnest = std::min({ext.x(), ext.y(), ext.z()});
+    solid.setCcdMotionThreshold(thinnest * 0.5f);
+    solid.setCcdSweptSphereRadius(thinnest * 0.4f);
+}
+
 } // namespace
 
 BulletPhysics::BulletPhysics() : vehicles_(*this) {
@@ -106,29 +169,13 @@ void BulletPhysics::rebuild(engine::GameObject& object) {
     BodyEntry* entry = entry_of(object);
     if (entry) detach(*entry);
 
-    engine::Rigidbody* rb = nullptr;
-    std::vector<const engine::Collider*> solids, triggers;
-    if (!object.is_destroying()) {
-        for (const auto& c : object.components()) {
-            if (!c->is_live()) continue;
-            if (auto* body = dynamic_cast<engine::Rigidbody*>(c.get()); body && !rb) rb = body;
-            if (auto* col = dynamic_cast<engine::Collider*>(c.get()))
-                (col->is_trigger ? triggers : solids).push_back(col);
-        }
-    }
-    if (!rb && solids.empty() && triggers.empty()) {
-        if (entry) {
-            by_object_.erase(&object);
-            std::erase_if(entries_, [&](const auto& e) { return e.get() == entry; });
-        }
+    const LiveParts parts = live_parts(object);
+    if (parts.empty()) {
+        if (entry) forget(object, *entry);
         return;
     }
-    if (!entry) {
-        entries_.push_back(std::make_unique<BodyEntry>());
-        entry = entries_.back().get();
-        by_object_[&object] = entry;
-    }
-    BodyEntry& e = *entry;
+    BodyEntry& e = entry ? *entry : add_entry(object);
+    engine::Rigidbody* rb = parts.rigidbody;
     e.object = engine::Ref<engine::GameObject>(object);
     e.rigidbody = engine::Ref<engine::Rigidbody>(rb);
     e.dynamic = rb && !rb->is_kinematic;
@@ -136,69 +183,64 @@ void BulletPhysics::rebuild(engine::GameObject& object) {
 
     const engine::Transform& t = object.transform();
     const glm::vec3 scale = world_scale(t);
-    e.last_position = t.position();
-    e.last_rotation = t.rotation();
-    e.last_local_position = t.local_position;
-    e.last_local_rotation = t.local_rotation;
+    take_pose(e, t);
     const btTransform pose = to_bt(e.last_position, e.last_rotation);
+    if (rb || !parts.solids.empty()) add_solid(e, rb, parts.solids, scale, pose);
+    if (!parts.triggers.empty()) add_trigger(e, parts.triggers, scale, pose);
+}
 
-    if (rb || !solids.empty()) {
-        btCollisionShape* shape = nullptr;
-        if (solids.empty()) {
-            // A body with no solid collider still falls; a small ball stands in for it.
-            e.solid_parts.emplace_back();
-            e.solid_parts.back().shape = std::make_unique<btSphereShape>(0.1f);
-            shape = e.solid_parts.back().shape.get();
-            e.solid_offset.setIdentity();
-        } else {
-            shape = assemble(solids, scale, e.dynamic, !rb, e.solid_parts, e.solid_compound, e.solid_offset);
-        }
-        const btScalar mass = e.dynamic ? rb->mass : 0.0f;
-        btVector3 inertia(0, 0, 0);
-        if (e.dynamic) shape->calculateLocalInertia(mass, inertia);
-        e.motion = std::make_unique<btDefaultMotionState>(pose * e.solid_offset);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), shape, inertia);
-        info.m_friction = 0.8f;
-        info.m_restitution = 0.05f;
-        e.solid = std::make_unique<btRigidBody>(info);
-        e.solid->setUserPointer(&e);
-        int group = static_group, mask = dynamic_group;
-        if (e.dynamic) {
-            group = dynamic_group;
-            mask = btBroadphaseProxy::AllFilter;
-            e.solid->setLinearVelocity(btVector3(rb->velocity.x, rb->velocity.y, rb->velocity.z));
-            e.solid->setAngularVelocity(btVector3(rb->angular_velocity.x, rb->angular_velocity.y, rb->angular_velocity.z));
-            if (!rb->use_gravity) e.solid->setFlags(e.solid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-            // Swept collision for anything quick enough to pass through a thin floor in a step.
-            btVector3 centre;
-            btScalar radius;
-            shape->getBoundingSphere(centre, radius);
-            btVector3 lo, hi;
-            shape->getAabb(btTransform::getIdentity(), lo, hi);
-            const btVector3 ext = hi - lo;
-            const btScalar thinnest = std::min({ext.x(), ext.y(), ext.z()});
-            e.solid->setCcdMotionThreshold(thinnest * 0.5f);
-            e.solid->setCcdSweptSphereRadius(thinnest * 0.4f);
-        } else if (e.kinematic) {
-            group = kinematic_group;
-            mask = dynamic_group | trigger_group;
-            e.solid->setCollisionFlags(e.solid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-            e.solid->setActivationState(DISABLE_DEACTIVATION);
-        } else {
-            e.solid->setCollisionFlags(e.solid->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
-        }
-        dynamics_->addRigidBody(e.solid.get(), group, mask);
+BodyEntry& BulletPhysics::add_entry(engine::GameObject& object) {
+    entries_.push_back(std::make_unique<BodyEntry>());
+    BodyEntry* entry = entries_.back().get();
+    by_object_[&object] = entry;
+    return *entry;
+}
+
+void BulletPhysics::forget(engine::GameObject& object, BodyEntry& entry) {
+    by_object_.erase(&object);
+    std::erase_if(entries_, [&](const auto& e) { return e.get() == &entry; });
+}
+
+void BulletPhysics::add_solid(BodyEntry& e, const engine::Rigidbody* rb,
+                              const std::vector<const engine::Collider*>& solids, const glm::vec3& scale,
+                              const btTransform& pose) {
+    btCollisionShape* shape = solid_shape(e, rb, solids, scale);
+    const btScalar mass = e.dynamic ? rb->mass : 0.0f;
+    btVector3 inertia(0, 0, 0);
+    if (e.dynamic) shape->calculateLocalInertia(mass, inertia);
+    e.motion = std::make_unique<btDefaultMotionState>(pose * e.solid_offset);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, e.motion.get(), shape, inertia);
+    info.m_friction = 0.8f;
+    info.m_restitution = 0.05f;
+    e.solid = std::make_unique<btRigidBody>(info);
+    e.solid->setUserPointer(&e);
+    int group = static_group, mask = dynamic_group;
+    if (e.dynamic) {
+        group = dynamic_group;
+        mask = btBroadphaseProxy::AllFilter;
+        set_up_simulated(*e.solid, *rb, *shape);
+    } else if (e.kinematic) {
+        group = kinematic_group;
+        mask = dynamic_group | trigger_group;
+        e.solid->setCollisionFlags(e.solid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        e.solid->setActivationState(DISABLE_DEACTIVATION);
+    } else {
+        e.solid->setCollisionFlags(e.solid->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
     }
-    if (!triggers.empty()) {
-        btCollisionShape* shape = assemble(triggers, scale, false, false, e.trigger_parts, e.trigger_compound, e.trigger_offset);
-        e.trigger = std::make_unique<btCollisionObject>();
-        e.trigger->setCollisionShape(shape);
-        e.trigger->setWorldTransform(pose * e.trigger_offset);
-        e.trigger->setCollisionFlags(e.trigger->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                     btCollisionObject::CF_STATIC_OBJECT);
-        e.trigger->setUserPointer(&e);
-        dynamics_->addCollisionObject(e.trigger.get(), trigger_group, dynamic_group | kinematic_group);
-    }
+    dynamics_->addRigidBody(e.solid.get(), group, mask);
+}
+
+void BulletPhysics::add_trigger(BodyEntry& e, const std::vector<const engine::Collider*>& triggers,
+                                const glm::vec3& scale, const btTransform& pose) {
+    btCollisionShape* shape =
+        assemble(triggers, scale, false, false, e.trigger_parts, e.trigger_compound, e.trigger_offset);
+    e.trigger = std::make_unique<btCollisionObject>();
+    e.trigger->setCollisionShape(shape);
+    e.trigger->setWorldTransform(pose * e.trigger_offset);
+    e.trigger->setCollisionFlags(e.trigger->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                 btCollisionObject::CF_STATIC_OBJECT);
+    e.trigger->setUserPointer(&e);
+    dynamics_->addCollisionObject(e.trigger.get(), trigger_group, dynamic_group | kinematic_group);
 }
 
 void BulletPhysics::pull_poses() {

@@ -51,6 +51,17 @@ class BulletPhysics final : public engine::PhysicsWorld {
   private:
     /// Builds (or removes) the object's entry from its live components.
     void rebuild(engine::GameObject& object);
+    /// Adds an empty entry for the object, last in stepping order.
+    BodyEntry& add_entry(engine::GameObject& object);
+    /// Drops the object's (detached) entry.
+    void forget(engine::GameObject& object, BodyEntry& entry);
+    /// Builds the entry's solid body (`rb` may be null) at `pose` and puts it in the world.
+    void add_solid(BodyEntry& e, const engine::Rigidbody* rb,
+                   const std::vector<const engine::Collider*>& solids, const glm::vec3& scale,
+                   const btTransform& pose);
+    /// Builds the entry's trigger volume at `pose` and puts it in the world.
+    void add_trigger(BodyEntry& e, const std::vector<const engine::Collider*>& triggers,
+                     const glm::vec3& scale, const btTransform& pose);
     /// Takes the entry's Bullet objects out of the world.
     void detach(BodyEntry& entry);
     /// Teleports bodies whose transform the game changed.

@@ -170,132 +170,155 @@ void SdlEventPump::window_keys() {
 
 void SdlEventPump::pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            world_.request_quit();
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            set_paused(true);
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            set_paused(false);
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                sync_screen_size();
-                break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                minimised_ = true;
-                set_paused(true);
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                minimised_ = false;
-                set_paused(false);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                set_paused(true);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                set_paused(false);
-                break;
-            default:
-                break;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            world_.input().press_key(key_of(e.key.keysym.scancode));
-            break;
-        case SDL_KEYUP:
-            world_.input().release_key(key_of(e.key.keysym.scancode));
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            const glm::vec2 p = to_pixels(e.button.x, e.button.y);
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            world_.input().push_pointer(
-                {down ? engine::PointerEvent::Type::down : engine::PointerEvent::Type::up, 0, p.x, p.y});
-            if (renderer_) {
-                if (down)
-                    renderer_->pointers().press(0, p);
-                else
-                    renderer_->pointers().release(0);
-            }
-            break;
-        }
-        case SDL_MOUSEMOTION: {
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-            const glm::vec2 p = to_pixels(e.motion.x, e.motion.y);
-            world_.input().push_pointer({engine::PointerEvent::Type::move, 0, p.x, p.y});
-            if (renderer_) renderer_->pointers().move(0, p);
-            break;
-        }
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // Finger positions are 0..1 of the window; the UI works in drawable pixels.
-            const glm::vec2 p = glm::vec2(e.tfinger.x, e.tfinger.y) * glm::vec2(window_.drawable_size());
-            int pointer = 0;
-            if (auto it = fingers_.find(e.tfinger.fingerId); it != fingers_.end()) {
-                pointer = it->second;
-            } else if (e.type == SDL_FINGERDOWN) {
-                // The lowest free number, so a second finger is 2 while the first stays down.
-                auto used = [&](int n) {
-                    for (const auto& [id, taken] : fingers_)
-                        if (taken == n) return true;
-                    return false;
-                };
-                pointer = 1;
-                while (used(pointer))
-                    ++pointer;
-                fingers_[e.tfinger.fingerId] = pointer;
-            } else {
-                break;
-            }
-            using Type = engine::PointerEvent::Type;
-            const Type type = e.type == SDL_FINGERDOWN ? Type::down
-                              : e.type == SDL_FINGERUP ? Type::up
-                                                       : Type::move;
-            world_.input().push_pointer({type, pointer, p.x, p.y});
-            if (renderer_) {
-                if (type == Type::down)
-                    renderer_->pointers().press(pointer, p);
-                else if (type == Type::move)
-                    renderer_->pointers().move(pointer, p);
-                else
-                    renderer_->pointers().release(pointer);
-            }
-            if (type == Type::up) fingers_.erase(e.tfinger.fingerId);
-            break;
-        }
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
-                const char* name = SDL_GameControllerName(pad);
-                engine::log_info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
-            }
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
-                SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
-                controllers_.erase(it);
-            }
-            break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP:
-            pad_key(pad_button_key(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
-            break;
-        case SDL_CONTROLLERAXISMOTION:
-            pad_axis(e.caxis.axis, e.caxis.value);
-            break;
-        default:
-            break;
-        }
+    while (SDL_PollEvent(&e))
+        handle(e);
+}
+
+void SdlEventPump::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        world_.request_quit();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        set_paused(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        set_paused(false);
+        break;
+    case SDL_WINDOWEVENT:
+        window_event(e.window.event);
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        world_.input().press_key(key_of(e.key.keysym.scancode));
+        break;
+    case SDL_KEYUP:
+        world_.input().release_key(key_of(e.key.keysym.scancode));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        mouse_button(e.button);
+        break;
+    case SDL_MOUSEMOTION:
+        mouse_motion(e.motion);
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        finger(e.tfinger);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        controller_added(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        controller_removed(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        pad_key(pad_button_key(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+    case SDL_CONTROLLERAXISMOTION:
+        pad_axis(e.caxis.axis, e.caxis.value);
+        break;
+    default:
+        break;
     }
+}
+
+void SdlEventPump::window_event(uint8_t event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        sync_screen_size();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        minimised_ = true;
+        set_paused(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        minimised_ = false;
+        set_paused(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        set_paused(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        set_paused(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlEventPump::mouse_button(const SDL_MouseButtonEvent& b) {
+    if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return;
+    const glm::vec2 p = to_pixels(b.x, b.y);
+    const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+    world_.input().push_pointer(
+        {down ? engine::PointerEvent::Type::down : engine::PointerEvent::Type::up, 0, p.x, p.y});
+    if (renderer_) {
+        if (down)
+            renderer_->pointers().press(0, p);
+        else
+            renderer_->pointers().release(0);
+    }
+}
+
+void SdlEventPump::mouse_motion(const SDL_MouseMotionEvent& m) {
+    if (m.which == SDL_TOUCH_MOUSEID || !(m.state & SDL_BUTTON_LMASK)) return;
+    const glm::vec2 p = to_pixels(m.x, m.y);
+    world_.input().push_pointer({engine::PointerEvent::Type::move, 0, p.x, p.y});
+    if (renderer_) renderer_->pointers().move(0, p);
+}
+
+int SdlEventPump::finger_pointer(int64_t finger_id, bool down) {
+    if (auto it = fingers_.find(finger_id); it != fingers_.end()) return it->second;
+    if (!down) return 0;
+    // The lowest free number, so a second finger is 2 while the first stays down.
+    auto used = [&](int n) {
+        for (const auto& [id, taken] : fingers_)
+            if (taken == n) return true;
+        return false;
+    };
+    int pointer = 1;
+    while (used(pointer))
+        ++pointer;
+    fingers_[finger_id] = pointer;
+    return pointer;
+}
+
+void SdlEventPump::finger(const SDL_TouchFingerEvent& f) {
+    // Finger positions are 0..1 of the window; the UI works in drawable pixels.
+    const glm::vec2 p = glm::vec2(f.x, f.y) * glm::vec2(window_.drawable_size());
+    const int pointer = finger_pointer(f.fingerId, f.type == SDL_FINGERDOWN);
+    if (pointer == 0) return;
+    using Type = engine::PointerEvent::Type;
+    const Type type = f.type == SDL_FINGERDOWN ? Type::down : f.type == SDL_FINGERUP ? Type::up : Type::move;
+    world_.input().push_pointer({type, pointer, p.x, p.y});
+    if (renderer_) {
+        if (type == Type::down)
+            renderer_->pointers().press(pointer, p);
+        else if (type == Type::move)
+            renderer_->pointers().move(pointer, p);
+        else
+            renderer_->pointers().release(pointer);
+    }
+    if (type == Type::up) fingers_.erase(f.fingerId);
+}
+
+void SdlEventPump::controller_added(int32_t device_index) {
+    SDL_GameController* pad = SDL_GameControllerOpen(device_index);
+    if (!pad) return;
+    controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    const char* name = SDL_GameControllerName(pad);
+    engine::log_info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
+}
+
+void SdlEventPump::controller_removed(int32_t instance_id) {
+    auto it = controllers_.find(instance_id);
+    if (it == controllers_.end()) return;
+    SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+    controllers_.erase(it);
 }
 
 } // namespace sdl_gl

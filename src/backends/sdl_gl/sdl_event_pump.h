@@ -11,6 +11,12 @@ namespace engine {
 class World;
 }
 
+/// SDL's events, which the pump's steps take by reference.
+union SDL_Event;
+struct SDL_MouseButtonEvent;
+struct SDL_MouseMotionEvent;
+struct SDL_TouchFingerEvent;
+
 namespace sdl_gl {
 
 class SdlWindow;
@@ -41,6 +47,23 @@ class SdlEventPump {
     void sync_screen_size();
 
   private:
+    /// Hands one event to the step that deals with its kind.
+    void handle(const SDL_Event& e);
+    /// Follows the window's size, minimising and focus (`event` is SDL's window event id).
+    void window_event(uint8_t event);
+    /// The left mouse button as pointer 0 going down or up.
+    void mouse_button(const SDL_MouseButtonEvent& b);
+    /// The mouse dragged with the left button held, as pointer 0 moving.
+    void mouse_motion(const SDL_MouseMotionEvent& m);
+    /// A finger going down, moving or lifting, as its pointer.
+    void finger(const SDL_TouchFingerEvent& f);
+    /// The pointer number of a finger: its own while down, a fresh one when it comes `down`,
+    /// else 0 (a finger not followed).
+    int finger_pointer(int64_t finger_id, bool down);
+    /// Opens a controller plugged in at `device_index`.
+    void controller_added(int32_t device_index);
+    /// Closes the controller with that joystick instance id.
+    void controller_removed(int32_t instance_id);
     /// Pauses or resumes the game once per change.
     void set_paused(bool paused);
     /// A mouse position in window units to drawable pixels.

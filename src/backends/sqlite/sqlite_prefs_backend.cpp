@@ -209,22 +209,8 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
     // next to them gets rewritten by the attempt.
     if (lacks_database_header(file_)) return set_aside_and_retry("it is not a database file");
 
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        std::string why = describe(db, rc);
-        sqlite3_close_v2(db);
-        report_failure("prefs: cannot open " + file_.string() + " (" + why +
-                       "); progress is kept in memory only");
-        return false;
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, k_busy_timeout_ms);
-#ifdef SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE
-    // Until the file is known to be ours, closing it must not fold its WAL into the main file:
-    // a file that gets set aside keeps its bytes exactly.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-#endif
+    sqlite3* db = connect();
+    if (!db) return false;
 
     std::string why;
     Verdict verdict = examine(db, rows, why);
@@ -252,6 +238,26 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
         return false;
     }
     return true;
+}
+
+sqlite3* SqlitePrefsBackend::connect() {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string why = describe(db, rc);
+        sqlite3_close_v2(db);
+        report_failure("prefs: cannot open " + file_.string() + " (" + why +
+                       "); progress is kept in memory only");
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, k_busy_timeout_ms);
+#ifdef SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE
+    // Until the file is known to be ours, closing it must not fold its WAL into the main file:
+    // a file that gets set aside keeps its bytes exactly.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+#endif
+    return db;
 }
 
 bool SqlitePrefsBackend::open_read_only(std::map<std::string, PrefValue>& rows) {

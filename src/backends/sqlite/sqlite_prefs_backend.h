@@ -54,6 +54,9 @@ private:
 
     /// Opens and checks the file, filling `rows` with what it holds; false when it stays closed.
     bool open(std::map<std::string, PrefValue>& rows, bool after_set_aside = false);
+    /// Opens the file for reading and writing, keeping its WAL out of the main file on close;
+    /// null (logged) when SQLite cannot open it.
+    sqlite3* connect();
     /// Opens a valid store that this process may not write, for reading; false when it stays closed.
     bool open_read_only(std::map<std::string, PrefValue>& rows);
     /// Makes the connection writable before a write: reopens a read-only or lost one. False (logged)

@@ -34,6 +34,10 @@ public:
     void set_content_dir(std::filesystem::path dir) { content_dir_ = std::move(dir); }
 
 private:
+    /// Loads each included file (named in `name`'s "include"), relative to this file's folder.
+    void load_includes(const std::vector<std::string>& files, const std::string& name,
+                       std::vector<std::string>& errors);
+
     std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>, std::less<>> assets_;
     std::filesystem::path content_dir_;
     /// Files being read, one inside the other, so that an include cycle stops with an error.

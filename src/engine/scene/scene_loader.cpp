@@ -84,6 +84,11 @@ class SceneBuilder final : public LoadContext {
     /// name this object.
     void build_object(const json& j, GameObject* parent, const std::string& parent_path, size_t index,
                       int depth, bool reachable);
+    /// The object's name, reporting a missing or unusable one; once it is good `path` (so far the
+    /// object's place among its siblings) becomes `prefix` and the name. Empty when it is not.
+    std::string object_name(const json& j, const std::string& prefix, std::string& path);
+    /// Reads the object's own keys: its tag, whether it is active, its transform and components.
+    void read_object_keys(const json& j, GameObject& object, const std::string& where);
     void read_transform(const json& j, Transform& transform, const std::string& where);
     void build_component(const json& j, GameObject& object, const std::string& object_where, size_t index);
     void read_fields(const PendingFields& pending);
@@ -137,21 +142,7 @@ void SceneBuilder::build_object(const json& j, GameObject* parent, const std::st
         error(object_where(path), expected("an object", j));
         return;
     }
-    std::string name;
-    auto name_it = j.find("name");
-    if (name_it == j.end()) {
-        error(object_where(path), "missing key 'name'");
-    } else if (!name_it->is_string()) {
-        error(object_where(path) + " key 'name'", expected("a text", *name_it));
-    } else if (name_it->get_ref<const std::string&>().empty()) {
-        error(object_where(path) + " key 'name'", "an object needs a name");
-    } else if (name_it->get_ref<const std::string&>().find('/') != std::string::npos) {
-        error(object_where(prefix + name_it->get<std::string>()) + " key 'name'",
-              "a name cannot contain '/' (it separates the steps of a path)");
-    } else {
-        name = name_it->get<std::string>();
-        path = prefix + name;
-    }
+    const std::string name = object_name(j, prefix, path);
     const std::string where = object_where(path);
     if (depth >= max_depth) {
         error(where, "nested more than " + std::to_string(max_depth) + " levels deep");
@@ -168,6 +159,39 @@ void SceneBuilder::build_object(const json& j, GameObject* parent, const std::st
     reachable = reachable && !name.empty();
     if (reachable) paths_.try_emplace(path, &object);
 
+    read_object_keys(j, object, where);
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
+            error(where + " key 'children'", expected("an array", *it));
+        } else {
+            // One allocation per family rather than a growing list: a scene of many small families
+            // otherwise leaves its heap strewn with the lists' outgrown copies.
+            object.reserve_children(it->size());
+            for (size_t k = 0; k < it->size(); ++k)
+                build_object((*it)[k], &object, path, k, depth + 1, reachable);
+        }
+    }
+}
+
+std::string SceneBuilder::object_name(const json& j, const std::string& prefix, std::string& path) {
+    auto name_it = j.find("name");
+    if (name_it == j.end()) {
+        error(object_where(path), "missing key 'name'");
+    } else if (!name_it->is_string()) {
+        error(object_where(path) + " key 'name'", expected("a text", *name_it));
+    } else if (name_it->get_ref<const std::string&>().empty()) {
+        error(object_where(path) + " key 'name'", "an object needs a name");
+    } else if (name_it->get_ref<const std::string&>().find('/') != std::string::npos) {
+        error(object_where(prefix + name_it->get<std::string>()) + " key 'name'",
+              "a name cannot contain '/' (it separates the steps of a path)");
+    } else {
+        path = prefix + name_it->get<std::string>();
+        return name_it->get<std::string>();
+    }
+    return {};
+}
+
+void SceneBuilder::read_object_keys(const json& j, GameObject& object, const std::string& where) {
     if (auto it = j.find("tag"); it != j.end()) {
         if (it->is_string())
             object.tag = it->get<std::string>();
@@ -187,17 +211,6 @@ void SceneBuilder::build_object(const json& j, GameObject* parent, const std::st
         else
             for (size_t k = 0; k < it->size(); ++k)
                 build_component((*it)[k], object, where, k);
-    }
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
-            error(where + " key 'children'", expected("an array", *it));
-        } else {
-            // One allocation per family rather than a growing list: a scene of many small families
-            // otherwise leaves its heap strewn with the lists' outgrown copies.
-            object.reserve_children(it->size());
-            for (size_t k = 0; k < it->size(); ++k)
-                build_object((*it)[k], &object, path, k, depth + 1, reachable);
-        }
     }
 }
 
