@@ -1,7 +1,9 @@
 #include "menus/level_controller.h"
 
 #include "ads/ads_manager.h"
+#include "engine/app/prefs.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "menus/splashcontroller.h"
 #include "progress/keys.h"
 #include "progress/scene_names.h"
