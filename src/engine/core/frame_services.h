@@ -21,7 +21,7 @@ public:
     /// After the end-of-frame destroys: the requested scene load (not while `paused`), the end of
     /// the frame's input and the store's flush when one is due.
     virtual void end_frame(bool paused) = 0;
-    /// The world went to the background and (when `paused`) writes its store out now.
+    /// The world was paused or resumed; on a pause the store is written out at once.
     virtual void pause_changed(bool paused) = 0;
     /// The run is over: the store is written out.
     virtual void shutdown() = 0;
