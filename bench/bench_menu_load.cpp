@@ -12,8 +12,12 @@
 
 #include "app/game_setup.h"
 #include "app/options.h"
+#include "engine/app/prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/runtime/services.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "ads/ads_manager.h"
 
+#include "engine/app/application.h"
 #include "engine/core/world.h"
 #include "platform/sdk_host.h"
 #include "platform/test_ad_units.h"

@@ -12,9 +12,12 @@
 #include "app/prefs_command.h"
 #include "app/sdl_runtime.h"
 #include "backends/null/null_services.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/scene/content_check.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/script/script_runner.h"
+#include "engine/ui/ui_system.h"
 #include "vehicle/vehicle_script_commands.h"
 
 namespace offroad {

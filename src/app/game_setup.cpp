@@ -11,6 +11,8 @@
 #include "backends/os/os_app_backend.h"
 #include "backends/sqlite/sqlite_prefs_backend.h"
 #include "engine/reflect/engine_types.h"
+#include "engine/scene/asset_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "level/level_types.h"
 #include "menus/menus_types.h"
 #include "presentation/presentation_types.h"

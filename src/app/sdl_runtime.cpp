@@ -8,6 +8,7 @@
 #include "backends/sdl_gl/sdl_event_pump.h"
 #include "backends/sdl_gl/sdl_mixer_audio.h"
 #include "backends/sdl_gl/sdl_window.h"
+#include "engine/runtime/services.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_runner.h"
 

@@ -1,8 +1,11 @@
 #include "level/free_mode.h"
 
 #include "ads/ads_manager.h"
+#include "engine/app/application.h"
+#include "engine/app/prefs.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "progress/keys.h"
 
 namespace level {

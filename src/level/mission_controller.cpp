@@ -1,10 +1,12 @@
 #include "level/mission_controller.h"
 
+#include "engine/app/prefs.h"
 #include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "platform/driving_controls.h"

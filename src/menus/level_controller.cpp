@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include "ads/ads_manager.h"
+#include "engine/app/prefs.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "menus/splashcontroller.h"
 #include "progress/keys.h"
 #include "progress/mission_modes.h"

@@ -1,5 +1,6 @@
 #include "menus/levellocker.h"
 
+#include "engine/app/prefs.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 

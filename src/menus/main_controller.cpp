@@ -1,7 +1,10 @@
 #include "menus/main_controller.h"
 
 #include "ads/ads_manager.h"
+#include "engine/app/application.h"
+#include "engine/app/prefs.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas_scaler.h"
 #include "menus/store_links.h"
 #include "progress/keys.h"

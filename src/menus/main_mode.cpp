@@ -1,8 +1,11 @@
 #include "menus/main_mode.h"
 
 #include "ads/ads_manager.h"
+#include "engine/app/application.h"
+#include "engine/app/prefs.h"
 #include "engine/core/error.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_shine.h"
 #include "progress/keys.h"

@@ -1,7 +1,10 @@
 #include "menus/mode_controller.h"
 
 #include "ads/ads_manager.h"
+#include "engine/app/application.h"
+#include "engine/app/prefs.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "progress/keys.h"
 #include "progress/scene_names.h"
 

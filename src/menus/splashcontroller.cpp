@@ -2,6 +2,7 @@
 
 #include "ads/ads_manager.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "progress/scene_names.h"
 
 namespace menus {

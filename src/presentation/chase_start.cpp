@@ -1,5 +1,6 @@
 #include "presentation/chase_start.h"
 
+#include "engine/app/prefs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"

@@ -1,5 +1,6 @@
 #include "presentation/key_toggle.h"
 
+#include "engine/app/input.h"
 #include "engine/core/world.h"
 
 namespace presentation {

@@ -1,5 +1,6 @@
 #include "presentation/smoothfollow.h"
 
+#include "engine/app/prefs.h"
 #include "engine/core/world.h"
 #include "presentation/chase_step.h"
 #include "progress/keys.h"

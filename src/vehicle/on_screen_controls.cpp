@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 
 namespace vehicle {
 

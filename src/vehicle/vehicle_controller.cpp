@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/app/input.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "vehicle/drive_model.h"
 #include "vehicle/on_screen_controls.h"

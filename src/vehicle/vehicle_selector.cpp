@@ -1,5 +1,6 @@
 #include "vehicle/vehicle_selector.h"
 
+#include "engine/app/prefs.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 

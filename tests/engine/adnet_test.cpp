@@ -8,11 +8,13 @@
 #include "backends/adnet/network_banner.h"
 #include "backends/null/null_app_backend.h"
 #include "backends/null/null_services.h"
+#include "engine/app/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/reflect/engine_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "platform/sdk_host.h"
 #include "platform/test_ad_units.h"
 

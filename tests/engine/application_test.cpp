@@ -4,6 +4,7 @@
 
 #include "backends/null/null_app_backend.h"
 #include "backends/null/null_services.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

@@ -10,6 +10,7 @@
 
 #include "backends/null/null_services.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene_test_types.h"
 #include "engine/ui/button.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scene_link.h"
 #include "recorder.h"

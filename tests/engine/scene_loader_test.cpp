@@ -1,3 +1,4 @@
+#include "engine/scene/asset_registry.h"
 #include "engine/scene/scene_loader.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_shine.h"
+#include "engine/ui/ui_system.h"
 
 using namespace engine;
 

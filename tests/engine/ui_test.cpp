@@ -5,6 +5,7 @@
 #include <string>
 
 #include "backends/null/null_services.h"
+#include "engine/app/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 using namespace engine;
 

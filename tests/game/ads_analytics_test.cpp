@@ -11,6 +11,7 @@
 #include "ads/fire_base_custom_script.h"
 #include "ads/int_inliz.h"
 #include "ads_world.h"
+#include "engine/scene/scene_manager.h"
 
 using ads_test::AdsWorld;
 using ads_test::TempDir;

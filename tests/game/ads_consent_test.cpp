@@ -6,6 +6,8 @@
 
 #include "ads/ump_manager.h"
 #include "ads_world.h"
+#include "engine/app/prefs.h"
+#include "engine/scene/scene_manager.h"
 
 using ads::AdsManager;
 using ads_test::AdsWorld;

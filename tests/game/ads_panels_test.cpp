@@ -10,6 +10,7 @@
 #include "ads/levelloading_ads.h"
 #include "ads/settingfail_ad.h"
 #include "ads_world.h"
+#include "engine/scene/scene_manager.h"
 
 using ads::AdsManager;
 using ads_test::AdsWorld;

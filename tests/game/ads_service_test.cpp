@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_world.h"
+#include "engine/scene/scene_manager.h"
 
 using ads::AdsManager;
 using ads_test::AdsWorld;

@@ -26,6 +26,7 @@
 #include "backends/null/null_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 #include "level/level_types.h"
 #include "platform/sdk_host.h"
 #include "platform/test_ad_units.h"

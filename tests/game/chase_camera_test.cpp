@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "backends/null/null_services.h"
+#include "engine/app/prefs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"

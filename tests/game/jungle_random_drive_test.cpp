@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/app/input.h"
 #include "engine/core/transform.h"
 #include "level/controller_script.h"
 #include "mission_world.h"

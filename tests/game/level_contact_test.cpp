@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/null/null_audio_out.h"
+#include "engine/app/prefs.h"
 #include "engine/physics/rigidbody.h"
 #include "mission_world.h"
 

@@ -8,6 +8,7 @@
 #include "backends/null/null_physics.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/asset_registry.h"
 #include "level/audiancecreater.h"
 #include "level/audiancescript.h"
 #include "level/checkpoints.h"

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/asset_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "live.h"
 #include "ads_world.h"
 #include "backends/null/null_app_backend.h"

@@ -2,6 +2,7 @@
 // music, and the locks opened from each mode's counter.
 #include <gtest/gtest.h>
 
+#include "engine/app/prefs.h"
 #include "menu_flow_world.h"
 #include "menus/level_controller.h"
 #include "menus/levellocker.h"

@@ -7,6 +7,10 @@
 
 #include "ads_world.h"
 #include "backends/null/null_app_backend.h"
+#include "engine/app/application.h"
+#include "engine/app/input.h"
+#include "engine/app/prefs.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "menu_world.h"

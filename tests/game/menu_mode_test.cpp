@@ -2,6 +2,8 @@
 // mode buttons and the cross-promotion rotation.
 #include <gtest/gtest.h>
 
+#include "engine/app/input.h"
+#include "engine/app/prefs.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_shine.h"
 #include "menu_flow_world.h"

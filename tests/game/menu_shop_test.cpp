@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads_world.h"
+#include "engine/app/prefs.h"
 #include "menu_world.h"
 
 using main_menu_test::live;

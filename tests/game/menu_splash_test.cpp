@@ -1,6 +1,7 @@
 // The start-up screen's timeline, the loading indicator's blink and the keep-alive marker.
 #include <gtest/gtest.h>
 
+#include "engine/scene/scene_manager.h"
 #include "menu_flow_world.h"
 #include "menus/dont_destroy.h"
 #include "menus/indicatorscript.h"

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/asset_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "live.h"
 #include "ads/ads_types.h"
 #include "app/game_setup.h"

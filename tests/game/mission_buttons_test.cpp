@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/prefs.h"
+#include "engine/scene/scene_manager.h"
 #include "mission_world.h"
 
 using mission_test::live;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/prefs.h"
 #include "mission_world.h"
 
 using mission_test::MissionWorld;

@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
 #include "level/audiancecreater.h"
 #include "level/checkpoints.h"
 #include "level/checkpoints_script.h"

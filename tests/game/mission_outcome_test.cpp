@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/app/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "mission_world.h"

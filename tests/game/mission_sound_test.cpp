@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/app/prefs.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
 #include "mission_world.h"

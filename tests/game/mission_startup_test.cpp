@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "backends/null/null_audio_out.h"
+#include "engine/app/prefs.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"

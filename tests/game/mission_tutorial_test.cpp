@@ -1,6 +1,7 @@
 // The one-time tutorial overlay over the first level.
 #include <gtest/gtest.h>
 
+#include "engine/app/prefs.h"
 #include "menus/tutorialscript.h"
 #include "mission_world.h"
 

@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/app/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
 #include "live.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_types.h"

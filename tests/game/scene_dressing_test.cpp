@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "backends/null/null_services.h"
+#include "engine/app/input.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -13,6 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/asset_registry.h"
 #include "menus/main_mode.h"
 #include "menus/menus_types.h"
 #include "presentation/change_materials.h"

@@ -4,9 +4,12 @@
 
 #include <sstream>
 
+#include "engine/app/input.h"
+#include "engine/app/prefs.h"
 #include "engine/core/transform.h"
 #include "engine/script/script.h"
 #include "engine/script/script_runner.h"
+#include "engine/ui/ui_system.h"
 #include "mission_world.h"
 #include "vehicle/autopilot.h"
 #include "vehicle/on_screen_controls.h"

@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/scene/asset_registry.h"
 #include "render/render_world.h"
 
 using render_test::RenderWorld;

@@ -2,6 +2,7 @@
 
 #include "backends/sdl_gl/render_scale.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "render/render_world.h"
 
 using render_test::RenderWorld;

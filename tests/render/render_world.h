@@ -18,6 +18,7 @@
 #include "backends/sdl_gl/sdl_window.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 
 namespace render_test {
 

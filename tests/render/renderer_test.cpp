@@ -9,7 +9,10 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
+#include "engine/scene/asset_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
 #include "render/render_world.h"
 
 using render_test::mouse;

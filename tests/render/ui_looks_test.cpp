@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 #include "render/render_world.h"
 
 using render_test::mouse;

@@ -21,7 +21,16 @@ offroad_layer(backend_sdl_gl backends/sdl_gl engine PkgConfig::SDL2
               OpenGL::GL)
 """
 CLEAN = {
-    "engine/core/world.h": "#pragma once\n#include <vector>\n#include <glm/glm.hpp>\n",
+    "engine/core/world.h": ("#pragma once\n#include <vector>\n#include <glm/glm.hpp>\n"
+                            '#include "engine/reflect/registry.h"\n#include "engine/scene/scene.h"\n'),
+    "engine/reflect/registry.h": "#pragma once\n",
+    "engine/scene/scene.h": '#pragma once\n#include "engine/render/render_settings.h"\n',
+    "engine/render/render_settings.h": "#pragma once\n",
+    "engine/render/renderer.h": "#pragma once\n",
+    "engine/ui/ui_system.h": "#pragma once\n",
+    # The service-owning part of the engine may include every service.
+    "engine/runtime/world_services.h": ('#pragma once\n#include "engine/core/world.h"\n'
+                                        '#include "engine/render/renderer.h"\n#include "engine/ui/ui_system.h"\n'),
     "engine/core/world.cpp": '#include "engine/core/world.h"\n',
     "platform/ad_sdk.h": '#pragma once\n#include "engine/core/world.h"\n',
     "level/mission.cpp": '#include "platform/ad_sdk.h"\n#include "engine/core/world.h"\n',
@@ -43,6 +52,13 @@ PLANTS = [
     ("backends/sdl_gl/window.cpp", '#include "backends/sqlite/store.cpp"',
      "layer 'backend_sqlite' is not below layer 'backend_sdl_gl'"),
     ("platform/ad_sdk.h", '#include "app/main.cpp"', "src/app is above layer 'platform'"),
+    # The engine core sees the services neither directly nor through what it includes.
+    ("engine/core/world.cpp", '#include "engine/render/renderer.h"', "a service header in the engine core"),
+    ("engine/core/world.h", '#include "engine/runtime/world_services.h"', "a service header in the engine core"),
+    ("engine/reflect/registry.h", '#include "engine/ui/ui_system.h"',
+     "a service header within reach of src/engine/core/world.cpp"),
+    ("engine/render/render_settings.h", '#include "engine/render/renderer.h"',
+     "a service header within reach of src/engine/core/world.cpp"),
 ]
 
 

@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "backends/adnet/banner_layout.h"
+#include "engine/app/application.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace adnet {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/world.h"
+#include "engine/runtime/services.h"
 
 namespace engine {
 

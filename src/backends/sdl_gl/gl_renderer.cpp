@@ -12,6 +12,7 @@
 #include "backends/sdl_gl/ui_painter.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/asset_registry.h"
 #include "engine/ui/font.h"
 
 namespace sdl_gl {

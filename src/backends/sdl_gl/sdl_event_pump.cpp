@@ -9,6 +9,7 @@
 #include "backends/sdl_gl/sdl_window.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/ui/ui_system.h"
 
 namespace sdl_gl {
 

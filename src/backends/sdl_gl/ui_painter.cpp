@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
 
 namespace sdl_gl {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_out.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"

@@ -8,22 +8,10 @@
 
 namespace engine {
 
-World::World(Services services)
-    : services_(std::move(services)), scheduler_(time_), scenes_(*this), active_(std::make_unique<Scene>()) {
-    prefs_ = std::make_unique<Prefs>(*services_.prefs);
-    application_ = std::make_unique<Application>(*this, *services_.app);
-    keep_alive_.name = "DontDestroyOnLoad";
-}
-
 World::~World() {
     // Objects go before the services their components may still hold handles into.
     active_.reset();
     keep_alive_.roots.clear();
-}
-
-void World::set_listener_volume(float volume) {
-    listener_volume_ = std::clamp(volume, 0.0f, 1.0f);
-    services_.audio->set_listener_volume(listener_volume_);
 }
 
 GameObject& World::create_object(std::string name, GameObject* parent) {
@@ -142,7 +130,7 @@ void World::frame(double unscaled_dt) {
     }
 
     // 1. Input and UI pointer events.
-    ui_.process(*this, input_);
+    services_->process_input();
 
     // 2. Fixed steps from the accumulator; past the cap the backlog is dropped so a long frame
     // slows the game rather than piling up steps.
@@ -170,7 +158,7 @@ void World::frame(double unscaled_dt) {
     for_each_started("late_update", Component::idle_late_update, [](Component& c) { c.late_update(); });
 
     // 6. Render.
-    services_.renderer->render(*this);
+    services_->render();
 
     // 7. End of frame.
     end_of_frame(false);
@@ -179,12 +167,12 @@ void World::frame(double unscaled_dt) {
 void World::paused_frame() {
     // The platform layer goes on: its overlay takes pointers, its queue drains (a close button
     // can end the pause), and the last frame is drawn with the overlay over it.
-    ui_.process(*this, input_);
+    services_->process_input();
     start_pending(true);
     for_each_started("update", Component::idle_update, [](Component& c) {
         if (c.runs_while_paused()) c.update();
     });
-    services_.renderer->render(*this);
+    services_->render();
     end_of_frame(true);
 }
 
@@ -231,7 +219,7 @@ const std::vector<Component*>& World::hooked_list(unsigned char idle_bit) {
 void World::fixed_step() {
     for_each_started("fixed_update", Component::idle_fixed_update, [](Component& c) { c.fixed_update(); });
     contacts_.clear();
-    services_.physics->step(*this, time_.fixed_delta_time(), contacts_);
+    services_->step_physics(time_.fixed_delta_time(), contacts_);
     for (auto& injected : injected_contacts_) contacts_.push_back(std::move(injected));
     injected_contacts_.clear();
 
@@ -283,10 +271,8 @@ void World::end_of_frame(bool paused) {
         if (Component* comp = c.get()) destroy_component_now(*comp);
     for (auto& o : objects)
         if (GameObject* obj = o.get()) destroy_now(*obj);
-    if (!paused) scenes_.process();
-    input_.end_frame();
+    services_->end_frame(paused);
     if (needs_compact_) compact();
-    prefs_->flush_if_due(real_now());
 }
 
 void World::destroy_component_now(Component& c) {
@@ -400,11 +386,11 @@ void World::set_paused(PauseReason reason, bool paused) {
     const std::vector<Component*> live = live_list();
     for (Component* c : live)
         if (c->live_) guarded(c, "on_application_pause", [&] { c->on_application_pause(now); });
-    if (now) prefs_->flush();
+    services_->pause_changed(now);
 }
 
 void World::shutdown() {
-    prefs_->flush();
+    services_->shutdown();
 }
 
 GameObject* World::find_with_tag(std::string_view tag) const {
@@ -423,11 +409,6 @@ std::vector<GameObject*> World::find_all_with_tag(std::string_view tag) const {
 GameObject* World::find(std::string_view path) const {
     if (GameObject* o = active_->find(path)) return o;
     return keep_alive_.find(path);
-}
-
-double World::real_now() const {
-    if (services_.real_clock) return services_.real_clock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - launch_).count();
 }
 
 } // namespace engine

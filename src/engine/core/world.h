@@ -1,41 +1,34 @@
 #pragma once
 #include <array>
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/app/application.h"
-#include "engine/app/input.h"
-#include "engine/app/prefs.h"
-#include "engine/audio/audio_out.h"
+#include "engine/core/frame_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
 #include "engine/physics/contact_event.h"
-#include "engine/physics/physics_world.h"
 #include "engine/reflect/registry.h"
-#include "engine/render/renderer.h"
-#include "engine/scene/asset_registry.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/ui/ui_system.h"
 
 namespace engine {
 
-/// The backends a world runs on; app/ picks real or null ones.
-struct Services {
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<AudioOut> audio;
-    std::unique_ptr<AppBackend> app;
-    std::unique_ptr<PrefsBackend> prefs;
-    /// Real time for the store's once-a-second flush; steady clock when empty.
-    std::function<double()> real_clock;
-};
+// The services a component reaches through its world. The core names them only; a file that
+// uses one includes its header (engine/runtime/world_services.h has them all).
+class Application;
+class AssetRegistry;
+class AudioOut;
+class Input;
+class PhysicsWorld;
+class Prefs;
+class Renderer;
+class SceneManager;
+class UiSystem;
+struct Services;
+class WorldServices;
 
 /// What holds the application paused. Each reason holds the pause until it is lifted, so a
 /// window that comes back while a full-screen ad still covers the game stays paused.
@@ -46,30 +39,35 @@ enum class PauseReason : unsigned {
     covered = 2,
 };
 
-/// The runtime: the objects of the active scene and the keep-alive ones, the frame loop and
-/// every service a component reaches.
+/// The runtime: the objects of the active scene and the keep-alive ones and the frame loop, with
+/// every service a component reaches. The core part here runs the objects, their routines and time
+/// and the frame's order; the services belong to engine/runtime/world_services.h, which defines
+/// their accessors and the constructor.
 class World {
 public:
+    /// Takes the backends and builds the services on them (engine/runtime/world_services.cpp).
     explicit World(Services services);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
     Registry& registry() { return registry_; }
-    AssetRegistry& assets() { return assets_; }
     Time& time() { return time_; }
     Scheduler& scheduler() { return scheduler_; }
-    SceneManager& scenes() { return scenes_; }
-    Prefs& prefs() { return *prefs_; }
-    Application& application() { return *application_; }
-    Input& input() { return input_; }
-    UiSystem& ui() { return ui_; }
-    AudioOut& audio() { return *services_.audio; }
-    Renderer& renderer() { return *services_.renderer; }
-    PhysicsWorld& physics() { return *services_.physics; }
+
+    // The services, each usable where its header is included.
+    AssetRegistry& assets();
+    SceneManager& scenes();
+    Prefs& prefs();
+    Application& application();
+    Input& input();
+    UiSystem& ui();
+    AudioOut& audio();
+    Renderer& renderer();
+    PhysicsWorld& physics();
 
     /// The global listener volume (0 to 1), handed to the audio device at once.
-    float listener_volume() const { return listener_volume_; }
+    float listener_volume() const;
     void set_listener_volume(float volume);
 
     /// The scene being played (an empty one before the first load).
@@ -139,6 +137,14 @@ public:
     void refresh_live(Component& component);
 
 private:
+    /// Builds the core, then the services on it (they may keep a reference to this world).
+    template <class Make> World(Make make_services, int) : active_(std::make_unique<Scene>()) {
+        keep_alive_.name = "DontDestroyOnLoad";
+        services_ = make_services(*this);
+    }
+    /// The service-owning part (defined beside the accessors).
+    WorldServices& services();
+    const WorldServices& services() const;
     void enter(GameObject& object);
     /// A frame while paused: only the platform layer runs.
     void paused_frame();
@@ -153,7 +159,6 @@ private:
     /// Clears the item's entry (if it has one); compact() drops it.
     template <class T> void take_from_list(std::vector<T*>& list, T& item);
     void compact();
-    double real_now() const;
     /// The live components in load order, rebuilt only after something came to life or stopped.
     /// A pass over it sees the components live when it began; later ones join the next pass.
     const std::vector<Component*>& live_list();
@@ -177,16 +182,12 @@ private:
     /// costs a pass nothing, not even a visit to each.
     const std::vector<Component*>& hooked_list(unsigned char idle_bit);
 
-    Services services_;
     Registry registry_;
-    AssetRegistry assets_;
+    /// Declared before the objects' members, so it goes after them (components may hold handles
+    /// into the services until they are gone).
+    std::unique_ptr<FrameServices> services_;
     Time time_;
-    Scheduler scheduler_;
-    Input input_;
-    UiSystem ui_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> application_;
-    SceneManager scenes_;
+    Scheduler scheduler_{time_};
     std::unique_ptr<Scene> active_;
     Scene keep_alive_;
     std::vector<Component*> components_;
@@ -202,12 +203,10 @@ private:
     std::vector<ContactEvent> contacts_;
     std::vector<ContactEvent> injected_contacts_;
     double fixed_accumulator_ = 0.0;
-    float listener_volume_ = 1.0f;
     bool quit_requested_ = false;
     bool needs_compact_ = false;
     /// PauseReason bits now holding the pause.
     unsigned pause_reasons_ = 0;
-    std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
 };
 
 /// Most fixed steps one frame may run; beyond that the game slows down instead.

@@ -1,6 +1,7 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

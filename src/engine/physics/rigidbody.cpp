@@ -4,6 +4,7 @@
 
 #include "engine/core/error.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 

@@ -4,10 +4,13 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "engine/physics/physics_world.h"
 #include "engine/reflect/type_info.h"
 
 namespace engine {
+
+/// What of a body the game changed (engine/physics/physics_world.h), so components that only hold
+/// a rigidbody do not see the physics port.
+enum class BodyChange;
 
 /// Lets the physics move its object. Scene data sets the members; at run time use the setters,
 /// which tell the physics at once (a backend writes velocity back after each step).

@@ -7,7 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
+#include "engine/scene/asset_registry.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 
 namespace engine {
 

@@ -10,6 +10,7 @@
 #include "engine/reflect/type_info.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/scene/asset_registry.h"
 #include "engine/scene/json_file.h"
 #include "engine/scene/scene.h"
 

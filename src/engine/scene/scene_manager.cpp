@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/app/prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/scene.h"

@@ -1,8 +1,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/app/prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/script/script_commands.h"
 
 namespace engine::script {

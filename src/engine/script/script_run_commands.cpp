@@ -1,5 +1,7 @@
+#include "engine/app/prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/script/script_commands.h"
 
 namespace engine::script {

@@ -1,9 +1,11 @@
+#include "engine/app/input.h"
 #include "engine/core/world.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_target.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::script {
 

@@ -1,3 +1,4 @@
+#include "engine/app/input.h"
 #include "engine/core/guard.h"
 #include "engine/core/world.h"
 #include "engine/script/script_commands.h"
