@@ -194,7 +194,7 @@ void BulletVehicles::apply_ground(Vehicle& v) {
         const engine::WheelGrip& g = v.grip[w];
         v.vehicle->getWheelInfo(static_cast<int>(w)).m_frictionSlip = v.setup.friction_slip * std::max(g.grip, 0.0f);
         if (g.rolling_resistance <= 0 || v.load[w] <= 0) continue;
-        // The drag of the last step's contact, along the way the wheel rolls over the ground there.
+        // At the last step's contact, against the body's heading along the ground there.
         const btVector3 normal = to_bt(v.state.wheel_contact_normals[w]);
         btVector3 along = forward - normal * forward.dot(normal);
         if (along.length2() < btScalar(1e-6)) continue;
