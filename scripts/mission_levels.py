@@ -478,7 +478,8 @@ def level_root(level, track, prefix, looks):
         children += roadside(level, track, root)
     children += scenery(level, track, prefix)
     return obj(f"Level{level}", active=False, children=children,
-               components=[comp("VehicleRoute", points=[vec(p) for p in pts], cruise_kmh=data["cruise_kmh"])])
+               components=[comp("VehicleRoute", points=[vec(p) for p in pts], cruise_kmh=data["cruise_kmh"],
+                                road_width=width)])
 
 
 def roadside(level, track, root):

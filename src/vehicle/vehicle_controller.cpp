@@ -9,6 +9,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "vehicle/drive_model.h"
+#include "vehicle/ground_surface.h"
 #include "vehicle/on_screen_controls.h"
 
 namespace vehicle {
@@ -38,6 +39,8 @@ void VehicleController::on_enable() {
     if (!vehicles_) return;
     id_ = vehicles_->add(game_object().require_component<engine::Rigidbody>(), setup());
     steer_now_ = 0.0f;
+    wheel_grip_.clear();
+    wheel_drag_.clear();
     wheel_rest_.clear();
     wheel_rest_x_.clear();
     for (const auto& wheel : wheel_meshes) {
@@ -86,9 +89,25 @@ DriverInput VehicleController::player_input() {
     return d;
 }
 
+void VehicleController::feel_ground() {
+    const size_t wheels = state_.wheel_ground.size();
+    wheel_grip_.items().resize(wheels, 1.0f);
+    wheel_drag_.items().resize(wheels, 0.0f);
+    if (state_.wheel_contact_points.size() < wheels || state_.wheel_contact_normals.size() < wheels) return;
+    for (size_t w = 0; w < wheels; ++w) {
+        const engine::GameObject* ground = state_.wheel_ground[w].get();
+        if (!ground) continue;
+        const engine::WheelGrip g = ground_grip(ground, state_.wheel_contact_points[w], state_.wheel_contact_normals[w]);
+        wheel_grip_.items()[w] = g.grip;
+        wheel_drag_.items()[w] = g.rolling_resistance;
+        vehicles_->set_wheel_grip(id_, w, g);
+    }
+}
+
 void VehicleController::fixed_update() {
     if (!vehicles_) return;
     state_ = vehicles_->state(id_);
+    feel_ground();
     if (overridden && override_until >= 0.0 && world().time().time() + 1e-9 >= override_until) {
         overridden = false;
         override_until = -1.0;

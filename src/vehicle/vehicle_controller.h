@@ -93,6 +93,11 @@ class VehicleController : public engine::Component {
     const engine::VehicleState& state() const { return state_; }
     /// The wheel set-up these fields describe.
     engine::VehicleSetup setup() const;
+    /// What the ground gives each wheel now (setup order), as handed to the physics for the next
+    /// step: read from the ground each wheel stood on in the last one.
+    const engine::List<float>& wheel_grip() const { return wheel_grip_; }
+    /// The ground's drag on each wheel now, as a share of its load.
+    const engine::List<float>& wheel_rolling_resistance() const { return wheel_drag_; }
 
     /// Scene fields.
     static constexpr auto fields() {
@@ -118,7 +123,9 @@ class VehicleController : public engine::Component {
                           engine::field("damping_relaxation", &C::damping_relaxation),
                           engine::field("friction_slip", &C::friction_slip),
                           engine::field("roll_influence", &C::roll_influence),
-                          engine::field("wheel_meshes", &C::wheel_meshes)};
+                          engine::field("wheel_meshes", &C::wheel_meshes),
+                          engine::read_only("wheel_grip", &C::wheel_grip_),
+                          engine::read_only("wheel_rolling_resistance", &C::wheel_drag_)};
     }
 
   private:
@@ -126,6 +133,9 @@ class VehicleController : public engine::Component {
     DriverInput player_input();
     /// The scene's on-screen controls, found once and looked for again only now and then.
     OnScreenControls* touch_controls();
+    /// Hands each wheel on the ground the grip and drag of the ground under it; a wheel in the
+    /// air keeps what it had.
+    void feel_ground();
 
     /// The physics' vehicles, while the wheels are on.
     engine::RaycastVehicles* vehicles_ = nullptr;
@@ -149,6 +159,10 @@ class VehicleController : public engine::Component {
     std::vector<glm::quat> wheel_rest_;
     /// Each drawn wheel's place across the body as the scene set it.
     std::vector<float> wheel_rest_x_;
+    /// See wheel_grip().
+    engine::List<float> wheel_grip_;
+    /// See wheel_rolling_resistance().
+    engine::List<float> wheel_drag_;
 };
 
 } // namespace vehicle

@@ -18,11 +18,18 @@ class VehicleRoute : public engine::Component {
     engine::List<glm::vec3> points;
     /// Speed on the straights, km/h; bends are taken slower.
     float cruise_kmh = 60.0f;
+    /// Metres across the road that follows the line, centred on it.
+    float road_width = 8.0f;
+
+    /// Whether the world point lies on the road: within half its width of the line, across the
+    /// ground (its height plays no part).
+    bool on_road(glm::vec3 point) const;
 
     /// Scene fields.
     static constexpr auto fields() {
         return std::tuple{engine::field("points", &VehicleRoute::points),
-                          engine::field("cruise_kmh", &VehicleRoute::cruise_kmh)};
+                          engine::field("cruise_kmh", &VehicleRoute::cruise_kmh),
+                          engine::field("road_width", &VehicleRoute::road_width)};
     }
 };
 

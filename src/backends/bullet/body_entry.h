@@ -74,6 +74,8 @@ struct BodyEntry {
 inline btTransform to_bt(const glm::vec3& p, const glm::quat& q) {
     return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
 }
+/// A glm vector as Bullet's.
+inline btVector3 to_bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 /// A Bullet vector as glm.
 inline glm::vec3 to_glm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 /// A Bullet rotation as glm.

@@ -11,6 +11,18 @@ namespace {
 
 // Share of its resting load a wheel must carry for its grip to count.
 constexpr btScalar min_load = 0.2;
+// A landing can press a wheel down many times its share for a step; the ground's drag counts at
+// most this many shares, so a hard landing in sand does not stop the vehicle dead.
+constexpr btScalar max_drag_load = 2.0;
+// Metres a second of rolling under which the ground's drag fades out, so a vehicle standing in
+// sand is not pushed to and fro.
+constexpr btScalar drag_fade_speed = 0.5;
+
+// Newtons each wheel carries of a body standing still on `wheels` wheels.
+btScalar resting_share(const btRigidBody* body, size_t wheels) {
+    const btScalar inverse_mass = body ? body->getInvMass() : btScalar(0);
+    return inverse_mass > 0 && wheels > 0 ? btScalar(9.81) / inverse_mass / btScalar(wheels) : btScalar(0);
+}
 
 // Wheel rays hit solid things only: no trigger (a goal, a checkpoint) and not the chassis itself.
 // Bullet's vehicle casts one ray a wheel in wheel order and keeps only a stand-in for what it hit,
@@ -76,6 +88,10 @@ int BulletVehicles::add(engine::Rigidbody& chassis, const engine::VehicleSetup& 
     v.state.wheel_positions.assign(setup.wheels.size(), glm::vec3(0.0f));
     v.state.wheel_slip.assign(setup.wheels.size(), 0.0f);
     v.state.wheel_ground.assign(setup.wheels.size(), {});
+    v.state.wheel_contact_points.assign(setup.wheels.size(), glm::vec3(0.0f));
+    v.state.wheel_contact_normals.assign(setup.wheels.size(), glm::vec3(0, 1, 0));
+    v.grip.assign(setup.wheels.size(), {});
+    v.load.assign(setup.wheels.size(), 0);
     return id;
 }
 
@@ -90,6 +106,14 @@ void BulletVehicles::set_controls(int id, const engine::VehicleControls& control
     auto it = vehicles_.find(id);
     if (it == vehicles_.end()) throw engine::EngineError("no raycast vehicle " + std::to_string(id));
     it->second.controls = controls;
+}
+
+void BulletVehicles::set_wheel_grip(int id, size_t wheel, const engine::WheelGrip& grip) {
+    auto it = vehicles_.find(id);
+    if (it == vehicles_.end()) throw engine::EngineError("no raycast vehicle " + std::to_string(id));
+    if (wheel >= it->second.grip.size())
+        throw engine::EngineError("raycast vehicle " + std::to_string(id) + " has no wheel " + std::to_string(wheel));
+    it->second.grip[wheel] = grip;
 }
 
 engine::VehicleState BulletVehicles::state(int id) const {
@@ -108,6 +132,7 @@ void BulletVehicles::detach(Vehicle& v) {
     v.vehicle.reset();
     v.raycaster.reset();
     v.body = nullptr;
+    std::fill(v.load.begin(), v.load.end(), btScalar(0));
 }
 
 void BulletVehicles::attach(Vehicle& v, btRigidBody* body) {
@@ -156,6 +181,29 @@ void BulletVehicles::before_step() {
             v.vehicle->setBrake(c.brake, w);
             v.vehicle->setSteeringValue(front ? c.steer : 0.0f, w);
         }
+        apply_ground(v);
+    }
+}
+
+void BulletVehicles::apply_ground(Vehicle& v) {
+    btRigidBody& body = *v.body;
+    const auto wheels = static_cast<size_t>(v.vehicle->getNumWheels());
+    const btScalar share = resting_share(&body, wheels);
+    const btVector3 forward = v.vehicle->getForwardVector();
+    for (size_t w = 0; w < wheels; ++w) {
+        const engine::WheelGrip& g = v.grip[w];
+        v.vehicle->getWheelInfo(static_cast<int>(w)).m_frictionSlip = v.setup.friction_slip * std::max(g.grip, 0.0f);
+        if (g.rolling_resistance <= 0 || v.load[w] <= 0) continue;
+        // At the last step's contact, against the body's heading along the ground there.
+        const btVector3 normal = to_bt(v.state.wheel_contact_normals[w]);
+        btVector3 along = forward - normal * forward.dot(normal);
+        if (along.length2() < btScalar(1e-6)) continue;
+        along.normalize();
+        const btVector3 at = to_bt(v.state.wheel_contact_points[w]) - body.getCenterOfMassPosition();
+        const btScalar rolling = body.getVelocityInLocalPoint(at).dot(along);
+        const btScalar fade = std::min(std::abs(rolling) / drag_fade_speed, btScalar(1));
+        const btScalar drag = btScalar(g.rolling_resistance) * std::min(v.load[w], max_drag_load * share) * fade;
+        body.applyForce(along * (rolling > 0 ? -drag : drag), at);
     }
 }
 
@@ -166,21 +214,25 @@ void BulletVehicles::after_step() {
             v.state.wheels_on_ground = 0;
             std::fill(v.state.wheel_slip.begin(), v.state.wheel_slip.end(), 0.0f);
             std::fill(v.state.wheel_ground.begin(), v.state.wheel_ground.end(), engine::Ref<engine::GameObject>());
+            std::fill(v.load.begin(), v.load.end(), btScalar(0));
             continue;
         }
         v.state.speed_kmh = v.vehicle->getCurrentSpeedKmHour();
         v.state.wheels_on_ground = 0;
         const auto wheels = static_cast<size_t>(v.vehicle->getNumWheels());
-        const btScalar inverse_mass = v.body ? v.body->getInvMass() : btScalar(0);
-        const btScalar static_share = inverse_mass > 0 ? btScalar(9.81) / inverse_mass / btScalar(wheels) : btScalar(0);
+        const btScalar static_share = resting_share(v.body, wheels);
         v.state.wheel_positions.resize(wheels);
         v.state.wheel_slip.assign(wheels, 0.0f);
         v.state.wheel_ground.assign(wheels, {});
         for (int w = 0; w < v.vehicle->getNumWheels(); ++w) {
             // Updating the wheel's transform clears its contact flag, so read that first.
             const btWheelInfo& before = v.vehicle->getWheelInfo(w);
+            v.load[w] = 0;
             if (before.m_raycastInfo.m_isInContact) {
                 ++v.state.wheels_on_ground;
+                v.load[w] = std::max(before.m_wheelsSuspensionForce, btScalar(0));
+                v.state.wheel_contact_points[w] = to_glm(before.m_raycastInfo.m_contactPointWS);
+                v.state.wheel_contact_normals[w] = to_glm(before.m_raycastInfo.m_contactNormalWS);
                 // Bullet scales a sliding tyre's impulse down to what the grip allows: the share it
                 // kept is the skid info, 1 while it holds. A wheel the spring barely presses down
                 // (cresting a bump) has no grip to lose and reads as sliding fully; it is not a skid.

@@ -27,6 +27,8 @@ class BulletVehicles final : public engine::RaycastVehicles {
     void remove(int id) override;
     /// Stores the inputs for the next step.
     void set_controls(int id, const engine::VehicleControls& controls) override;
+    /// Stores what the ground gives one wheel from the next step on.
+    void set_wheel_grip(int id, size_t wheel, const engine::WheelGrip& grip) override;
     /// Speed, ground contact and wheel positions after the last step.
     engine::VehicleState state(int id) const override;
 
@@ -48,6 +50,10 @@ class BulletVehicles final : public engine::RaycastVehicles {
         engine::VehicleSetup setup;
         /// Inputs for the next step.
         engine::VehicleControls controls;
+        /// What the ground gives each wheel, in setup order.
+        std::vector<engine::WheelGrip> grip;
+        /// Each wheel's suspension force in the last step, newtons; 0 in the air.
+        std::vector<btScalar> load;
         /// The Bullet body it is attached to, or nullptr.
         btRigidBody* body = nullptr;
         /// Bullet's ray caster.
@@ -61,6 +67,8 @@ class BulletVehicles final : public engine::RaycastVehicles {
     void attach(Vehicle& v, btRigidBody* body);
     /// Takes the Bullet vehicle out of the world.
     void detach(Vehicle& v);
+    /// Hands each wheel its ground's grip and pushes back on the body where the ground drags.
+    static void apply_ground(Vehicle& v);
 
     /// The physics world the chassis bodies live in.
     BulletPhysics& physics_;

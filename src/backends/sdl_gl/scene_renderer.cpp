@@ -522,15 +522,9 @@ void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batch
 
 void SceneRenderer::set_blend(ShaderProgram& surface, const engine::Material& material) {
     if (material.blend_texture.empty()) return;
-    // Each ramp as a rate and an offset, one multiply-add in the shader; a range of no length
-    // stays below its start everywhere, so it plays no part.
-    const auto ramp = [](float from, float to) {
-        if (to == from) return glm::vec2(0.0f, -1.0f);
-        const float rate = 1.0f / (to - from);
-        return glm::vec2(rate, -from * rate);
-    };
+    // Each ramp as a rate and an offset, one multiply-add in the shader.
     const glm::vec4& b = material.blend;
-    surface.set("u_blend_ramp", glm::vec4(ramp(b.x, b.y), ramp(b.z, b.w)));
+    surface.set("u_blend_ramp", glm::vec4(engine::blend_ramp(b.x, b.y), engine::blend_ramp(b.z, b.w)));
     surface.set("u_blend_scale", material.blend_scale);
     textures_.get(material.blend_texture).bind(blend_unit);
 }

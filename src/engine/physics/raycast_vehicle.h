@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +53,16 @@ struct VehicleControls {
     bool all_wheel_drive = true;
 };
 
+/// What the ground under one wheel gives its tyre, set for each step by the game from the ground
+/// the wheel stands on.
+struct WheelGrip {
+    /// Share of the setup's `friction_slip` the tyre has there: 1 its own, lower slides sooner.
+    float grip = 1.0f;
+    /// The ground's drag on the rolling wheel as a share of the load on it (soft sand drags, a
+    /// packed road barely): it slows the vehicle whether the engine pulls or not.
+    float rolling_resistance = 0.0f;
+};
+
 /// What a raycast vehicle reports back after a step.
 struct VehicleState {
     /// Forward speed in km/h (negative when reversing).
@@ -65,6 +76,11 @@ struct VehicleState {
     std::vector<float> wheel_slip;
     /// The object each wheel stands on, in setup order; empty while the wheel is in the air.
     std::vector<Ref<GameObject>> wheel_ground;
+    /// Where each wheel's ray met the ground in the last step, in setup order; meaningful only
+    /// while the wheel stands on something.
+    std::vector<glm::vec3> wheel_contact_points;
+    /// The ground's up direction at each of those points.
+    std::vector<glm::vec3> wheel_contact_normals;
 };
 
 /// Raycast vehicles on the physics: a chassis rigid body carried by suspension rays. The wheel
@@ -79,6 +95,9 @@ class RaycastVehicles {
     virtual void remove(int id) = 0;
     /// The inputs used from the next step on.
     virtual void set_controls(int id, const VehicleControls& controls) = 0;
+    /// What the ground gives wheel `wheel` (setup order) from the next step on, until set again;
+    /// a wheel never set has its setup's own grip and no drag.
+    virtual void set_wheel_grip(int id, size_t wheel, const WheelGrip& grip) = 0;
     /// The vehicle as of the last step.
     virtual VehicleState state(int id) const = 0;
 };

@@ -39,4 +39,13 @@ class Material : public Asset {
     float blend_scale = 1.0f;
 };
 
+/// One of a material's blend ranges as a rate and an offset (0 at its start, 1 at its end), the
+/// form the surface shader takes; a range whose ends are equal stays below its start everywhere.
+glm::vec2 blend_ramp(float from, float to);
+
+/// How much of the material's second texture shows at a world height and a slope (0 flat, 1 a
+/// wall), 0 to 1, as the surface shader has it before the first texture frays the border; 0 for
+/// a material without a second texture.
+float blend_weight(const Material& material, float height, float slope);
+
 } // namespace engine
