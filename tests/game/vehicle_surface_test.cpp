@@ -19,6 +19,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/asset_registry.h"
 #include "vehicle/ground_surface.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_route.h"
