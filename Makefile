@@ -13,7 +13,7 @@ build: deps
 play: build
 	./build/bin/offroad
 
-# Every test, then the same suites again under the sanitizers.
+# Every test, then the same suites again under the sanitizers, built by Clang where release is GCC.
 test: build
 	ctest --preset release -j $(JOBS)
 	cmake --preset asan >/dev/null

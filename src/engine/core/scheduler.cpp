@@ -106,7 +106,8 @@ void Scheduler::run_due() {
     for (const auto& i : invokes_)
         if (!i.cancelled && i.due <= now) due_calls.push_back({i.due, i.seq});
     std::sort(due_calls.begin(), due_calls.end());
-    for (const auto& [due, seq] : due_calls) {
+    for (const auto& due_call : due_calls) {
+        const unsigned long long seq = due_call.second;
         // The vector may grow while calls run; look the entry up afresh each time.
         auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return e.seq == seq; });
         if (it == invokes_.end() || it->cancelled) continue;
@@ -121,7 +122,8 @@ void Scheduler::run_due() {
     for (const auto& r : routines_)
         if (!r->stopped && r->due <= now && r->not_before_frame <= frame) due_routines.push_back({r->due, r->seq});
     std::sort(due_routines.begin(), due_routines.end());
-    for (const auto& [due, seq] : due_routines) {
+    for (const auto& due_routine : due_routines) {
+        const unsigned long long seq = due_routine.second;
         auto it = std::find_if(routines_.begin(), routines_.end(),
                                [&](const std::unique_ptr<RoutineEntry>& e) { return e->seq == seq; });
         if (it == routines_.end() || (*it)->stopped) continue;

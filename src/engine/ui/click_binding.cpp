@@ -76,8 +76,10 @@ void FieldTraits<ClickBinding>::read(ClickBinding& out, const nlohmann::json& j,
     const TypeInfo* type = ctx.find_type(type_name);
     if (!type) throw FieldError("no component type '" + type_name + "'");
     bool carries = false;
-    for (const auto& c : object->components())
-        if (std::type_index(typeid(*c)) == type->type) carries = true;
+    for (const auto& c : object->components()) {
+        const Component& component = *c; // typeid of a plain reference: no call inside the operand
+        if (std::type_index(typeid(component)) == type->type) carries = true;
+    }
     if (!carries) throw FieldError("'" + path + "' has no " + type_name);
     const MethodInfo* m = type->find_method(method_name);
     if (!m) throw FieldError(type_name + " has no method '" + method_name + "'");
