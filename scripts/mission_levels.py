@@ -32,7 +32,7 @@ BUCKET = 20  # metres a side of the squares the road's segments are filed under
 SHOULDER = 4  # metres of level ground either side of the road before the land takes over
 RAIL_DROP = 2.5  # ground this far below the road beside it gets a guard rail
 STONE_MOUND = 14  # metres from the road's edge to the top of the stone's mound
-ROCK_SINK = 0.15  # of a roadside rock's height lies below the ground, so it sits rather than balances
+ROCK_SINK = 0.15  # the share of an obstacle rock's height below the ground, so it sits rather than balances
 LOG_DIAMETER = 0.4  # a log across the road, lying half sunk into it
 LOG_PROUD = 0.2  # metres of it over the road surface, half of it: a bump to drive over, not a wall
 FINISH_PROUD = 0.01  # metres the finish line's white strip lies over the road (scene files keep centimetres)
@@ -652,10 +652,11 @@ def scenery(level, track, prefix):
 
 
 # What stands close beside the road, in the places that have it: (model, weight, scale range,
-# collider [width, height] or None, metres from the road's edge [from, to]). Snow-capped boulders
-# take over from bare ones as the road climbs; nothing with a collider stands nearer than SOLID_GAP.
+# collider [width, height] or None, metres from the road's edge to its centre [from, to], so that
+# not even a pine's lowest boughs or a spill of scree reach the road). Snow-capped boulders take over
+# from bare ones as the road climbs; nothing with a collider stands nearer than SOLID_GAP.
 ROADSIDE = {
-    "Mountain": [("Scree", 0.3, (0.7, 1.3), None, (1.2, 4.5)),
+    "Mountain": [("Scree", 0.3, (0.7, 1.3), None, (2.2, 5)),
                  ("MountainBoulder", 0.25, (0.5, 1.1), (1.7, 1.1), (2.5, 6)),
                  ("MountainRock", 0.1, (0.5, 0.9), (1.8, 2.5), (4, 8)),
                  ("MountainPine", 0.35, (0.6, 1.1), (0.6, 4), (5, 9))],

@@ -92,7 +92,7 @@ TYPED_TEST(MissionRoadsideTest, ObstaclesAreModelsThatFillTheirUnitBoxColliders)
     EXPECT_GE(obstacles, 20);
 }
 
-TYPED_TEST(MissionRoadsideTest, NothingOfTheSceneryStandsOnTheRoad) {
+TYPED_TEST(MissionRoadsideTest, NothingOfTheSceneryReachesOverTheRoad) {
     for (int l = 0; l < 10; ++l) {
         SCOPED_TRACE(l);
         const engine::Mesh& ribbon = this->road(l);
@@ -100,12 +100,19 @@ TYPED_TEST(MissionRoadsideTest, NothingOfTheSceneryStandsOnTheRoad) {
             engine::GameObject* g = this->ctl->all_levles[l]->find_child(group);
             if (!g) continue;
             for (const auto& item : g->children()) {
-                const glm::vec3 p = item->transform().position();
-                const float across = nearest_on_road(ribbon, {p.x, p.z}).across;
-                // Loose stones and the posts behind the guard rails may stand within a metre of the
-                // edge; anything a vehicle can hit stands further off.
-                const bool solid = item->template get_component<engine::Collider>() != nullptr;
-                EXPECT_GT(across, ribbon.width / 2 + (solid ? 2.4f : 0.75f)) << item->path();
+                const engine::Mesh& model = *item->template get_component<engine::MeshRenderer>()->mesh;
+                ASSERT_EQ(model.primitive, engine::MeshPrimitive::model) << item->path();
+                float reach = 0.0f; // how far the drawn shape spreads round its object's origin
+                for (const glm::vec3& p : model.geometry.positions)
+                    reach = std::max(reach, glm::length(glm::vec2(p.x, p.z)));
+                reach *= item->transform().local_scale.x;
+                const glm::vec3 at = item->transform().position();
+                const float across = nearest_on_road(ribbon, {at.x, at.z}).across;
+                EXPECT_GT(across - reach, ribbon.width / 2) << item->path() << " reaches over the road";
+                // Anything a vehicle can hit stands well off the road's edge.
+                if (item->template get_component<engine::Collider>()) {
+                    EXPECT_GT(across, ribbon.width / 2 + 2.4f) << item->path();
+                }
             }
         }
     }
