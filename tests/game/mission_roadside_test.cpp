@@ -1,6 +1,6 @@
 // What lies on and beside the road of every mission level: the obstacles are models whose box
-// colliders are exactly their bounds, nothing of the scenery stands on the drivable road, and the
-// finish line lies just over the road where the goal stands.
+// colliders are exactly their bounds, nothing of the scenery reaches over the drivable road, and
+// the finish line lies just over the road where the goal stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +27,7 @@ struct RoadPoint {
     float height = 0.0f;
 };
 
+/// Where the road's centre line passes nearest to `at` (x, z), from the road mesh's waypoints.
 RoadPoint nearest_on_road(const engine::Mesh& road, glm::vec2 at) {
     RoadPoint best;
     const auto& w = road.waypoints;
