@@ -32,6 +32,10 @@ BUCKET = 20  # metres a side of the squares the road's segments are filed under
 SHOULDER = 4  # metres of level ground either side of the road before the land takes over
 RAIL_DROP = 2.5  # ground this far below the road beside it gets a guard rail
 STONE_MOUND = 14  # metres from the road's edge to the top of the stone's mound
+ROCK_SINK = 0.15  # the share of an obstacle rock's height below the ground, so it sits rather than balances
+LOG_DIAMETER = 0.4  # a log across the road, lying half sunk into it
+LOG_PROUD = 0.2  # metres of it over the road surface, half of it: a bump to drive over, not a wall
+FINISH_PROUD = 0.01  # metres the finish line's white strip lies over the road (scene files keep centimetres)
 
 
 def design(mode_dir, level):
@@ -346,44 +350,63 @@ def _on_road(track, fraction, lift):
     return dict(pos=(p[0], p[1] + lift, p[2]), rot=(0, heading(a, b), 0))
 
 
+def _pitch(a, b):
+    """Degrees to tilt something lying from a to b so that it climbs with them."""
+    return -math.degrees(math.atan2(b[1] - a[1], math.hypot(b[0] - a[0], b[2] - a[2])))
+
+
 def _slab(name, a, b, lateral, height, thickness, material, lift):
     """A box along the road from a to b, `lateral` metres to its right: a guard rail."""
     rx, rz = side(a, b)
     dh = math.hypot(b[0] - a[0], b[2] - a[2])
-    pitch = -math.degrees(math.atan2(b[1] - a[1], dh))
+    pitch = _pitch(a, b)
     mid = [(a[k] + b[k]) / 2 for k in range(3)]
     return obj(name, pos=(mid[0] + rx * lateral, mid[1] + lift, mid[2] + rz * lateral), rot=(pitch, heading(a, b), 0),
                scale=(thickness, height, math.hypot(dh, b[1] - a[1]) + 0.3),
                components=[mesh("Box", material), box_collider()])
 
 
-def goal_dressing(width):
-    """What a goal looks like across a road `width` wide, its trigger's centre 1.5 above the ground:
-    the goal's own two children (what reaching it shows, and the light beam that reads from far
-    away and goes out then), and an arch with chequered banners and a chequered line on the road,
-    which stands beside the goal at the same place. Only the look: the trigger stays the goal's."""
+def goal_dressing(width, road_width, pitches=(0.0, 0.0)):
+    """What a goal looks like, `width` wide, over a road `road_width` wide, its trigger's centre 1.5
+    above the ground: the goal's own two children (what reaching it shows, and the light beam that
+    reads from far away and goes out then), and an arch with chequered banners and a chequered line
+    on the road, which stands beside the goal at the same place. The line lies on the drawn road
+    from edge to edge, its two rows of squares tilted by `pitches` (degrees, as the road climbs to
+    the goal and on past it: the road bends there). Only the look: the trigger stays the goal's."""
     ground = -1.5
     half = width / 2 + 0.6
     squares = 12
-    side = 2 * half / squares
     rng = random.Random(int(width * 10))
 
     def drawn(mesh_name, material, shadow=True):
         fields = {} if shadow else {"cast_shadows": False}
         return comp("MeshRenderer", mesh=mesh_name, material=material, **fields)
 
-    def chequer(y, flat):
-        # A white strip two squares deep with the black squares laid on it, a little proud.
-        size = (2 * half, 0.06, 2 * side) if flat else (2 * half, 2 * side, 0.3)
-        cells = [obj("Strip", pos=(0, y, 0), scale=size, components=[drawn("Box", "White", shadow=False)])]
+    def banner(y):
+        # A white strip two squares high with the black squares laid on it, a little proud.
+        side = 2 * half / squares
+        cells = [obj("Strip", pos=(0, y, 0), scale=(2 * half, 2 * side, 0.3),
+                     components=[drawn("Box", "White", shadow=False)])]
         for r in range(2):
             for c in range(r % 2, squares, 2):
-                x = -half + side * (c + 0.5)
-                pos = (x, y + 0.01, side * (r - 0.5)) if flat else (x, y + side * (r - 0.5), 0)
-                cell = (side, 0.07, side) if flat else (side, side, 0.34)
-                cells.append(obj(f"Square{r}_{c}", pos=pos, scale=cell,
-                                 components=[drawn("Box", "Black", shadow=False)]))
+                cells.append(obj(f"Square{r}_{c}", pos=(-half + side * (c + 0.5), y + side * (r - 0.5), 0),
+                                 scale=(side, side, 0.34), components=[drawn("Box", "Black", shadow=False)]))
         return cells
+
+    def line_row(r, half):
+        # One row of the line on the road, hinged where the road bends at the goal: a white strip a
+        # square deep, its top FINISH_PROUD over the road, and the black squares twice that, close
+        # enough to read as paint and far enough not to flicker.
+        side = 2 * half / squares
+        thick = 0.04
+        along = side * (r - 0.5)
+        y = FINISH_PROUD - thick / 2
+        cells = [obj("Strip", pos=(0, y, along), scale=(2 * half, thick, side),
+                     components=[drawn("Box", "White", shadow=False)])]
+        for c in range(r % 2, squares, 2):
+            cells.append(obj(f"Square{c}", pos=(-half + side * (c + 0.5), y + FINISH_PROUD, along),
+                             scale=(side, thick, side), components=[drawn("Box", "Black", shadow=False)]))
+        return obj(f"Row{r}", rot=(pitches[r], 0, 0), children=cells)
 
     confetti = [obj(f"Piece{k}", pos=(rng.uniform(-half, half), ground + rng.uniform(2, 9), rng.uniform(-3, 3)),
                     rot=(rng.uniform(0, 90), rng.uniform(0, 90), rng.uniform(0, 90)), scale=(0.35, 0.05, 0.25),
@@ -403,8 +426,8 @@ def goal_dressing(width):
              for s, x in (("Left", -1), ("Right", 1))]
     arch = [*posts, *flags,
             obj("Beam", pos=(0, ground + 6.1, 0), scale=(2 * half + 0.5, 0.4, 0.6), components=[drawn("Box", "GoalPost")]),
-            obj("Banner", children=chequer(ground + 5.2, flat=False)),
-            obj("FinishLine", children=chequer(ground + 0.04, flat=True))]
+            obj("Banner", children=banner(ground + 5.2)),
+            obj("FinishLine", pos=(0, ground + ROAD_LIFT, 0), children=[line_row(r, road_width / 2) for r in range(2)])]
     return goal_children, arch
 
 
@@ -425,7 +448,7 @@ def level_root(level, track, prefix, looks):
 
     end = pts[-1]
     goal_yaw = heading(pts[-2], end)
-    goal_look, arch = goal_dressing(width + 2)
+    goal_look, arch = goal_dressing(width + 2, width, (_pitch(pts[-2], end), _pitch(end, track.line[-1])))
     children.append(obj("Goal", tag="Complete", pos=(end[0], end[1] + 1.5, end[2]), rot=(0, goal_yaw, 0),
                         components=[box_collider((width + 2, 4, 4), trigger=True)], children=goal_look))
     children.append(obj("GoalArch", pos=(end[0], end[1] + 1.5, end[2]), rot=(0, goal_yaw, 0), children=arch))
@@ -439,30 +462,34 @@ def level_root(level, track, prefix, looks):
                             scale=(w["size"][0], 0.5, w["size"][1]),
                             components=[mesh("Box", looks["water"]), box_collider(trigger=True)]))
 
+    # The obstacles' models fill the unit box, so each one's scale is its size and its unit box
+    # collider is exactly what it shows.
     for n, r in enumerate(data.get("rocks", [])):
         p, (a, b), _ = track.at(r["at"])
         rx, rz = side(a, b)
         off = track.side_of(r) * (width / 2 + 1.2)
         size = r.get("size", [2.5, 2, 2.5])
         x, z = p[0] + rx * off, p[2] + rz * off
-        children.append(obj(f"Rock{n}", pos=(x, p[1] + size[1] / 2, z), rot=(0, r.get("yaw", 0), 0), scale=size,
-                            components=[mesh("Box", looks["rock"]), box_collider()]))
+        children.append(obj(f"Rock{n}", pos=(x, p[1] + size[1] * (0.5 - ROCK_SINK), z), rot=(0, r.get("yaw", 0), 0),
+                            scale=size, components=[mesh(f"Scenery{looks['rock']}", "Scenery"), box_collider()]))
     for n, at in enumerate(data.get("logs", [])):
         p, (a, b), _ = track.at(at)
-        children.append(obj("Log" if n == 0 else f"Log{n}", pos=(p[0], p[1] + 0.1, p[2]),
-                            rot=(0, heading(a, b) + 90, 0),
-                            scale=(0.4, 0.2, width - 1), components=[mesh("Box", looks["log"]), box_collider()]))
+        children.append(obj("Log" if n == 0 else f"Log{n}",
+                            pos=(p[0], p[1] + ROAD_LIFT + LOG_PROUD - LOG_DIAMETER / 2, p[2]),
+                            rot=(0, heading(a, b) + 90, 0), scale=(LOG_DIAMETER, LOG_DIAMETER, width - 1),
+                            components=[mesh(f"Scenery{looks['log']}", "Scenery"), box_collider()]))
 
     # Guard rails wherever the ground falls away beside the road.
-    rails = 0
+    rails = []
     for a, b in zip(pts, pts[1:]):
         x, z = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
         rx, rz = side(a, b)
         for s in (-1, 1):
             out = track.height(x + rx * s * (track.flat + 5), z + rz * s * (track.flat + 5))
             if out < (a[1] + b[1]) / 2 - RAIL_DROP:
-                children.append(_slab(f"Rail{rails}", a, b, s * (width / 2 + 0.8), 0.9, 0.25, looks["rail"], 0.45))
-                rails += 1
+                children.append(_slab(f"Rail{len(rails)}", a, b, s * (width / 2 + 0.8), 0.9, 0.25, looks["rail"],
+                                      0.45))
+                rails.append((a, b, s))
 
     # The world's edge: walls no vehicle passes on the rim of hills.
     x0, z0, x1, z1 = track.bounds()
@@ -475,14 +502,20 @@ def level_root(level, track, prefix, looks):
         children.append(obj(name, pos=pos, components=[box_collider(size)]))
 
     if level in ROADSIDE_LEVELS:
-        children += roadside(level, track, root)
+        children += roadside_triggers(level, track, root)
     children += scenery(level, track, prefix)
+    children += roadside(level, track, prefix, rails, LEVEL_OBJECTS - 1 - sum(map(count_objects, children)))
     return obj(f"Level{level}", active=False, children=children,
                components=[comp("VehicleRoute", points=[vec(p) for p in pts], cruise_kmh=data["cruise_kmh"],
                                 road_width=width)])
 
 
-def roadside(level, track, root):
+def count_objects(o):
+    """The object and everything below it."""
+    return 1 + sum(count_objects(c) for c in o.get("children", []))
+
+
+def roadside_triggers(level, track, root):
     """The checkpoint route, the falling stone on its mound above the road and the crowd."""
     width = track.width
     route = f"{root}/CheckpointRoute"
@@ -550,6 +583,24 @@ SCENERY_CLEAR = 7  # metres beyond the road's edge kept clear of everything
 SCENERY_SOLID = 22  # within this of the road's edge scenery gets a collider and casts sun shadows
 
 
+def keep_clear(track, ends):
+    """Circles (x, z, radius) nothing grows in: the water and its banks, the stone's mound and its
+    way down across the road, its trigger and the crowd, and `ends` metres round the spawn and
+    the goal."""
+    edge = track.width / 2
+    keep_out = [(x, z, r + 4) for x, z, r, _ in track.pads] + [(x, z, r + 10) for x, z, r, _ in track.mounds]
+    for p in (track.pts[0], track.pts[-1]):
+        keep_out.append((p[0], p[2], ends))
+    if track.stone:
+        for k in range(6):
+            x, _, z = track._beside_raw(0.5, track.stone_side() * (edge + STONE_MOUND * k / 5))
+            keep_out.append((x, z, 8))
+        for fraction in (0.55, 0.85):
+            x, _, z = track._beside_raw(fraction, 0)
+            keep_out.append((x, z, edge + 14))
+    return keep_out
+
+
 def scenery(level, track, prefix):
     """The trees, bushes and rocks of a level: seeded from its design, off the road and clear of
     its water, goal, spawn, stone and crowd, thinning out towards the road, each standing on the
@@ -561,17 +612,7 @@ def scenery(level, track, prefix):
     rng = random.Random(track.data.get("seed", 1) * 7919 + level)
     cell = SCENERY_CELL[prefix]
     edge = track.width / 2
-    keep_out = [(x, z, r + 4) for x, z, r, _ in track.pads] + [(x, z, r + 10) for x, z, r, _ in track.mounds]
-    for p in (track.pts[0], track.pts[-1]):
-        keep_out.append((p[0], p[2], 18))
-    if track.stone:
-        # The stone's way down from its mound across the road.
-        for k in range(6):
-            x, _, z = track._beside_raw(0.5, track.stone_side() * (edge + STONE_MOUND * k / 5))
-            keep_out.append((x, z, 8))
-        for fraction in (0.55, 0.85):
-            x, _, z = track._beside_raw(fraction, 0)
-            keep_out.append((x, z, edge + 14))
+    keep_out = keep_clear(track, 18)
     clump = (rng.uniform(0.02, 0.04), rng.uniform(0.02, 0.04), rng.uniform(0, 2 * math.pi))
     total = sum(k[1] for k in kinds)
     out = []
@@ -609,3 +650,83 @@ def scenery(level, track, prefix):
             out.append(obj(f"{name}{len(out)}", pos=(x, y - 0.05 * s, z), rot=(0, round(turn), 0),
                            scale=(s, s, s), components=parts))
     return [obj("Scenery", children=out)] if out else []
+
+
+# What stands close beside the road, in the places that have it: (model, weight, scale range,
+# collider [width, height] or None, metres from the road's edge to its centre [from, to], so that
+# not even a pine's lowest boughs or a spill of scree reach the road). Snow-capped boulders take over
+# from bare ones as the road climbs; nothing with a collider stands nearer than SOLID_GAP.
+ROADSIDE = {
+    "Mountain": [("Scree", 0.3, (0.7, 1.3), None, (2.2, 5)),
+                 ("MountainBoulder", 0.25, (0.5, 1.1), (1.7, 1.1), (2.5, 6)),
+                 ("MountainRock", 0.1, (0.5, 0.9), (1.8, 2.5), (4, 8)),
+                 ("MountainPine", 0.35, (0.6, 1.1), (0.6, 4), (5, 9))],
+}
+ROADSIDE_SNOW = ("MountainBoulder", "SnowBoulder")  # the bare boulder and the one that replaces it up high
+ROADSIDE_STEP = 6  # metres along the road between the places each side may get something
+SOLID_GAP = 2.5  # metres from the road's edge to the nearest thing a vehicle can hit
+LEVEL_OBJECTS = 940  # a level's objects stay below this, roadside included, as the busiest modes' do
+RAIL_POST_STEP = 4  # metres between guard-rail posts
+
+
+def roadside(level, track, prefix, rails, room):
+    """The rocks, scree, boulders and pines close beside the road and the posts behind its guard
+    rails (`rails`: (a, b, side) for each rail), at most `room` objects: off the road by the
+    kind's distance from every bend's edge, clear of the water, spawn, goal, stone and crowd, on
+    ground that is neither a drop nor a cliff face, seeded from the design."""
+    kinds = ROADSIDE.get(prefix)
+    if not kinds:
+        return []
+    rng = random.Random(track.data.get("seed", 1) * 104729 + level)
+    edge = track.width / 2
+    keep_out = keep_clear(track, 12)
+    for r in track.data.get("rocks", []):
+        x, _, z = track._beside_raw(r["at"], track.side_of(r) * (edge + 1.2))
+        keep_out.append((x, z, max(r.get("size", [2.5, 2, 2.5])) + 2))
+    posts = []
+    for a, b, s in rails:
+        rx, rz = side(a, b)
+        lateral = s * (edge + 0.8 + 0.25)
+        steps = max(1, round(math.hypot(b[0] - a[0], b[2] - a[2]) / RAIL_POST_STEP))
+        for t in (k / steps for k in range(steps)):
+            x = a[0] + (b[0] - a[0]) * t + rx * lateral
+            z = a[2] + (b[2] - a[2]) * t + rz * lateral
+            posts.append(obj(f"RailPost{len(posts)}", pos=(x, track.sampled_height(x, z) - 0.05, z),
+                             rot=(0, round(heading(a, b)), 0),
+                             components=[comp("MeshRenderer", mesh="SceneryRailPost", material="Scenery",
+                                              cast_shadows=False)]))
+    total = sum(k[1] for k in kinds)
+    found = []
+    length = track.cum[-1]
+    for step in range(1, int(length // ROADSIDE_STEP)):
+        fraction = step * ROADSIDE_STEP / length
+        for s in (-1, 1):
+            pick, lateral, turn, grow = rng.uniform(0, total), rng.random(), rng.uniform(0, 360), rng.random()
+            for name, weight, (lo, hi), solid, (near, far) in kinds:
+                pick -= weight
+                if pick <= 0:
+                    break
+            if name == ROADSIDE_SNOW[0] and rng.random() < fraction:
+                name = ROADSIDE_SNOW[1]
+            x, road_y, z = track._beside_raw(fraction, s * (edge + near + (far - near) * lateral))
+            d = track._nearest(x, z)[0] - edge
+            if d < (max(near, SOLID_GAP) if solid else near) or any(
+                    math.hypot(x - kx, z - kz) < r for kx, kz, r in keep_out):
+                continue
+            y = track.sampled_height(x, z)
+            slope = max(abs(track.sampled_height(x + 1.5, z) - y), abs(track.sampled_height(x, z + 1.5) - y)) / 1.5
+            if y < road_y - 1.5 or slope > 0.9:
+                continue  # over a drop, or on a face too steep to hold it
+            scale = lo + (hi - lo) * grow
+            parts = [comp("MeshRenderer", mesh=f"Scenery{name}", material="Scenery",
+                          **({} if solid else {"cast_shadows": False}))]
+            if solid:
+                w, h = solid
+                parts.append(comp("Collider", shape="box", center=vec((0, h / 2, 0)), size=vec((w, h, w))))
+            found.append(obj(f"{name}{len(found)}", pos=(x, y - 0.05 * scale, z), rot=(0, round(turn), 0),
+                             scale=(scale, scale, scale), components=parts))
+    room -= len(posts) + 1
+    if len(found) > room:
+        keep = len(found) / max(room, 1)
+        found = [found[int(k * keep)] for k in range(max(room, 0))]
+    return [obj("Roadside", children=posts + found)] if posts or found else []

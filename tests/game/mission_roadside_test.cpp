@@ -1,0 +1,155 @@
+// What lies on and beside the road of every mission level: the obstacles are models whose box
+// colliders are exactly their bounds, nothing of the scenery reaches over the drivable road, and
+// the finish line lies just over the road where the goal stands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/transform.h"
+#include "engine/physics/collider.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "mission_world.h"
+
+using mission_test::MissionWorld;
+using mission_test::ModeNames;
+
+namespace {
+
+/// The drawn road's nearest point to a ground point: its distance across, and the road's height there.
+struct RoadPoint {
+    /// Metres from the road's centre line, on the ground.
+    float across = std::numeric_limits<float>::infinity();
+    /// The road surface's height at the nearest point of its centre line.
+    float height = 0.0f;
+};
+
+/// Where the road's centre line passes nearest to `at` (x, z), from the road mesh's waypoints.
+RoadPoint nearest_on_road(const engine::Mesh& road, glm::vec2 at) {
+    RoadPoint best;
+    const auto& w = road.waypoints;
+    for (int k = 0; k + 1 < w.size(); ++k) {
+        const glm::vec2 a{w[k].x, w[k].z}, b{w[k + 1].x, w[k + 1].z};
+        const glm::vec2 ab = b - a;
+        const float t = std::clamp(glm::dot(at - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        const float d = glm::length(at - (a + t * ab));
+        if (d < best.across) best = {d, w[k].y + t * (w[k + 1].y - w[k].y)};
+    }
+    return best;
+}
+
+template <class Controller> class MissionRoadsideTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m.load(ModeNames<Controller>::scene);
+        ctl = &m.first<Controller>();
+        ASSERT_EQ(ctl->all_levles.size(), 10);
+    }
+    /// The level's drawn road.
+    const engine::Mesh& road(int level) {
+        engine::GameObject* surface = ctl->all_levles[level]->find_child("RoadSurface");
+        EXPECT_TRUE(surface);
+        return *surface->template get_component<engine::MeshRenderer>()->mesh;
+    }
+
+    MissionWorld m;
+    Controller* ctl = nullptr;
+};
+TYPED_TEST_SUITE(MissionRoadsideTest, mission_test::AllControllers);
+
+TYPED_TEST(MissionRoadsideTest, ObstaclesAreModelsThatFillTheirUnitBoxColliders) {
+    int obstacles = 0;
+    for (int l = 0; l < 10; ++l) {
+        for (const auto& child : this->ctl->all_levles[l]->children()) {
+            const std::string& name = child->name;
+            if (name.rfind("Rock", 0) != 0 && name.rfind("Log", 0) != 0) continue;
+            SCOPED_TRACE(child->path());
+            ++obstacles;
+            const auto* drawn = child->template get_component<engine::MeshRenderer>();
+            const auto* hit = child->template get_component<engine::Collider>();
+            ASSERT_TRUE(drawn && drawn->mesh && hit);
+            EXPECT_EQ(drawn->mesh->primitive, engine::MeshPrimitive::model);
+            const auto& corners = drawn->mesh->geometry.positions;
+            ASSERT_GE(drawn->mesh->geometry.indices.size(), 3u * 60) << "a modelled shape, not a box";
+            glm::vec3 lo{std::numeric_limits<float>::infinity()}, hi = -lo;
+            for (const glm::vec3& p : corners) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            // The collider is the unit box the object's scale stretches; the model fills that box.
+            EXPECT_EQ(hit->shape, engine::ColliderShape::box);
+            EXPECT_FALSE(hit->is_trigger);
+            EXPECT_EQ(hit->center, glm::vec3(0.0f));
+            EXPECT_EQ(hit->size, glm::vec3(1.0f));
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(lo[k], -0.5f, 2e-3f) << "axis " << k;
+                EXPECT_NEAR(hi[k], 0.5f, 2e-3f) << "axis " << k;
+            }
+        }
+    }
+    EXPECT_GE(obstacles, 20);
+}
+
+TYPED_TEST(MissionRoadsideTest, NothingOfTheSceneryReachesOverTheRoad) {
+    for (int l = 0; l < 10; ++l) {
+        SCOPED_TRACE(l);
+        const engine::Mesh& ribbon = this->road(l);
+        for (const char* group : {"Scenery", "Roadside"}) {
+            engine::GameObject* g = this->ctl->all_levles[l]->find_child(group);
+            if (!g) continue;
+            for (const auto& item : g->children()) {
+                const engine::Mesh& model = *item->template get_component<engine::MeshRenderer>()->mesh;
+                ASSERT_EQ(model.primitive, engine::MeshPrimitive::model) << item->path();
+                float reach = 0.0f; // how far the drawn shape spreads round its object's origin
+                for (const glm::vec3& p : model.geometry.positions)
+                    reach = std::max(reach, glm::length(glm::vec2(p.x, p.z)));
+                reach *= item->transform().local_scale.x;
+                const glm::vec3 at = item->transform().position();
+                const float across = nearest_on_road(ribbon, {at.x, at.z}).across;
+                EXPECT_GT(across - reach, ribbon.width / 2) << item->path() << " reaches over the road";
+                // Anything a vehicle can hit stands well off the road's edge.
+                if (item->template get_component<engine::Collider>()) {
+                    EXPECT_GT(across, ribbon.width / 2 + 2.4f) << item->path();
+                }
+            }
+        }
+    }
+}
+
+TYPED_TEST(MissionRoadsideTest, TheFinishLineLiesJustOverTheRoad) {
+    for (int l = 0; l < 10; ++l) {
+        SCOPED_TRACE(l);
+        engine::GameObject* arch = this->ctl->all_levles[l]->find_child("GoalArch");
+        ASSERT_TRUE(arch);
+        engine::GameObject* line = arch->find_child("FinishLine");
+        ASSERT_TRUE(line);
+        const engine::Mesh& ribbon = this->road(l);
+        float least = std::numeric_limits<float>::infinity(), most = -least;
+        std::vector<engine::GameObject*> pieces;
+        auto drawn = [&](auto& self, engine::GameObject& o) -> void {
+            if (o.get_component<engine::MeshRenderer>()) pieces.push_back(&o);
+            for (const auto& c : o.children()) self(self, *c);
+        };
+        drawn(drawn, *line);
+        ASSERT_GT(pieces.size(), 2u);
+        for (const engine::GameObject* piece : pieces) {
+            // Each corner of the piece's top face, over the road beneath it.
+            const glm::mat4 world = piece->transform().local_to_world();
+            for (float x : {-0.5f, 0.5f})
+                for (float z : {-0.5f, 0.5f}) {
+                    const glm::vec3 top = glm::vec3(world * glm::vec4(x, 0.5f, z, 1.0f));
+                    const RoadPoint under = nearest_on_road(ribbon, {top.x, top.z});
+                    ASSERT_LT(under.across, ribbon.width / 2 + 0.05f) << piece->path() << " lies off the road";
+                    least = std::min(least, top.y - under.height);
+                    most = std::max(most, top.y - under.height);
+                }
+        }
+        EXPECT_GT(least, 0.004f) << "the line is painted on the road, not under it";
+        EXPECT_LT(most, 0.03f) << "and lies on it";
+    }
+}
+
+} // namespace
