@@ -135,6 +135,8 @@ struct SceneRenderer::Frame {
     /// The scene's look, and the sky's colour under it.
     const engine::RenderSettings* settings = nullptr;
     glm::vec3 sky_color{0.0f};
+    /// What every surface of the scene computes: its fog and a grade that is not neutral.
+    unsigned scene_features = 0;
     /// Whether the shadow map was aimed anew.
     bool re_aim = false;
     /// Point and spot lights; after choose_lights the ones that take the shader's slots.
@@ -164,6 +166,9 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     const engine::Material* sky = settings.skybox.get();
     f.settings = &settings;
     f.sky_color = sky ? glm::vec3(sky->color) : glm::vec3(clear);
+    if (settings.fog) f.scene_features |= shaders::surface_feature::fog;
+    if (glm::vec3(settings.tint) != glm::vec3(1.0f) || settings.contrast != 1.0f || settings.saturation != 1.0f)
+        f.scene_features |= shaders::surface_feature::grade;
     look_through_camera(f, size);
     aim_shadows(f);
     choose_lights(f);
@@ -325,8 +330,7 @@ unsigned SceneRenderer::features_of(const Frame& f, const engine::MeshRenderer& 
     // Kept for now; mark_shadow_receivers drops it where no caster's shadow can fall.
     if (lit && f.shadows && mr.receive_shadows) features |= feature::shadows;
     if (!material.blend_texture.empty()) features |= feature::blend;
-    if (f.settings->fog) features |= feature::fog;
-    return features;
+    return features | f.scene_features;
 }
 
 void SceneRenderer::mark_shadow_receivers(Frame& f) {
@@ -433,8 +437,8 @@ ShaderProgram& SceneRenderer::surface_program(const Frame& f, unsigned features)
         slot = std::make_unique<ShaderProgram>("surface " + std::to_string(features), shaders::scene_vertex,
                                                shaders::surface_fragment(features).c_str());
     slot->use();
-    if (!(frame_programs_ & (1u << features))) {
-        frame_programs_ |= 1u << features;
+    if (!(frame_programs_ & (uint64_t{1} << features))) {
+        frame_programs_ |= uint64_t{1} << features;
         set_frame_uniforms(*slot, f);
         lights_uploaded_[features].reset();
     }

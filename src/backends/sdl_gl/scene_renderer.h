@@ -114,7 +114,7 @@ class SceneRenderer {
     /// The items to draw and to cast, culled, each with its detail level and lights.
     void gather(Frame& f, glm::ivec2 size);
     /// What an item's program must compute: its material's lighting and blend, its lamps, the
-    /// fog, and the sun's shadows if it takes them.
+    /// scene's fog and grade, and the sun's shadows if it takes them.
     static unsigned features_of(const Frame& f, const engine::MeshRenderer& mr, uint32_t lights);
     /// Takes the shadow lookups away from items no caster's shadow can reach.
     static void mark_shadow_receivers(Frame& f);
@@ -145,7 +145,7 @@ class SceneRenderer {
     /// Lit, unlit and transparent surfaces, one program per feature set.
     std::array<std::unique_ptr<ShaderProgram>, shaders::surface_variants> surfaces_;
     /// The programs whose shared uniforms this frame has set, one bit a feature set.
-    uint32_t frame_programs_ = 0;
+    uint64_t frame_programs_ = 0;
     /// The lights each light program holds this frame.
     std::array<std::optional<uint32_t>, shaders::surface_variants> lights_uploaded_;
     /// The depth pass.

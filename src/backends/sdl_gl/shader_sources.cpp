@@ -37,7 +37,7 @@ void main() {
 )";
 
 // The surface body, compiled once for each set of features a batch needs (LIT, SHADOWS,
-// LOCAL_LIGHTS, BLEND, FOG). A software renderer runs both sides of a branch on a uniform and a
+// LOCAL_LIGHTS, BLEND, FOG, GRADE). A software renderer runs both sides of a branch on a uniform and a
 // loop over lights at full cost even when the count is zero, so the variant, not a uniform,
 // takes the unused work away.
 const char* const scene_fragment = R"(
@@ -152,8 +152,10 @@ void main() {
 #endif
     // The scene's grade before the fog, so far ground fades into the sky's own colour: saturation
     // (in u_grade's alpha), contrast about middle grey, then the tint.
+#ifdef GRADE
     color = mix(vec3(dot(color, vec3(0.299, 0.587, 0.114))), color, u_grade.a);
     color = max((color - vec3(0.5)) * u_contrast + vec3(0.5), vec3(0.0)) * u_grade.rgb;
+#endif
 #ifdef FOG
     float d = length(u_camera_pos - v_world) * u_fog_density;
     color = mix(u_fog_color, color, clamp(exp(-d * d), 0.0, 1.0));
@@ -174,7 +176,8 @@ std::string surface_fragment(unsigned features) {
                                                                    {surface_feature::shadows, "SHADOWS"},
                                                                    {surface_feature::local_lights, "LOCAL_LIGHTS"},
                                                                    {surface_feature::blend, "BLEND"},
-                                                                   {surface_feature::fog, "FOG"}};
+                                                                   {surface_feature::fog, "FOG"},
+                                                                   {surface_feature::grade, "GRADE"}};
     std::string text;
     for (const auto& [bit, name] : defines)
         if (features & bit) text += std::string("#define ") + name + " 1\n";

@@ -21,9 +21,11 @@ inline constexpr unsigned local_lights = 4;
 inline constexpr unsigned blend = 8;
 /// Distance fog.
 inline constexpr unsigned fog = 16;
+/// The scene's saturation, contrast and tint (a neutral grade leaves it out).
+inline constexpr unsigned grade = 32;
 } // namespace surface_feature
 /// Distinct feature sets, so a renderer can keep one program slot each.
-inline constexpr unsigned surface_variants = 32;
+inline constexpr unsigned surface_variants = 64;
 /// The features a set actually uses: an unlit surface drops shadows and lamps.
 unsigned surface_features_used(unsigned features);
 /// Lit, unlit and transparent surfaces with the given features.
