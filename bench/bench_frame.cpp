@@ -35,8 +35,7 @@ void BM_Frame_IdleComponents(benchmark::State& state) {
     // The first frame runs every start; measure the steady state after it.
     world.frame(1.0 / 60.0);
 
-    for (auto _ : state)
-        world.frame(1.0 / 60.0);
+    for (auto _ : state) world.frame(1.0 / 60.0);
 
     const double live = 2.0 * objects;
     // Seconds of frame per live component (printed with its SI prefix, e.g. "14ns").

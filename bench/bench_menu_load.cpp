@@ -21,8 +21,8 @@
 
 namespace {
 
-const char* const menu_scenes[] = {"MainMenu",         "Gun Selection", "ModeSelection", "EpisodeSelection",
-                                   "Episode1",         "Episode2",      "levelselection"};
+const char* const menu_scenes[] = {"MainMenu", "Gun Selection", "ModeSelection", "EpisodeSelection",
+                                   "Episode1", "Episode2",      "levelselection"};
 
 /// A headless run of the game in a fresh data folder.
 struct Run {

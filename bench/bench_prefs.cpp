@@ -43,11 +43,10 @@ namespace keys = progress::keys;
 // A save as the game has it mid-career.
 void fill(engine::Prefs& prefs) {
     prefs.set_float(keys::sound_value, 0.8f);
-    for (std::string_view key :
-         {keys::music, keys::control_type, keys::total_cash, keys::mode, keys::current_level,
-          keys::current_level2, keys::current_level3, keys::current_level4, keys::mode_one_level_open,
-          keys::mode_two_level_open, keys::mode_three_level_open, keys::mode_four_level_open,
-          keys::episode2_unlock, keys::tutorial, keys::vehicle})
+    for (std::string_view key : {keys::music, keys::control_type, keys::total_cash, keys::mode, keys::current_level,
+                                 keys::current_level2, keys::current_level3, keys::current_level4,
+                                 keys::mode_one_level_open, keys::mode_two_level_open, keys::mode_three_level_open,
+                                 keys::mode_four_level_open, keys::episode2_unlock, keys::tutorial, keys::vehicle})
         prefs.set_int(key, 1);
     for (int i = 0; i < 12; ++i) prefs.set_int(progress::gun_key(i), 1);
     prefs.flush();
@@ -147,16 +146,14 @@ void BM_FrameTraffic_Ratio(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations()) * frames;
     state.counters["prefs_ns"] = std::chrono::duration<double, std::nano>(prefs_time).count() / n;
     state.counters["bare_ns"] = std::chrono::duration<double, std::nano>(bare_time).count() / n;
-    state.counters["ratio"] =
-        static_cast<double>(prefs_time.count()) / static_cast<double>(bare_time.count());
+    state.counters["ratio"] = static_cast<double>(prefs_time.count()) / static_cast<double>(bare_time.count());
 }
 BENCHMARK(BM_FrameTraffic_Ratio);
 
 // A flush of 30 changed keys to the store file, as after a finished race.
 void BM_Flush30Keys_Sqlite(benchmark::State& state) {
     engine::Log::get().set_echo(false);
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("offroad-bench-prefs-" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("offroad-bench-prefs-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     {
         engine::Prefs prefs(std::make_unique<engine::SqlitePrefsBackend>(dir / "progress.db"));

@@ -133,8 +133,7 @@ ChildRun run_child(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -181,8 +180,7 @@ class BusyLoad {
             const pid_t pid = fork();
             if (pid == 0) {
                 volatile unsigned long n = 0;
-                for (;;)
-                    n = n + 1;
+                for (;;) n = n + 1;
             }
             if (pid > 0) pids_.push_back(pid);
         }
@@ -226,11 +224,9 @@ void report(benchmark::State& state, Rig& rig) {
 
 /// Runs `warm_up` frames, then the measured ones, and reports them.
 void measure(benchmark::State& state, Rig& rig, int warm_up) {
-    for (int k = 0; k < warm_up; ++k)
-        rig.frame();
+    for (int k = 0; k < warm_up; ++k) rig.frame();
     rig.reset_totals();
-    for (auto _ : state)
-        rig.frame();
+    for (auto _ : state) rig.frame();
     report(state, rig);
 }
 
@@ -241,8 +237,7 @@ bool start_scene(benchmark::State& state, Rig& rig, const std::string& scene) {
         state.SkipWithError((scene + " does not load").c_str());
         return false;
     }
-    for (int k = 0; k < 30; ++k)
-        rig.frame(); // warm-up: shaders, meshes, glyph atlases
+    for (int k = 0; k < 30; ++k) rig.frame(); // warm-up: shaders, meshes, glyph atlases
     if (auto* tutorial = rig.world->find_component<menus::tutorialscript>()) tutorial->closetut();
     rig.reset_totals();
     return true;
@@ -254,8 +249,7 @@ void BM_ModeOverFloor(benchmark::State& state, const std::string& scene) {
     std::filesystem::remove_all(data);
     Rig rig(data, 1.0);
     if (!start_scene(state, rig, scene)) return;
-    for (auto _ : state)
-        rig.frame();
+    for (auto _ : state) rig.frame();
     report(state, rig);
     const double floor = floor_frame_ms();
     const double frame = rig.total.frame / std::max(rig.frames, 1) * 1e3;
@@ -265,11 +259,19 @@ void BM_ModeOverFloor(benchmark::State& state, const std::string& scene) {
     state.counters["load_avg"] = load_average();
 }
 // 10 s of play each: a level clock (60 s) must not run out, or the fail panel pauses the game.
-BENCHMARK_CAPTURE(BM_ModeOverFloor, jungle, std::string("junglemode"))->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, jungle, std::string("junglemode"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 BENCHMARK_CAPTURE(BM_ModeOverFloor, snow, std::string("SnowMode"))->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(BM_ModeOverFloor, desert, std::string("DesertScene"))->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(BM_ModeOverFloor, mountain, std::string("MountainScene"))->Unit(benchmark::kMillisecond)->Iterations(600);
-BENCHMARK_CAPTURE(BM_ModeOverFloor, free_drive, std::string("FreeMode"))->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, desert, std::string("DesertScene"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, mountain, std::string("MountainScene"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+BENCHMARK_CAPTURE(BM_ModeOverFloor, free_drive, std::string("FreeMode"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
 
 /// Busy processes this benchmark starts beside the frame.
 constexpr int busy_processes = 4;
@@ -286,7 +288,8 @@ void BM_LoadedJungle_AutoScale(benchmark::State& state) {
     state.counters["busy_procs"] = busy_processes;
     state.counters["load_avg"] = load_average();
     state.counters["floor_ms"] = floor_frame_ms();
-    state.SetLabel("machine loaded by " + std::to_string(busy_processes) + " busy processes this benchmark started");
+    state.SetLabel("machine loaded by " + std::to_string(busy_processes) +
+                   " busy processes this benchmark started");
 }
 BENCHMARK(BM_LoadedJungle_AutoScale)->Unit(benchmark::kMillisecond)->Iterations(600);
 
@@ -296,8 +299,8 @@ void BM_ResidentMemoryOverFloor(benchmark::State& state) {
     ChildRun game, floor;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
-        game = run_child({OFFROAD_BIN, "--render", "--scene", "junglemode", "--seconds", "5", "--data-dir",
-                          data.string()});
+        game = run_child(
+            {OFFROAD_BIN, "--render", "--scene", "junglemode", "--seconds", "5", "--data-dir", data.string()});
         floor = run_child({RENDER_FLOOR_BIN, "300"});
     }
     std::filesystem::remove_all(data);
@@ -337,7 +340,8 @@ void BM_RealFrame_MissionSceneAtNight(benchmark::State& state) {
     ahead.y = 0.0f;
     ahead = glm::normalize(ahead);
     const glm::vec3 side = glm::cross(glm::vec3(0, 1, 0), ahead);
-    auto add_light = [&](engine::LightType type, glm::vec3 position, float range, float intensity) -> engine::Light& {
+    auto add_light = [&](engine::LightType type, glm::vec3 position, float range,
+                         float intensity) -> engine::Light& {
         engine::GameObject& o = world.create_object("NightLight");
         o.transform().set_position(position);
         engine::Light& l = o.add_component<engine::Light>();
@@ -348,12 +352,12 @@ void BM_RealFrame_MissionSceneAtNight(benchmark::State& state) {
         return l;
     };
     for (int k = 0; k < 8; ++k)
-        add_light(engine::LightType::point, at + ahead * (4.0f + 4.0f * (k / 2)) + side * (k % 2 ? 5.0f : -5.0f) +
-                                                 glm::vec3(0, 3, 0),
-                  9.0f, 1.5f);
+        add_light(engine::LightType::point,
+                  at + ahead * (4.0f + 4.0f * (k / 2)) + side * (k % 2 ? 5.0f : -5.0f) + glm::vec3(0, 3, 0), 9.0f,
+                  1.5f);
     for (int k = 0; k < 3; ++k) {
-        engine::Light& l = add_light(engine::LightType::spot, at + ahead * (2.0f + 6.0f * k) + glm::vec3(0, 1, 0),
-                                     25.0f, 3.0f);
+        engine::Light& l =
+            add_light(engine::LightType::spot, at + ahead * (2.0f + 6.0f * k) + glm::vec3(0, 1, 0), 25.0f, 3.0f);
         l.spot_angle = 50.0f;
         l.transform().look_at(l.transform().position() + ahead * 8.0f - glm::vec3(0, 1, 0));
     }
@@ -372,11 +376,9 @@ void menu_frames(benchmark::State& state, const char* scene) {
         state.SkipWithError("Splash does not load");
         return;
     }
-    for (int k = 0; k < 11 * 60; ++k)
-        rig.frame();
+    for (int k = 0; k < 11 * 60; ++k) rig.frame();
     if (std::string(scene) != world.scenes().active_scene_name()) world.scenes().load(scene);
-    for (int k = 0; k < 30; ++k)
-        rig.frame();
+    for (int k = 0; k < 30; ++k) rig.frame();
     if (world.scenes().active_scene_name() != scene) {
         state.SkipWithError("the screen was not reached");
         return;
@@ -436,8 +438,7 @@ void BM_RealFrame_CrowdedField(benchmark::State& state) {
             o.transform().set_position({(x - side / 2) * 2.5f, 0.5f, (z - side / 2) * 2.5f});
             auto& mr = o.add_component<engine::MeshRenderer>();
             mr.mesh = engine::Ref<engine::Mesh>(assets.find<engine::Mesh>(meshes[(x + z) % 4]));
-            mr.material =
-                engine::Ref<engine::Material>(assets.find<engine::Material>(materials[(x * 7 + z) % 6]));
+            mr.material = engine::Ref<engine::Material>(assets.find<engine::Material>(materials[(x * 7 + z) % 6]));
         }
     measure(state, rig, 10);
 }

@@ -23,9 +23,8 @@ constexpr int segments_per_section = 9;
 constexpr int props_per_segment = 10;
 
 json transform_at(int a, int b, int c) {
-    return {{"position", {a * 10.0, b * 0.5, c * 2.0}},
-            {"rotation", {0.0, a * 15.0 + b, 0.0}},
-            {"scale", {1, 1, 1}}};
+    return {
+        {"position", {a * 10.0, b * 0.5, c * 2.0}}, {"rotation", {0.0, a * 15.0 + b, 0.0}}, {"scale", {1, 1, 1}}};
 }
 
 std::string segment_path(int section, int segment) {
@@ -38,12 +37,11 @@ std::string segment_path(int section, int segment) {
 std::string make_scene_text() {
     json objects = json::array();
     for (int s = 0; s < sections; ++s) {
-        json section = {
-            {"name", "Section" + std::to_string(s)},
-            {"tag", "Level"},
-            {"transform", transform_at(s, 0, 0)},
-            {"components", {{{"type", "Light"}, {"fields", {{"type", "point"}, {"range", 25.0}}}}}},
-            {"children", json::array()}};
+        json section = {{"name", "Section" + std::to_string(s)},
+                        {"tag", "Level"},
+                        {"transform", transform_at(s, 0, 0)},
+                        {"components", {{{"type", "Light"}, {"fields", {{"type", "point"}, {"range", 25.0}}}}}},
+                        {"children", json::array()}};
         for (int g = 0; g < segments_per_section; ++g) {
             const std::string path = segment_path(s, g);
             json props = json::array();
@@ -65,13 +63,12 @@ std::string make_scene_text() {
             const int next = (s * segments_per_section + g + 1) % (sections * segments_per_section);
             const int prev = (s * segments_per_section + g + sections * segments_per_section - 1) %
                              (sections * segments_per_section);
-            json wiring = {
-                {"forward", segment_path(next / segments_per_section, next % segments_per_section)},
-                {"backward", segment_path(prev / segments_per_section, prev % segments_per_section)},
-                {"gauge", path + "/Prop3"},
-                {"times", {90, 95, 100, 105}},
-                {"stops", stops},
-                {"paint", "Red"}};
+            json wiring = {{"forward", segment_path(next / segments_per_section, next % segments_per_section)},
+                           {"backward", segment_path(prev / segments_per_section, prev % segments_per_section)},
+                           {"gauge", path + "/Prop3"},
+                           {"times", {90, 95, 100, 105}},
+                           {"stops", stops},
+                           {"paint", "Red"}};
             section["children"].push_back({{"name", "Segment" + std::to_string(g)},
                                            {"transform", transform_at(s, g, 0)},
                                            {"components", {{{"type", "Wiring"}, {"fields", wiring}}}},
@@ -96,8 +93,7 @@ struct BenchWorld {
 
 void count_objects(const engine::GameObject& o, int& n) {
     ++n;
-    for (const auto& c : o.children())
-        count_objects(*c, n);
+    for (const auto& c : o.children()) count_objects(*c, n);
 }
 
 void check_loaded(benchmark::State& state, const std::unique_ptr<engine::Scene>& scene,
@@ -107,8 +103,7 @@ void check_loaded(benchmark::State& state, const std::unique_ptr<engine::Scene>&
         return;
     }
     int n = 0;
-    for (const auto& root : scene->roots)
-        count_objects(*root, n);
+    for (const auto& root : scene->roots) count_objects(*root, n);
     state.counters["objects"] = n;
 }
 

@@ -111,11 +111,9 @@ int main(int argc, char** argv) {
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         SDL_GL_SwapWindow(window);
     };
-    for (int k = 0; k < 30; ++k)
-        frame();
+    for (int k = 0; k < 30; ++k) frame();
     const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < frames; ++k)
-        frame();
+    for (int k = 0; k < frames; ++k) frame();
     glFinish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -21,7 +21,7 @@ namespace ads {
 /// advertising state: 26 banner placements, five interstitial slots, a rewarded interstitial, a
 /// rewarded ad and an app-open ad. SDK answers reach it on the main thread only.
 class AdsManager : public engine::Component {
-public:
+  public:
     /// The live ad service; empty until the first one starts. Screens reach through it unchecked:
     /// a scene run without the start-up scene has none, and the empty reference then throws, so
     /// the callback guard logs which component lacked the service and the frame goes on.
@@ -184,14 +184,14 @@ public:
 #define OFFROAD_SHOWING_ENTRY(P, ...) engine::field("bannerView" #P "Showing", &AdsManager::bannerView##P##Showing),
 #define OFFROAD_SLOT_ENTRY(k, delay) engine::field("interstitialAd" #k, &AdsManager::interstitialAd##k),
             OFFROAD_BANNER_PLACEMENTS(OFFROAD_VIEW_ENTRY, OFFROAD_VIEW_ENTRY)
-            OFFROAD_BANNER_PLACEMENTS(OFFROAD_LOADED_ENTRY, OFFROAD_LOADED_ENTRY)
-            OFFROAD_BANNER_PLACEMENTS(OFFROAD_SHOWING_ENTRY, OFFROAD_SHOWING_ENTRY)
-            OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_ENTRY)
+                OFFROAD_BANNER_PLACEMENTS(OFFROAD_LOADED_ENTRY, OFFROAD_LOADED_ENTRY)
+                    OFFROAD_BANNER_PLACEMENTS(OFFROAD_SHOWING_ENTRY, OFFROAD_SHOWING_ENTRY)
+                        OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_ENTRY)
 #undef OFFROAD_VIEW_ENTRY
 #undef OFFROAD_LOADED_ENTRY
 #undef OFFROAD_SHOWING_ENTRY
 #undef OFFROAD_SLOT_ENTRY
-            engine::field("rewardedInterstitialAD", &AdsManager::rewardedInterstitialAD),
+                            engine::field("rewardedInterstitialAD", &AdsManager::rewardedInterstitialAD),
             engine::field("videoAD", &AdsManager::videoAD),
             engine::field("thisAppOpenAd", &AdsManager::thisAppOpenAd),
             engine::field("screenOrientation", &AdsManager::screenOrientation),
@@ -219,8 +219,8 @@ public:
 #define OFFROAD_SLOT_SHOW_ENTRY(k, delay) engine::method("showAdmobInter" #k, &AdsManager::showAdmobInter##k),
             OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_SHOW_ENTRY)
 #undef OFFROAD_SLOT_SHOW_ENTRY
-            engine::method("checkIfAdmobRewardedInterstitialIsLoaded",
-                           &AdsManager::checkIfAdmobRewardedInterstitialIsLoaded),
+                engine::method("checkIfAdmobRewardedInterstitialIsLoaded",
+                               &AdsManager::checkIfAdmobRewardedInterstitialIsLoaded),
             engine::method("ShowAdmobRewardedInterstitial", &AdsManager::ShowAdmobRewardedInterstitial),
             engine::method("ShowAdmobRewardedVideoAd", &AdsManager::ShowAdmobRewardedVideoAd),
             engine::method("CheckIfAdmobRewardedVideoIsReady", &AdsManager::CheckIfAdmobRewardedVideoIsReady),
@@ -233,10 +233,10 @@ public:
 #define OFFROAD_SHOW_ENTRY(P, size, position, rank, show) engine::method(#show, &AdsManager::show),
 #define OFFROAD_HIDE_ENTRY(position, hide) engine::method(#hide, &AdsManager::hide),
             OFFROAD_BANNER_PLACEMENTS(OFFROAD_SHOW_ENTRY, OFFROAD_LIST_SKIP)
-            OFFROAD_BANNER_HIDE_GROUPS(OFFROAD_HIDE_ENTRY)
+                OFFROAD_BANNER_HIDE_GROUPS(OFFROAD_HIDE_ENTRY)
 #undef OFFROAD_SHOW_ENTRY
 #undef OFFROAD_HIDE_ENTRY
-            engine::method("hideAllAdmobBanners", &AdsManager::hideAllAdmobBanners),
+                    engine::method("hideAllAdmobBanners", &AdsManager::hideAllAdmobBanners),
             engine::method("HideBannersForAppOpenAd", &AdsManager::HideBannersForAppOpenAd),
             engine::method("ShowBannersForAppOpenAd", &AdsManager::ShowBannersForAppOpenAd),
             engine::method("checkForAdIds", &AdsManager::checkForAdIds),
@@ -247,10 +247,10 @@ public:
 #define OFFROAD_SLOT_LOAD_WITH_ENTRY(k, delay)                                                                     \
     engine::method("loadInterstitialAdCustom" #k, &AdsManager::loadInterstitialAdCustom##k),
             OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_LOAD_ENTRY)
-            OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_LOAD_WITH_ENTRY)
+                OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_LOAD_WITH_ENTRY)
 #undef OFFROAD_SLOT_LOAD_ENTRY
 #undef OFFROAD_SLOT_LOAD_WITH_ENTRY
-            engine::method("loadAdmobRewardedInterstitial", &AdsManager::loadAdmobRewardedInterstitial),
+                    engine::method("loadAdmobRewardedInterstitial", &AdsManager::loadAdmobRewardedInterstitial),
             engine::method("LoadVideoAD", &AdsManager::LoadVideoAD),
             engine::method("DelayInAppOpen", &AdsManager::DelayInAppOpen),
         };
@@ -272,7 +272,7 @@ public:
     /// The placements in field order.
     static const std::array<Placement, banner_placement_count>& placements();
 
-private:
+  private:
     /// The low-memory gate is closed: no load, no show, every readiness check false.
     bool gate_closed() const;
     /// The run's advertising SDK.
@@ -296,8 +296,9 @@ private:
     /// The banner unit id for the next request (rotates bannerInc).
     std::string next_banner_id();
     /// Creates, requests and wires a view with that request.
-    std::shared_ptr<platform::BannerView> request_banner(std::shared_ptr<platform::BannerView> view, platform::AdSize size,
-                                                         platform::AdPosition position, const platform::AdRequest& request);
+    std::shared_ptr<platform::BannerView> request_banner(std::shared_ptr<platform::BannerView> view,
+                                                         platform::AdSize size, platform::AdPosition position,
+                                                         const platform::AdRequest& request);
     /// The completion of a rewarded format's load: the fresh ad takes `slot` (an older one there
     /// is destroyed) and gets its handlers.
     template <class Ad>

@@ -46,7 +46,8 @@ std::string AdsManager::next_banner_id() {
 }
 
 std::shared_ptr<platform::BannerView> AdsManager::request_banner(std::shared_ptr<platform::BannerView> view,
-                                                                 platform::AdSize size, platform::AdPosition position,
+                                                                 platform::AdSize size,
+                                                                 platform::AdPosition position,
                                                                  const platform::AdRequest& request) {
     if (gate_closed()) return nullptr;
     if (view) view->destroy();
@@ -58,16 +59,18 @@ std::shared_ptr<platform::BannerView> AdsManager::request_banner(std::shared_ptr
 }
 
 std::shared_ptr<platform::BannerView> AdsManager::showAdmobBanner(std::shared_ptr<platform::BannerView> view,
-                                                                  platform::AdSize size, platform::AdPosition position) {
+                                                                  platform::AdSize size,
+                                                                  platform::AdPosition position) {
     return request_banner(std::move(view), size, position, CreateAdRequest());
 }
 
-std::shared_ptr<platform::BannerView> AdsManager::ShowAdmobBannerCollapsible(std::shared_ptr<platform::BannerView> view,
-                                                                             platform::AdSize size,
-                                                                             platform::AdPosition position) {
+std::shared_ptr<platform::BannerView> AdsManager::ShowAdmobBannerCollapsible(
+    std::shared_ptr<platform::BannerView> view, platform::AdSize size, platform::AdPosition position) {
     platform::AdRequest request = CreateAdRequest();
-    if (position == platform::AdPosition::Top) request.extras["collapsible"] = "top";
-    else if (position == platform::AdPosition::Bottom) request.extras["collapsible"] = "bottom";
+    if (position == platform::AdPosition::Top)
+        request.extras["collapsible"] = "top";
+    else if (position == platform::AdPosition::Bottom)
+        request.extras["collapsible"] = "bottom";
     return request_banner(std::move(view), size, position, request);
 }
 

@@ -42,26 +42,30 @@ void AdsManager::load_slot(int k) {
         ad.reset();
     }
     std::string id;
-    if (ShowTestAds) id = platform::test_ad_units::interstitial;
-    else if (admobInterstitialIds.size() > k) id = admobInterstitialIds[k];
-    else return;
+    if (ShowTestAds)
+        id = platform::test_ad_units::interstitial;
+    else if (admobInterstitialIds.size() > k)
+        id = admobInterstitialIds[k];
+    else
+        return;
     load_slot_with(k, id);
 }
 
 void AdsManager::load_slot_with(int k, const std::string& id) {
     engine::Ref<AdsManager> self(this);
-    sdk().load_interstitial(id, CreateAdRequest(),
-                            [self, k](std::shared_ptr<platform::InterstitialAd> ad, std::optional<platform::AdError> error) {
-                                AdsManager* m = self.get();
-                                // A failed load leaves the slot empty until its next scheduled load.
-                                if (!m || error || !ad) return;
-                                std::shared_ptr<platform::InterstitialAd>& held = m->interstitial_slot(k);
-                                // Two loads of one slot can overlap; the one that lands last is kept and the
-                                // other released, so no ad outlives its slot.
-                                if (held && held != ad) held->destroy();
-                                held = ad;
-                                m->register_slot_events(k, ad);
-                            });
+    sdk().load_interstitial(
+        id, CreateAdRequest(),
+        [self, k](std::shared_ptr<platform::InterstitialAd> ad, std::optional<platform::AdError> error) {
+            AdsManager* m = self.get();
+            // A failed load leaves the slot empty until its next scheduled load.
+            if (!m || error || !ad) return;
+            std::shared_ptr<platform::InterstitialAd>& held = m->interstitial_slot(k);
+            // Two loads of one slot can overlap; the one that lands last is kept and the
+            // other released, so no ad outlives its slot.
+            if (held && held != ad) held->destroy();
+            held = ad;
+            m->register_slot_events(k, ad);
+        });
 }
 
 void AdsManager::register_slot_events(int k, const std::shared_ptr<platform::InterstitialAd>& ad) {
@@ -105,7 +109,7 @@ bool AdsManager::show_slot(int k) {
     bool AdsManager::showAdmobInter##k() { return show_slot(k); }                                                  \
     void AdsManager::loadAdMobInterstital##k() { load_slot(k); }                                                   \
     void AdsManager::loadInterstitialAdCustom##k(const std::string& id) { load_slot_with(k, id); }                 \
-    void AdsManager::RegisterInterEvents##k(const std::shared_ptr<platform::InterstitialAd>& ad) {                \
+    void AdsManager::RegisterInterEvents##k(const std::shared_ptr<platform::InterstitialAd>& ad) {                 \
         register_slot_events(k, ad);                                                                               \
     }
 OFFROAD_INTERSTITIAL_SLOTS(OFFROAD_SLOT_OPERATIONS)

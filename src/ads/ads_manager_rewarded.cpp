@@ -6,7 +6,8 @@
 namespace ads {
 
 template <class Ad>
-auto AdsManager::keep_loaded(std::shared_ptr<Ad> AdsManager::*slot, void (AdsManager::*wire)(const std::shared_ptr<Ad>&)) {
+auto AdsManager::keep_loaded(std::shared_ptr<Ad> AdsManager::*slot,
+                             void (AdsManager::*wire)(const std::shared_ptr<Ad>&)) {
     engine::Ref<AdsManager> self(this);
     return [self, slot, wire](std::shared_ptr<Ad> ad, std::optional<platform::AdError> error) {
         AdsManager* m = self.get();
@@ -37,7 +38,8 @@ void AdsManager::loadAdmobRewardedInterstitial() {
         rewardedInterstitialAD->destroy();
         rewardedInterstitialAD.reset();
     }
-    const std::string id = ShowTestAds ? platform::test_ad_units::rewarded_interstitial : admobRewardedInterstitialID;
+    const std::string id =
+        ShowTestAds ? platform::test_ad_units::rewarded_interstitial : admobRewardedInterstitialID;
     sdk().load_rewarded_interstitial(
         id, CreateAdRequest(),
         keep_loaded(&AdsManager::rewardedInterstitialAD, &AdsManager::RegisterRewardedInterEventHandlers));

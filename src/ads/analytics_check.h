@@ -7,7 +7,7 @@
 namespace engine {
 /// Declared elsewhere; only named here.
 class World;
-}
+} // namespace engine
 
 namespace ads {
 

@@ -5,7 +5,7 @@ namespace ads {
 
 /// On the settings panel: swaps the top-right banner for the panel's two banners, and back on close.
 class SettingfailAd : public engine::Component {
-public:
+  public:
     /// The panel opened.
     void on_enable() override;
     /// The panel closed (or its scene unloaded).

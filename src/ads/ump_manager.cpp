@@ -17,8 +17,10 @@ void UmpManager::FuncStart() {
     platform::consent_service(world()).request_consent_info_update(
         parameters, [self, run](std::optional<platform::FormError> error) {
             // The start-up scene may be gone by the time a slow answer comes; the step still finishes.
-            if (UmpManager* ump = self.get()) ump->OnConsentInfoUpdated(std::move(error));
-            else continue_after_update(*run, std::move(error));
+            if (UmpManager* ump = self.get())
+                ump->OnConsentInfoUpdated(std::move(error));
+            else
+                continue_after_update(*run, std::move(error));
         });
 }
 

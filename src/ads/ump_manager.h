@@ -10,7 +10,7 @@
 namespace engine {
 /// Declared elsewhere; only named here.
 class World;
-}
+} // namespace engine
 
 namespace ads {
 
@@ -20,7 +20,7 @@ class ConsentForm {};
 /// The consent step of the start-up scene: asks the consent service, shows its form when one is
 /// required, and starts the ad service once ads may be requested.
 class UmpManager : public engine::Component {
-public:
+  public:
     /// Never used.
     std::shared_ptr<ConsentForm> _consentForm;
 

@@ -70,9 +70,8 @@ bool open_window(const Options& options, const std::filesystem::path& data_dir,
         runtime = std::make_unique<SdlRuntime>(options, data_dir, resolve_content_dir(options));
         return true;
     } catch (const std::exception& e) {
-        std::cerr
-            << "offroad: " << e.what() << "\n"
-            << "offroad: run with --headless, or set SDL_VIDEODRIVER=offscreen to draw with no display\n";
+        std::cerr << "offroad: " << e.what() << "\n"
+                  << "offroad: run with --headless, or set SDL_VIDEODRIVER=offscreen to draw with no display\n";
         return false;
     }
 }
@@ -116,19 +115,18 @@ int pick_first_scene(engine::World& world, const Options& options, std::string& 
 
 /// Loads the script's text into a runner with the game's commands; returns 0, or the exit code
 /// to stop with when the script is malformed.
-int load_script(engine::World& world, const Options& options, const std::string& script_text,
-                SdlRuntime* runtime, std::unique_ptr<engine::ScriptRunner>& script) {
+int load_script(engine::World& world, const Options& options, const std::string& script_text, SdlRuntime* runtime,
+                std::unique_ptr<engine::ScriptRunner>& script) {
     script = std::make_unique<engine::ScriptRunner>(world, std::cout, std::cerr);
     vehicle::add_script_commands(*script);
     if (runtime) {
         runtime->add_script_commands(*script);
     } else {
-        script->add_command(
-            "screenshot",
-            [](const engine::ScriptLine& line, const engine::Registry&) -> engine::ScriptAction {
-                throw engine::ScriptSyntaxError(
-                    line.number, "screenshot needs frames drawn: run with --render or a window");
-            });
+        script->add_command("screenshot",
+                            [](const engine::ScriptLine& line, const engine::Registry&) -> engine::ScriptAction {
+                                throw engine::ScriptSyntaxError(
+                                    line.number, "screenshot needs frames drawn: run with --render or a window");
+                            });
     }
     try {
         script->load(script_text);

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "backends/bullet/bullet_physics.h"
 #include "ads/ads_types.h"
 #include "backends/adnet/adnet_install.h"
 #include "backends/analytics/analytics_install.h"
+#include "backends/bullet/bullet_physics.h"
 #include "backends/null/null_app_backend.h"
 #include "backends/null/null_services.h"
 #include "backends/os/os_app_backend.h"

@@ -14,7 +14,8 @@ namespace {
 double positive_number(const std::string& option, const std::string& text, bool allow_zero) {
     double v = 0;
     if (!engine::parse_finite_number(text, v) || v < 0 || (!allow_zero && v == 0))
-        throw UsageError(option + " expects a " + (allow_zero ? "non-negative" : "positive") + " number, not '" + text + "'");
+        throw UsageError(option + " expects a " + (allow_zero ? "non-negative" : "positive") + " number, not '" +
+                         text + "'");
     return v;
 }
 
@@ -74,7 +75,8 @@ const std::map<std::string, Setter>& valued_options() {
                  throw UsageError("--render-scale is a share of the resolution from 0.5 to 1, not '" + v + "'");
              o.render_scale = scale;
          }},
-        {"--ad-latency", [](Options& o, const std::string& v) { o.ad_latency = positive_number("--ad-latency", v, true); }},
+        {"--ad-latency",
+         [](Options& o, const std::string& v) { o.ad_latency = positive_number("--ad-latency", v, true); }},
         {"--consent-required",
          [](Options& o, const std::string& v) {
              if (v != "yes" && v != "no") throw UsageError("--consent-required is yes or no, not '" + v + "'");
@@ -116,17 +118,28 @@ Options parse_options(int argc, char** argv) {
             continue;
         }
         if (has_inline) throw UsageError("unknown option '" + arg + "'");
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--render") o.render = o.headless = true;
-        else if (arg == "--fullscreen") o.fullscreen = true;
-        else if (arg == "--no-vsync") o.vsync = false;
-        else if (arg == "--ad-fail-show") o.ad_fail_show = true;
-        else if (arg == "--check-content") set_mode(Options::Mode::check_content, arg);
-        else if (arg == "--help" || arg == "-h") set_mode(Options::Mode::help, arg);
-        else if (arg == "--version") set_mode(Options::Mode::version, arg);
-        else if (arg == "prefs") set_mode(Options::Mode::prefs, arg);
-        else if (arg.rfind("-", 0) == 0) throw UsageError("unknown option '" + arg + "'");
-        else throw UsageError("unexpected word '" + arg + "'");
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--render")
+            o.render = o.headless = true;
+        else if (arg == "--fullscreen")
+            o.fullscreen = true;
+        else if (arg == "--no-vsync")
+            o.vsync = false;
+        else if (arg == "--ad-fail-show")
+            o.ad_fail_show = true;
+        else if (arg == "--check-content")
+            set_mode(Options::Mode::check_content, arg);
+        else if (arg == "--help" || arg == "-h")
+            set_mode(Options::Mode::help, arg);
+        else if (arg == "--version")
+            set_mode(Options::Mode::version, arg);
+        else if (arg == "prefs")
+            set_mode(Options::Mode::prefs, arg);
+        else if (arg.rfind("-", 0) == 0)
+            throw UsageError("unknown option '" + arg + "'");
+        else
+            throw UsageError("unexpected word '" + arg + "'");
     }
     return o;
 }

@@ -8,7 +8,7 @@ namespace offroad {
 
 /// A command line the game cannot run; printed with the usage and exit code 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     explicit UsageError(const std::string& what) : std::runtime_error(what) {}
 };
 

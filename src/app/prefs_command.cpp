@@ -35,8 +35,7 @@ int usage(std::ostream& err, const std::string& why) {
 }
 
 /// Reads a `set` command's VALUE as the KIND it names; returns 0, or the usage error's code.
-int read_value(const std::string& kind, const std::string& text, std::ostream& err,
-               engine::PrefValue& to_set) {
+int read_value(const std::string& kind, const std::string& text, std::ostream& err, engine::PrefValue& to_set) {
     const char* end = text.data() + text.size();
     if (kind == "int") {
         int32_t v = 0;
@@ -78,8 +77,8 @@ int check_words(const std::vector<std::string>& args, std::ostream& err, engine:
 int set_key(engine::Prefs& prefs, const std::string& key, const engine::PrefValue& value, std::ostream& err) {
     // The game reads each key as one kind; a key stored as the other would read back as 0.
     if (auto stored = prefs.find(key); stored && stored->kind != value.kind)
-        return usage(err, "'" + key + "' is stored as " + kind_name(stored->kind) + ", not " +
-                              kind_name(value.kind));
+        return usage(err,
+                     "'" + key + "' is stored as " + kind_name(stored->kind) + ", not " + kind_name(value.kind));
     if (value.kind == engine::PrefValue::Kind::Int)
         prefs.set_int(key, value.i);
     else

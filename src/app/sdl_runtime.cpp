@@ -16,7 +16,8 @@ namespace offroad {
 
 SdlRuntime::SdlRuntime(const Options& options, const std::filesystem::path& data_dir,
                        const std::filesystem::path& content_dir)
-    : windowed_(!options.headless), render_scale_(options.render_scale), screenshot_dir_(data_dir / "screenshots"), content_dir_(content_dir) {
+    : windowed_(!options.headless), render_scale_(options.render_scale), screenshot_dir_(data_dir / "screenshots"),
+      content_dir_(content_dir) {
     sdl_gl::WindowSettings settings;
     settings.width = options.window_width;
     settings.height = options.window_height;

@@ -11,7 +11,7 @@ namespace level {
 
 /// A roadside crowd that appears when the player arrives.
 class audiancecreater : public engine::Component {
-public:
+  public:
     /// The crowd, inactive until the player arrives.
     engine::List<engine::Ref<engine::GameObject>> people;
 

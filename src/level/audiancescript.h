@@ -10,7 +10,7 @@ namespace level {
 
 /// Holds a stand's crowd members; it only notes in the device log that the player came by.
 class audiancescript : public engine::Component {
-public:
+  public:
     /// Crowd members of the stand; nothing moves them yet.
     engine::Ref<engine::GameObject> p1, p2, p3;
 

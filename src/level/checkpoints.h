@@ -10,7 +10,7 @@ namespace level {
 
 /// One checkpoint of a route: taken when the player drives into it.
 class checkpoints : public engine::Component {
-public:
+  public:
     /// Played when the checkpoint is taken.
     engine::Ref<engine::AudioSource> coinsound;
 

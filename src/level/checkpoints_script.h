@@ -11,7 +11,7 @@ namespace level {
 
 /// The checkpoint sequencer of a route: offers its checkpoints one at a time, in list order.
 class CheckpointsScript : public engine::Component {
-public:
+  public:
     /// The route's checkpoints, each inactive until offered.
     engine::List<engine::Ref<engine::GameObject>> allcheckpoints;
     /// Index of the checkpoint offered now.

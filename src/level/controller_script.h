@@ -7,7 +7,7 @@ namespace level {
 
 /// The jungle mission controller (scene "junglemode").
 class Controller_Script final : public MissionController<progress::ModeNumber::jungle> {
-public:
+  public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {
         using C = Controller_Script;

@@ -7,7 +7,7 @@ namespace level {
 
 /// The desert mission controller (scene "DesertScene").
 class DesertMode_Script final : public MissionController<progress::ModeNumber::desert> {
-public:
+  public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {
         using C = DesertMode_Script;

@@ -10,7 +10,7 @@ namespace level {
 
 /// A falling-stone trap: the player driving into its trigger lets the stone go.
 class dropstone : public engine::Component {
-public:
+  public:
     /// The stone; its rigid body is held kinematic by the scene until released.
     engine::Ref<engine::GameObject> stone;
 

@@ -22,7 +22,7 @@ std::string free_drive_clock_text(int time);
 /// checkpoints feed, shows the pause, settings and fail panels and answers the scene's buttons.
 /// It also tells the vehicle package's camera which vehicle the player drives.
 class FreeMode : public engine::Component, public platform::PlayerVehicleSource {
-public:
+  public:
     /// One vehicle per shop item, all inactive in the scene; indexed by "vehicle".
     engine::List<engine::Ref<engine::GameObject>> player;
     /// Settings panel; open, it holds the time scale at 0.
@@ -102,16 +102,11 @@ public:
         using C = FreeMode;
         using engine::method;
         return std::tuple{
-            method("Pause", &C::Pause),
-            method("Resume", &C::Resume),
-            method("Setting", &C::Setting),
-            method("BckFromSettings", &C::BckFromSettings),
-            method("steering", &C::steering),
-            method("leftright", &C::leftright),
-            method("Reply", &C::Reply),
-            method("More", &C::More),
-            method("Home", &C::Home),
-            method("TimerDisplay", &C::TimerDisplay),
+            method("Pause", &C::Pause),         method("Resume", &C::Resume),
+            method("Setting", &C::Setting),     method("BckFromSettings", &C::BckFromSettings),
+            method("steering", &C::steering),   method("leftright", &C::leftright),
+            method("Reply", &C::Reply),         method("More", &C::More),
+            method("Home", &C::Home),           method("TimerDisplay", &C::TimerDisplay),
             method("ShowPanel", &C::ShowPanel),
         };
     }

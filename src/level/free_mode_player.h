@@ -12,7 +12,7 @@ namespace level {
 /// On each free-drive vehicle: a checkpoint driven through adds ten seconds to the clock and
 /// hides until another checkpoint is taken, so the same one cannot pay twice in a row.
 class FreeModePlayer : public engine::Component {
-public:
+  public:
     /// The scene's controller, whose clock the checkpoints feed.
     engine::Ref<FreeMode> game;
     /// The checkpoint passed last; before the first pass, the object the scene names.
@@ -23,8 +23,7 @@ public:
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{engine::field("game", &FreeModePlayer::game),
-                          engine::field("old", &FreeModePlayer::old)};
+        return std::tuple{engine::field("game", &FreeModePlayer::game), engine::field("old", &FreeModePlayer::old)};
     }
 };
 

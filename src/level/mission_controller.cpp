@@ -44,7 +44,8 @@ template <progress::ModeNumber N> void MissionController<N>::start() {
     world().time().set_time_scale(1);
     if constexpr (mode.switches_control_type) {
         auto* controls = Canvaobject->template get_component<platform::DrivingControls>();
-        if (!controls) throw engine::EngineError("'" + Canvaobject->path() + "' carries no on-screen driving controls");
+        if (!controls)
+            throw engine::EngineError("'" + Canvaobject->path() + "' carries no on-screen driving controls");
         controls->set_control_type(prefs.get_int(keys::control_type));
     }
     if constexpr (mode.has_timerstop) Timerstop = true;
@@ -96,9 +97,16 @@ template <progress::ModeNumber N> void MissionController<N>::show_level_objects(
 template <progress::ModeNumber N> void MissionController<N>::dress_bodies() {
     int k = 0;
     switch (level()) {
-    case 0: case 3: case 6: case 9: k = 0; break;
-    case 1: case 4: case 7: k = 1; break;
-    case 2: case 5: case 8: k = 2; break;
+    case 0:
+    case 3:
+    case 6:
+    case 9: k = 0; break;
+    case 1:
+    case 4:
+    case 7: k = 1; break;
+    case 2:
+    case 5:
+    case 8: k = 2; break;
     default: return;
     }
     playerbody[0]->template require_component<engine::MeshRenderer>().set_material(player1[k]);

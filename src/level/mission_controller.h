@@ -25,7 +25,7 @@ std::string countdown_text(int remaining);
 /// the level's buttons. Controller_Script, ModeTwo_Scripts, DesertMode_Script and
 /// MountainMode_Script are this over their mode's row; each lists its own fields for scene data.
 template <progress::ModeNumber N> class MissionController : public engine::Component {
-public:
+  public:
     /// The mode's row of the mode table.
     static constexpr const progress::MissionMode& mode = progress::mission_mode(N);
 
@@ -182,7 +182,7 @@ public:
             return common;
     }
 
-private:
+  private:
     /// The mode's current level, read afresh each time.
     int level() const;
     /// The mode's highest unlocked level.

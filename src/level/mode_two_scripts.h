@@ -7,7 +7,7 @@ namespace level {
 
 /// The snow mission controller (scene "SnowMode").
 class ModeTwo_Scripts final : public MissionController<progress::ModeNumber::snow> {
-public:
+  public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {
         using C = ModeTwo_Scripts;

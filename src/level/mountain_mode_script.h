@@ -7,7 +7,7 @@ namespace level {
 
 /// The mountain mission controller (scene "MountainScene").
 class MountainMode_Script final : public MissionController<progress::ModeNumber::mountain> {
-public:
+  public:
     /// Scene fields, in the order the scene editor lists them.
     static constexpr auto fields() {
         using C = MountainMode_Script;

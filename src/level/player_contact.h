@@ -15,7 +15,7 @@ namespace level {
 /// playerscritp, Playermode2script, DesertPlayer_Script and MountainPlayer_Script are this over
 /// their mode.
 template <progress::ModeNumber N> class PlayerContact : public engine::Component {
-public:
+  public:
     /// Fireworks at the goal.
     engine::Ref<engine::AudioSource> fireworkssound;
     /// Applause at the goal.
@@ -39,7 +39,7 @@ public:
     /// Routines started by name.
     static constexpr auto methods() { return std::tuple{engine::method("AudioStop", &PlayerContact::AudioStop)}; }
 
-private:
+  private:
     /// Arms the mode's failure.
     void touched_water();
 };

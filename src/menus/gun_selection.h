@@ -10,10 +10,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
-#include "progress/scene_names.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
@@ -25,7 +25,7 @@ std::string loading_percent_text(float progress);
 /// sells locked vehicles for cash and, on "next", stores the shown one as the vehicle to drive.
 /// The fields and the ownership keys call the vehicles guns.
 class Gun_Selection : public engine::Component {
-public:
+  public:
     /// The vehicles, one shown at a time; the index is what "vehicle" stores.
     engine::List<engine::Ref<engine::GameObject>> guns;
     /// Price of each vehicle in cash, indexed as guns.
@@ -139,7 +139,7 @@ public:
         return std::array{progress::scenes::episode_selection, progress::scenes::mode_selection};
     }
 
-private:
+  private:
     /// True when the vehicle at `index` may be driven: the first always, the others once bought.
     bool owned(int index) const;
     /// Shows only the vehicle at gun_index, with its price and ownership display.

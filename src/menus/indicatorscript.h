@@ -11,7 +11,7 @@ namespace menus {
 
 /// Blinks the indicator of a loading panel, half a second on and half a second off.
 class indicatorscript : public engine::Component {
-public:
+  public:
     /// The blinking element; not this component's own object, which must stay active to blink it.
     engine::Ref<engine::GameObject> indicator;
 

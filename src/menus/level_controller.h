@@ -17,7 +17,7 @@ namespace menus {
 /// Level selection: shows the level panel of the stored mode, and on a level button writes that
 /// mode's level key, stops the menu music and loads the mode's mission scene 2 s later.
 class level_Controller : public engine::Component {
-public:
+  public:
     /// Level panel of mode 1 (jungle).
     engine::Ref<engine::GameObject> mode1pannel;
     /// Level panel of mode 2 (snow).
@@ -91,7 +91,7 @@ public:
         return out;
     }
 
-private:
+  private:
     /// The click, the mode's level key written, its routine started and the overlay shown.
     void choose_level(progress::ModeNumber mode, int level);
     /// The body of the four routines: 2 s, the music off, the mode's mission scene.

@@ -13,7 +13,7 @@ namespace menus {
 /// On one mode's level panel: every frame, opens the level buttons up to the mode's highest
 /// unlocked level (lock image hidden, button interactable).
 class levellocker : public engine::Component {
-public:
+  public:
     /// The panel's level buttons in level order; each carries a Button, and its first child is
     /// its lock image.
     engine::List<engine::Ref<engine::GameObject>> All_levelbtns;

@@ -9,16 +9,16 @@
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
 #include "engine/reflect/type_info.h"
-#include "progress/scene_names.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
+#include "progress/scene_names.h"
 
 namespace menus {
 
 /// The main menu ("MainMenu"): seeds the volume, control type and cash defaults, owns the volume
 /// slider, the settings and exit panels and the links out, and leaves for the shop or the missions.
 class Main_Controller : public engine::Component {
-public:
+  public:
     /// Not read by the menu's operations.
     bool soundison = true;
     /// Not driven by this component.
@@ -133,7 +133,7 @@ public:
         return std::array{progress::scenes::gun_selection, progress::scenes::mode_selection};
     }
 
-private:
+  private:
     /// Switches the menu canvas's scaler: 0 matches width or height, 1 expands.
     void set_screen_match_mode(int mode);
     /// Opens an address through the application's safe opener.

@@ -15,7 +15,7 @@ namespace menus {
 /// screen ("EpisodeSelection", with Episode 2 locked until it is earned). It hands the day or
 /// night choice to free drive through `isDay`.
 class MainMode : public engine::Component {
-public:
+  public:
     /// Panel with the mission or free-drive choice.
     engine::Ref<engine::GameObject> mainModeSelection;
     /// Panel with the day or night choice of free drive.
@@ -62,7 +62,8 @@ public:
                           engine::field("freeModeSelection", &MainMode::freeModeSelection),
                           engine::field("loadingPanel", &MainMode::loadingPanel),
                           engine::field("Episode2UnlockBtn", &MainMode::Episode2UnlockBtn),
-                          engine::field("ImageLock", &MainMode::ImageLock), engine::field("isDay", &MainMode::isDay)};
+                          engine::field("ImageLock", &MainMode::ImageLock),
+                          engine::field("isDay", &MainMode::isDay)};
     }
     /// What buttons and the delayed call may call.
     static constexpr auto methods() {
@@ -84,7 +85,7 @@ public:
         return std::array{scenes::garage, scenes::main_menu, scenes::episode1, scenes::episode2, scenes::free_mode};
     }
 
-private:
+  private:
     /// The start-up block, run inside start's silent guard.
     void set_up();
     /// Day or night chosen: the loading panel, the ads, and free drive 2.5 s later.

@@ -18,7 +18,7 @@ namespace menus {
 /// The episode screens "Episode1" and "Episode2": four mode buttons that write "mode" and open
 /// level selection, back buttons, and cross-promotion buttons shown one at a time.
 class Mode_Controller : public engine::Component {
-public:
+  public:
     /// Click sound of the mode and back buttons.
     engine::Ref<engine::AudioSource> btnmusic;
     /// Cross-promotion buttons the rotation shows in turn.
@@ -68,7 +68,7 @@ public:
         return std::array{progress::scenes::level_selection, progress::scenes::episode_selection};
     }
 
-private:
+  private:
     /// The click, "mode" written, then level selection.
     void choose_mode(progress::ModeNumber mode);
     /// The click, then the episode screen.

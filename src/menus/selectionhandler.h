@@ -13,7 +13,7 @@ namespace menus {
 /// A left/right carousel of three panels on a menu screen, one shown at a time; a button greys out
 /// once the player pushes past its end.
 class selectionhandler : public engine::Component {
-public:
+  public:
     /// The panels; positions 0 to 2 are shown.
     engine::List<engine::Ref<engine::GameObject>> allpannels;
     /// The left button; carries a Button.
@@ -45,7 +45,7 @@ public:
                           engine::method("leftbtnmethod", &selectionhandler::leftbtnmethod)};
     }
 
-private:
+  private:
     /// Makes the Button on `holder` pressable or greyed out.
     static void set_interactable(const engine::Ref<engine::GameObject>& holder, bool interactable);
 };

@@ -16,7 +16,7 @@ namespace menus {
 /// menu music and the main menu ten seconds after launch. Its object is kept alive so level
 /// selection can still reach the music through `instance`.
 class splashcontroller : public engine::Component {
-public:
+  public:
     /// The logo, visible from launch.
     engine::Ref<engine::GameObject> Logo;
     /// Full-screen black panel between the logo and the loading panel.

@@ -13,7 +13,7 @@ namespace menus {
 /// The one-time tutorial overlay of the mission scenes: it freezes the level while a hint points
 /// at a control and lets it go when the hinted control is pressed.
 class tutorialscript : public engine::Component {
-public:
+  public:
     /// The hints in step order; steps 0 to 3 are used.
     engine::List<engine::Ref<engine::GameObject>> allbutton;
     /// The final hint, hidden when the overlay closes.
@@ -46,7 +46,7 @@ public:
                           engine::method("Delaynextmove", &tutorialscript::Delaynextmove)};
     }
 
-private:
+  private:
     /// Shows the hint of the current step and freezes the level.
     void show_hint();
 };

@@ -16,7 +16,7 @@ template <class Ad> using AdLoadCompletion = std::function<void(std::shared_ptr<
 /// The advertising SDK as the ad service drives it. Every completion and event runs on the main
 /// thread, never inside the call that started it.
 class AdSdk {
-public:
+  public:
     /// The SDK lives as long as its longest user.
     virtual ~AdSdk() = default;
     /// Starts the SDK; `on_complete` runs once it is ready.

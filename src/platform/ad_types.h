@@ -5,7 +5,15 @@
 namespace platform {
 
 /// Where a banner sits on the screen; the numbers are the advertising SDK's position codes.
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+    Top = 0,
+    Bottom = 1,
+    TopLeft = 2,
+    TopRight = 3,
+    BottomLeft = 4,
+    BottomRight = 5,
+    Center = 6
+};
 
 /// A banner's named size, as the advertising SDK knows them.
 struct AdSize {

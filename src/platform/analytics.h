@@ -7,7 +7,7 @@ namespace platform {
 
 /// The crash reporter of the analytics SDK.
 class CrashReporting {
-public:
+  public:
     /// Owned by its analytics SDK.
     virtual ~CrashReporting() = default;
     /// From now on an uncaught exception (or a fatal signal) writes a fatal report.
@@ -18,7 +18,7 @@ public:
 
 /// The analytics and crash-reporting SDK.
 class Analytics {
-public:
+  public:
     /// Status of a dependency check that found everything it needs.
     static constexpr int available = 0;
 

@@ -8,7 +8,7 @@ namespace platform {
 /// One banner of the advertising SDK, created for a unit id, a size and a position. Its events
 /// arrive on the main thread, in the frame after the SDK learned of them.
 class BannerView {
-public:
+  public:
     /// Views are shared between the game and the SDK; the last owner frees them.
     virtual ~BannerView() = default;
     /// Requests an ad; the view shows it as soon as it arrives unless hidden.

@@ -25,7 +25,7 @@ using ConsentCompletion = std::function<void(std::optional<FormError>)>;
 /// The consent service of the advertising SDK. Completions run on the main thread, never inside
 /// the call that started them.
 class ConsentService {
-public:
+  public:
     /// The service lives as long as its longest user.
     virtual ~ConsentService() = default;
     /// Refreshes what the service knows about the player's consent.

@@ -5,7 +5,7 @@ namespace platform {
 /// The vehicle package's on-screen driving controls, as the game switches them. The type is the
 /// saved "ControllType" value: 0 = left/right buttons, 2 = steering wheel.
 class DrivingControls {
-public:
+  public:
     /// Left/right buttons.
     static constexpr int left_right_buttons = 0;
     /// Steering wheel.

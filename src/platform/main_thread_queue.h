@@ -8,7 +8,7 @@ namespace platform {
 /// Callbacks that SDK threads hand to the main thread. Any thread may post; the main thread
 /// drains once a frame, so game state is only ever touched there.
 class MainThreadQueue {
-public:
+  public:
     /// Queues a callback for the next drain; safe from any thread.
     void post(std::function<void()> callback);
     /// Runs what was queued before this call, oldest first; callbacks posted meanwhile wait for
@@ -17,7 +17,7 @@ public:
     /// Number of callbacks waiting.
     size_t pending() const;
 
-private:
+  private:
     /// Guards `waiting_`.
     mutable std::mutex mutex_;
     /// Posted and not yet run.

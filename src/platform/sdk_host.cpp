@@ -10,7 +10,8 @@ void SdkHost::update() { drain(); }
 
 void SdkHost::drain() {
     // One guard per callback: a broken answer for one ad must not swallow the others.
-    queue->drain([this](const std::function<void()>& callback) { engine::guarded(this, "sdk callback", callback); });
+    queue->drain(
+        [this](const std::function<void()>& callback) { engine::guarded(this, "sdk callback", callback); });
 }
 
 SdkHost* find_sdk_host(const engine::World& world) {

@@ -10,14 +10,14 @@
 namespace engine {
 /// Declared elsewhere; only named here.
 class World;
-}
+} // namespace engine
 
 namespace platform {
 
 /// Carries the SDKs of a run on a keep-alive object and drains their callback queue once a frame,
 /// so every SDK answer reaches the game on the main thread, in frame step 3.
 class SdkHost : public engine::Component {
-public:
+  public:
     /// The advertising SDK, or empty when the run has none.
     std::shared_ptr<AdSdk> ads;
     /// Its consent service.

@@ -28,7 +28,8 @@ class camerascript : public engine::Component {
 
     /// Scene fields, and the view index, which scripts may read but scene data never sets.
     static constexpr auto fields() {
-        return std::tuple{engine::field("Allcameras", &camerascript::Allcameras), engine::read_only("i", &camerascript::i)};
+        return std::tuple{engine::field("Allcameras", &camerascript::Allcameras),
+                          engine::read_only("i", &camerascript::i)};
     }
     /// What buttons may call.
     static constexpr auto methods() { return std::tuple{engine::method("camerabtn", &camerascript::camerabtn)}; }

@@ -26,7 +26,8 @@ class camerascript1 : public engine::Component {
 
     /// Scene fields, and the view index, which scripts may read but scene data never sets.
     static constexpr auto fields() {
-        return std::tuple{engine::field("Allcameras", &camerascript1::Allcameras), engine::read_only("i", &camerascript1::i)};
+        return std::tuple{engine::field("Allcameras", &camerascript1::Allcameras),
+                          engine::read_only("i", &camerascript1::i)};
     }
     /// What buttons may call.
     static constexpr auto methods() { return std::tuple{engine::method("camerabtn", &camerascript1::camerabtn)}; }

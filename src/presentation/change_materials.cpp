@@ -19,19 +19,15 @@ void ChangeMaterials::start() {
     if (isDay) {
         light_sky(daySky, *sun, *moon);
         terrain->set_material(t_mat_day);
-        for (int k = 0; k < track_maat_day.size(); ++k)
-            copy_look(*traack_mat_night[k], *track_maat_day[k]);
-        for (int k = 0; k < original_mat_rock.size(); ++k)
-            copy_look(*night_Mat_rock[k], *day_mat_rock[k]);
+        for (int k = 0; k < track_maat_day.size(); ++k) copy_look(*traack_mat_night[k], *track_maat_day[k]);
+        for (int k = 0; k < original_mat_rock.size(); ++k) copy_look(*night_Mat_rock[k], *day_mat_rock[k]);
         ring_night->shader = ring_day->shader;
         show_night_objects(false);
     } else {
         light_sky(nightSky, *moon, *sun);
         terrain->set_material(t_mat_night);
-        for (int k = 0; k < traack_mat_night.size(); ++k)
-            copy_look(*traack_mat_night[k], *original_mat[k]);
-        for (int k = 0; k < original_mat_rock.size(); ++k)
-            copy_look(*night_Mat_rock[k], *original_mat_rock[k]);
+        for (int k = 0; k < traack_mat_night.size(); ++k) copy_look(*traack_mat_night[k], *original_mat[k]);
+        for (int k = 0; k < original_mat_rock.size(); ++k) copy_look(*night_Mat_rock[k], *original_mat_rock[k]);
         ring_night->shader = ring_original->shader;
         show_night_objects(true);
     }

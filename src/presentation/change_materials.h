@@ -94,8 +94,7 @@ class ChangeMaterials : public engine::Component {
 
   private:
     /// Puts up `sky`, shows `shown`, hides `hidden` and makes the light on `shown` the sun.
-    void light_sky(const engine::Ref<engine::Material>& sky, engine::GameObject& shown,
-                   engine::GameObject& hidden);
+    void light_sky(const engine::Ref<engine::Material>& sky, engine::GameObject& shown, engine::GameObject& hidden);
     /// Shows or hides the night-only objects and the three vehicles' lights.
     void show_night_objects(bool night);
 };

@@ -18,7 +18,8 @@ namespace {
 // straight behind it at the follow height (easing rates times a second of 1 land the chase step on
 // its goal); nullptr when it has no vehicle.
 template <class Follow>
-engine::Transform* behind(const engine::Transform& camera, const Follow& follow, engine::World& world, glm::vec3& at) {
+engine::Transform* behind(const engine::Transform& camera, const Follow& follow, engine::World& world,
+                          glm::vec3& at) {
     const int index = world.prefs().get_int(progress::keys::vehicle);
     engine::Transform* target = index >= 0 && index < follow.player.size() ? follow.player[index].get() : nullptr;
     if (target) at = chase_goal(camera, *target, follow.distance, follow.height, 1.0f, 1.0f, 1.0f).point;

@@ -9,8 +9,6 @@ void EnableLights::start() {
     myLight = engine::Ref<engine::Light>(game_object().require_component<engine::Light>());
 }
 
-void EnableLights::update() {
-    toggle_on_p_release(world(), *myLight);
-}
+void EnableLights::update() { toggle_on_p_release(world(), *myLight); }
 
 } // namespace presentation

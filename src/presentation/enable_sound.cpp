@@ -9,8 +9,6 @@ void EnableSound::start() {
     pSound = engine::Ref<engine::AudioSource>(game_object().require_component<engine::AudioSource>());
 }
 
-void EnableSound::update() {
-    toggle_on_p_release(world(), *pSound);
-}
+void EnableSound::update() { toggle_on_p_release(world(), *pSound); }
 
 } // namespace presentation

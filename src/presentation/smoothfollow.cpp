@@ -12,7 +12,8 @@ void smoothfollow::late_update() {
     engine::Transform* t = target.get();
     if (!t) return;
     const float dt = static_cast<float>(world().time().delta_time());
-    transform().set_position(chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point);
+    transform().set_position(
+        chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point);
     transform().look_at(t->position());
 }
 

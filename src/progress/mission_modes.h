@@ -159,8 +159,7 @@ constexpr const MissionMode* find_mission_mode(int stored) {
 /// The four mission scenes in mode order.
 constexpr std::array<std::string_view, mission_modes.size()> mission_scenes() {
     std::array<std::string_view, mission_modes.size()> out{};
-    for (size_t k = 0; k < mission_modes.size(); ++k)
-        out[k] = mission_modes[k].own_scene;
+    for (size_t k = 0; k < mission_modes.size(); ++k) out[k] = mission_modes[k].own_scene;
     return out;
 }
 

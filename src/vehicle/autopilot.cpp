@@ -24,8 +24,9 @@ float turn_degrees(glm::vec2 from, glm::vec2 to) {
 
 } // namespace
 
-DriverInput Autopilot::steer_along(const VehicleRoute& route, glm::vec3 position, glm::vec3 forward, float speed_kmh,
-                                   int& progress, float look_ahead, float per_speed, float full_lock_degrees) {
+DriverInput Autopilot::steer_along(const VehicleRoute& route, glm::vec3 position, glm::vec3 forward,
+                                   float speed_kmh, int& progress, float look_ahead, float per_speed,
+                                   float full_lock_degrees) {
     DriverInput d;
     const auto& pts = route.points.items();
     if (pts.empty()) {

@@ -30,8 +30,8 @@ class Autopilot : public engine::Component {
 
     /// The input for a vehicle at `position` facing `forward` at `speed_kmh` on `route`; `progress`
     /// is the index of the route point reached so far, kept between calls.
-    static DriverInput steer_along(const VehicleRoute& route, glm::vec3 position, glm::vec3 forward, float speed_kmh,
-                                   int& progress, float look_ahead, float look_ahead_per_speed,
+    static DriverInput steer_along(const VehicleRoute& route, glm::vec3 position, glm::vec3 forward,
+                                   float speed_kmh, int& progress, float look_ahead, float look_ahead_per_speed,
                                    float full_lock_degrees);
 
     /// Scene fields.

@@ -19,7 +19,7 @@ engine::VehicleControls drive_controls(const DriverInput& in, float speed_kmh, c
     const float brake = std::clamp(in.brake, 0.0f, 1.0f);
     if (throttle > 0.0f) {
         if (speed_kmh < -1.0f) {
-            c.brake = h.brake_force * throttle;  // rolling backwards: stop first
+            c.brake = h.brake_force * throttle; // rolling backwards: stop first
         } else {
             const float r = std::clamp(speed_kmh / h.top_speed_kmh, 0.0f, 1.0f);
             c.engine_force = h.engine_force * throttle * (1.0f - r * r);

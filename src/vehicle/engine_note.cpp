@@ -37,7 +37,8 @@ float engine_speed(float speed_kmh, float top_speed_kmh, float throttle, int whe
 float tyre_slip(float skid, float side_speed, float throttle, float speed_kmh) {
     const float slide = std::clamp((std::abs(side_speed) - slide_from) / (full_slide - slide_from), 0.0f, 1.0f);
     float spin = 0.0f;
-    if (throttle > 0.3f && std::abs(speed_kmh) < stuck_kmh) spin = throttle * (1.0f - std::abs(speed_kmh) / stuck_kmh);
+    if (throttle > 0.3f && std::abs(speed_kmh) < stuck_kmh)
+        spin = throttle * (1.0f - std::abs(speed_kmh) / stuck_kmh);
     return std::clamp(std::max({skid, slide, spin}), 0.0f, 1.0f);
 }
 

@@ -10,7 +10,9 @@ namespace vehicle {
 
 namespace {
 
-bool inside(const glm::vec4& r, glm::vec2 p) { return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w; }
+bool inside(const glm::vec4& r, glm::vec2 p) {
+    return p.x >= r.x && p.x <= r.x + r.z && p.y >= r.y && p.y <= r.y + r.w;
+}
 
 // A control counts only while shown; an empty reference is simply not there.
 const engine::GameObject* shown(const engine::Ref<engine::GameObject>& o) {

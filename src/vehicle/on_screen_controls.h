@@ -42,9 +42,12 @@ class OnScreenControls : public engine::Component, public platform::DrivingContr
     /// Scene fields.
     static constexpr auto fields() {
         using C = OnScreenControls;
-        return std::tuple{engine::field("control_type", &C::shown_type), engine::field("left", &C::left),
-                          engine::field("right", &C::right),       engine::field("wheel", &C::wheel),
-                          engine::field("accelerator", &C::accelerator), engine::field("brake", &C::brake),
+        return std::tuple{engine::field("control_type", &C::shown_type),
+                          engine::field("left", &C::left),
+                          engine::field("right", &C::right),
+                          engine::field("wheel", &C::wheel),
+                          engine::field("accelerator", &C::accelerator),
+                          engine::field("brake", &C::brake),
                           engine::field("wheel_lock_degrees", &C::wheel_lock_degrees)};
     }
 

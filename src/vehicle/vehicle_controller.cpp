@@ -97,7 +97,8 @@ void VehicleController::feel_ground() {
     for (size_t w = 0; w < wheels; ++w) {
         const engine::GameObject* ground = state_.wheel_ground[w].get();
         if (!ground) continue;
-        const engine::WheelGrip g = ground_grip(ground, state_.wheel_contact_points[w], state_.wheel_contact_normals[w]);
+        const engine::WheelGrip g =
+            ground_grip(ground, state_.wheel_contact_points[w], state_.wheel_contact_normals[w]);
         wheel_grip_.items()[w] = g.grip;
         wheel_drag_.items()[w] = g.rolling_resistance;
         vehicles_->set_wheel_grip(id_, w, g);
@@ -118,8 +119,8 @@ void VehicleController::fixed_update() {
     steer_now_ += std::clamp(d.steer - steer_now_, -step, step);
     last_input_ = d;
     d.steer = steer_now_;
-    const Handling h{engine_force, reverse_ratio, brake_force, top_speed_kmh, reverse_speed_kmh, max_steer_degrees,
-                     steer_at_top_speed};
+    const Handling h{engine_force,      reverse_ratio,     brake_force,       top_speed_kmh,
+                     reverse_speed_kmh, max_steer_degrees, steer_at_top_speed};
     const engine::VehicleControls controls = drive_controls(d, state_.speed_kmh, h, all_wheel_drive);
     steer_radians_ = controls.steer;
     vehicles_->set_controls(id_, controls);

@@ -74,7 +74,7 @@ void VehicleRecovery::look_around() {
     search_in_ = search_every;
     if (!route_) {
         route_ = engine::Ref<VehicleRoute>(world().find_component<VehicleRoute>());
-        if (route_) passed_ = -1;  // not placed on it yet
+        if (route_) passed_ = -1; // not placed on it yet
     }
     if (terrains_.empty()) {
         float base = 0.0f;
@@ -112,8 +112,10 @@ void VehicleRecovery::follow_route(glm::vec3 at) {
     float along = 0.0f;
     int k = passed_ >= 0 ? nearest(passed_ - 2, passed_ + 4, along) : -1;
     if (k < 0) k = nearest(0, n - 2, along);
-    if (k >= 0) passed_ = along >= 1.0f ? k + 1 : k;
-    else if (passed_ < 0) passed_ = 0;
+    if (k >= 0)
+        passed_ = along >= 1.0f ? k + 1 : k;
+    else if (passed_ < 0)
+        passed_ = 0;
 }
 
 bool VehicleRecovery::ground_under(glm::vec3 at, float& height) const {
@@ -155,8 +157,10 @@ std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
 
     const engine::Transform& t = transform();
     const auto* car = game_object().get_component<VehicleController>();
-    if (t.up().y < upside_up) upside_for_ += dt;
-    else upside_for_ = 0.0f;
+    if (t.up().y < upside_up)
+        upside_for_ += dt;
+    else
+        upside_for_ = 0.0f;
     if (upside_for_ + 1e-4f >= upside_seconds) return "on its side or roof";
 
     if (car && std::abs(car->last_input().throttle) > throttle_held) {

@@ -34,8 +34,10 @@ void VehicleSound::fixed_update() {
 
 void VehicleSound::keep_looping(engine::AudioSource* source, bool wanted) {
     if (!source || !source->is_live()) return;
-    if (wanted && !source->is_playing()) source->play();
-    else if (!wanted && source->is_playing()) source->stop();
+    if (wanted && !source->is_playing())
+        source->play();
+    else if (!wanted && source->is_playing())
+        source->stop();
 }
 
 void VehicleSound::update() {
@@ -63,7 +65,8 @@ void VehicleSound::update() {
     }
 
     const float share = wheels.empty() ? 0.0f : static_cast<float>(loose) / static_cast<float>(wheels.size());
-    const float rolling = std::clamp((std::abs(speed) - crunch_from_kmh) / (crunch_full_kmh - crunch_from_kmh), 0.0f, 1.0f);
+    const float rolling =
+        std::clamp((std::abs(speed) - crunch_from_kmh) / (crunch_full_kmh - crunch_from_kmh), 0.0f, 1.0f);
     keep_looping(tyres.get(), share > 0.0f && rolling > 0.0f);
     if (engine::AudioSource* t = tyres.get()) {
         t->set_volume(tyre_volume * share * std::sqrt(rolling));

@@ -68,12 +68,18 @@ class VehicleSound : public engine::Component {
     /// Scene fields.
     static constexpr auto fields() {
         using C = VehicleSound;
-        return std::tuple{engine::field("engine", &C::engine),           engine::field("tyres", &C::tyres),
-                          engine::field("skid", &C::skid),               engine::field("knock", &C::knock),
-                          engine::field("idle_pitch", &C::idle_pitch),   engine::field("redline_pitch", &C::redline_pitch),
-                          engine::field("idle_volume", &C::idle_volume), engine::field("full_volume", &C::full_volume),
-                          engine::field("tyre_volume", &C::tyre_volume), engine::field("skid_volume", &C::skid_volume),
-                          engine::field("skid_from", &C::skid_from),     engine::field("knock_speed", &C::knock_speed),
+        return std::tuple{engine::field("engine", &C::engine),
+                          engine::field("tyres", &C::tyres),
+                          engine::field("skid", &C::skid),
+                          engine::field("knock", &C::knock),
+                          engine::field("idle_pitch", &C::idle_pitch),
+                          engine::field("redline_pitch", &C::redline_pitch),
+                          engine::field("idle_volume", &C::idle_volume),
+                          engine::field("full_volume", &C::full_volume),
+                          engine::field("tyre_volume", &C::tyre_volume),
+                          engine::field("skid_volume", &C::skid_volume),
+                          engine::field("skid_from", &C::skid_from),
+                          engine::field("knock_speed", &C::knock_speed),
                           engine::field("knock_volume", &C::knock_volume)};
     }
 

@@ -26,8 +26,8 @@ constexpr float pi = 3.14159265f;
 } // namespace
 
 int WheelSpray::live_particles() const {
-    return static_cast<int>(std::count_if(particles_.begin(), particles_.end(),
-                                          [](const Particle& p) { return p.age < p.life; }));
+    return static_cast<int>(
+        std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age < p.life; }));
 }
 
 void WheelSpray::start() {
@@ -120,7 +120,7 @@ void WheelSpray::update() {
     const float drag = std::exp(-puff_drag * dt);
     for (size_t k = 0; k < particles_.size(); ++k) {
         Particle& p = particles_[k];
-        if (p.age >= p.life) continue;  // hidden when it ended
+        if (p.age >= p.life) continue; // hidden when it ended
         p.age += dt;
         p.velocity *= drag;
         p.velocity.y -= puff_gravity * dt;

@@ -13,8 +13,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 
 #include "vehicle/wheel_contacts.h"
 
@@ -68,9 +68,12 @@ class WheelSpray : public engine::Component {
     /// Scene fields.
     static constexpr auto fields() {
         using C = WheelSpray;
-        return std::tuple{engine::field("mesh", &C::mesh),           engine::field("material", &C::material),
-                          engine::field("max_particles", &C::max_particles), engine::field("rate", &C::rate),
-                          engine::field("trail_rate", &C::trail_rate), engine::field("lifetime", &C::lifetime),
+        return std::tuple{engine::field("mesh", &C::mesh),
+                          engine::field("material", &C::material),
+                          engine::field("max_particles", &C::max_particles),
+                          engine::field("rate", &C::rate),
+                          engine::field("trail_rate", &C::trail_rate),
+                          engine::field("lifetime", &C::lifetime),
                           engine::field("size", &C::size)};
     }
 

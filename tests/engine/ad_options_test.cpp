@@ -33,8 +33,10 @@ TEST(AdOptions, SettingsAreReadAndNonsenseIsRefused) {
     EXPECT_TRUE(o.ad_fail_show);
     EXPECT_EQ(o.consent_required, false);
     EXPECT_EQ(parse({"--consent-required", "yes"}).consent_required, true);
-    for (const std::vector<std::string>& bad :
-         {std::vector<std::string>{"--ad-fill", "1.5"}, {"--ad-fill", "-0.1"}, {"--ad-latency", "soon"},
-          {"--consent-required", "maybe"}, {"--ad-fill"}})
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--ad-fill", "1.5"},
+                                                {"--ad-fill", "-0.1"},
+                                                {"--ad-latency", "soon"},
+                                                {"--consent-required", "maybe"},
+                                                {"--ad-fill"}})
         EXPECT_THROW(parse(bad), offroad::UsageError) << bad[0] << " " << (bad.size() > 1 ? bad[1] : "");
 }

@@ -27,14 +27,14 @@ TEST(AdNetworkLayout, SizesFollowTheKindAndTheScreen) {
         glm::ivec2 screen;
         glm::ivec2 want;
     };
-    for (Case c : {Case{AdSize::banner(), {1280, 720}, {320, 50}},
-                   Case{AdSize::medium_rectangle(), {1280, 720}, {300, 250}},
-                   Case{AdSize::anchored_adaptive(AdSize::full_width), {1280, 720}, {1280, 90}},
-                   Case{AdSize::anchored_adaptive(500), {1280, 720}, {500, 78}},
-                   Case{AdSize::anchored_adaptive(500), {400, 300}, {400, 50}},
-                   Case{AdSize::smart_banner(), {1280, 720}, {1280, 50}},
-                   Case{AdSize::smart_banner(), {1920, 1080}, {1920, 90}},
-                   Case{AdSize::smart_banner(), {640, 360}, {640, 32}}}) {
+    for (Case c :
+         {Case{AdSize::banner(), {1280, 720}, {320, 50}}, Case{AdSize::medium_rectangle(), {1280, 720}, {300, 250}},
+          Case{AdSize::anchored_adaptive(AdSize::full_width), {1280, 720}, {1280, 90}},
+          Case{AdSize::anchored_adaptive(500), {1280, 720}, {500, 78}},
+          Case{AdSize::anchored_adaptive(500), {400, 300}, {400, 50}},
+          Case{AdSize::smart_banner(), {1280, 720}, {1280, 50}},
+          Case{AdSize::smart_banner(), {1920, 1080}, {1920, 90}},
+          Case{AdSize::smart_banner(), {640, 360}, {640, 32}}}) {
         EXPECT_EQ(adnet::banner_pixels(c.size, c.screen), c.want)
             << static_cast<int>(c.size.kind) << " " << c.size.width << " on " << c.screen.x << "x" << c.screen.y;
     }
@@ -43,7 +43,7 @@ TEST(AdNetworkLayout, SizesFollowTheKindAndTheScreen) {
 namespace {
 
 class AdNetworkScreen : public ::testing::Test {
-protected:
+  protected:
     AdNetworkScreen() {
         engine::Log::get().set_echo(false);
         world = std::make_unique<engine::World>(engine::make_null_services(&backends));
@@ -66,7 +66,7 @@ protected:
 
 /// A game component: counts its updates and writes what it hears to a shared list.
 class GameListener : public engine::Component {
-public:
+  public:
     /// Where the pause, resume and ad events go, in order.
     std::vector<std::string>* heard = nullptr;
     /// Frames it was updated in.
@@ -261,8 +261,7 @@ TEST(AdNetworkLatency, CountsTheRunsClockSoFixedFramesGetTheirAnswerInTheSameFra
         int frame = 0, arrived = 0;
         host->ads->load_interstitial("a", {}, [&](auto, auto) { arrived = frame; });
         // Frames of 1/60 s as fast as the CPU runs them: far quicker than the latency in real time.
-        for (frame = 1; frame <= 100 && !arrived; ++frame)
-            world.frame(1.0 / 60.0);
+        for (frame = 1; frame <= 100 && !arrived; ++frame) world.frame(1.0 / 60.0);
         EXPECT_EQ(arrived, c.frame);
         engine::Log::get().set_echo(true);
     }

@@ -36,8 +36,7 @@ TEST_F(ApplicationTest, OpensOnlyWebAddressesWithAHost) {
         "http://[::1]:8080/",
         "https://example.com/%22encoded%20quote%22",
     };
-    for (const char* url : accepted)
-        EXPECT_TRUE(world.application().open_url(url)) << url;
+    for (const char* url : accepted) EXPECT_TRUE(world.application().open_url(url)) << url;
     EXPECT_EQ(nulls.app->opened_urls(), std::vector<std::string>(std::begin(accepted), std::end(accepted)))
         << "handed on exactly as given";
     EXPECT_EQ(Log::get().count(LogLevel::warning), 0u);
@@ -77,8 +76,8 @@ TEST_F(ApplicationTest, RefusesEverythingElseAndSaysSo) {
 
     Log::get().clear();
     world.application().open_url("javascript:alert(1)");
-    EXPECT_TRUE(Log::get().contains(
-        "Refused to open 'javascript:alert(1)': only http and https addresses are opened"));
+    EXPECT_TRUE(
+        Log::get().contains("Refused to open 'javascript:alert(1)': only http and https addresses are opened"));
     // A refused address cannot start a fake line of its own in the log.
     world.application().open_url("https://example.com/\nFailure in everything");
     EXPECT_TRUE(Log::get().contains("Refused to open 'https://example.com/\\x0aFailure in everything'"));

@@ -19,8 +19,7 @@ class AssetRegistryTest : public ::testing::Test {
   protected:
     AssetRegistryTest() {
         dir = std::filesystem::temp_directory_path() /
-              ("asset_registry_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("asset_registry_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "sounds");
         std::ofstream(dir / "sounds" / "engine.wav") << "RIFF";

@@ -115,7 +115,7 @@ TEST_F(AudioSourceTest, PitchStartsTheVoiceAndGlidesWithoutARestart) {
 
     s.set_pitch(2.0f);
     EXPECT_FLOAT_EQ(nulls.audio->voice_pitch(voice), 2.0f);
-    s.pitch = 0.9f;  // written directly, as a script would
+    s.pitch = 0.9f; // written directly, as a script would
     world.frame(1.0 / 60.0);
     EXPECT_FLOAT_EQ(nulls.audio->voice_pitch(voice), 0.9f);
     for (auto [asked, kept] : {std::pair{10.0f, AudioSource::max_pitch}, std::pair{0.0f, AudioSource::min_pitch},

@@ -1,8 +1,8 @@
 // The command line as a player or a tester meets it: the real binary, its exit codes and output.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -30,7 +30,7 @@ struct Result {
 };
 
 class Cli : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("offroad-cli-" + std::to_string(::getpid()) + "-" +
@@ -44,8 +44,8 @@ protected:
     /// `env` goes before the command ("PATH=... "). A run that hangs is killed after a minute and
     /// fails with code 124.
     Result run(const std::string& args, const std::string& env = "") {
-        std::string command =
-            env + "timeout 60 " + std::string(OFFROAD_BIN) + " --data-dir '" + dir_.string() + "' " + args + " 2>&1";
+        std::string command = env + "timeout 60 " + std::string(OFFROAD_BIN) + " --data-dir '" + dir_.string() +
+                              "' " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         std::string output;
         std::array<char, 4096> buf{};
@@ -120,7 +120,8 @@ TEST_F(Cli, UsageErrorsExitTwoWithAMessage) {
         {"--render-scale nan", "--render-scale expects a positive number, not 'nan'"},
         {"--render-scale=-inf", "--render-scale expects a positive number"},
         {"--render-scale", "--render-scale needs a value"},
-        {"--headless --script '" + dir_.string() + "'", "cannot read the script '" + dir_.string() + "': it is a folder"},
+        {"--headless --script '" + dir_.string() + "'",
+         "cannot read the script '" + dir_.string() + "': it is a folder"},
         {"prefs set '' int 1", "the KEY cannot be empty"},
         {"prefs set x float nan", "'nan' is not a number"},
         {"prefs frobnicate", "unknown prefs command"},
@@ -185,7 +186,8 @@ TEST_F(Cli, HelpVersionAndCheckContent) {
     EXPECT_EQ(check.output, "content ok: 14 scenes\n");
 
     // A broken scene in a copy of the content is reported, once, and fails the check.
-    std::filesystem::copy(OFFROAD_FIXTURES_DIR "/script", dir_ / "content", std::filesystem::copy_options::recursive);
+    std::filesystem::copy(OFFROAD_FIXTURES_DIR "/script", dir_ / "content",
+                          std::filesystem::copy_options::recursive);
     write("content/scenes/ScriptB.json", R"({"name": "ScriptB", "objects": [{"name": "A", "colour": 1}]})");
     Result broken = run("--check-content --content '" + (dir_ / "content").string() + "'");
     EXPECT_EQ(broken.code, 1);
@@ -198,7 +200,8 @@ TEST_F(Cli, HeadlessRunsAndScriptExitCodes) {
     EXPECT_EQ(run(content + " --script '" + write("ok.script", "at 0.5 expect scene ScriptB\n") + "'").code, 0);
     Result failed = run(content + " --script '" + write("bad.script", "expect scene ScriptA\n") + "'");
     EXPECT_EQ(failed.code, 1);
-    EXPECT_NE(failed.output.find("expected scene \"ScriptA\", saw \"ScriptB\""), std::string::npos) << failed.output;
+    EXPECT_NE(failed.output.find("expected scene \"ScriptA\", saw \"ScriptB\""), std::string::npos)
+        << failed.output;
     Result malformed = run(content + " --script '" + write("malformed.script", "\n\nat x quit\n") + "'");
     EXPECT_EQ(malformed.code, 2);
     EXPECT_NE(malformed.output.find("malformed.script:3: malformed"), std::string::npos) << malformed.output;
@@ -314,7 +317,8 @@ TEST_F(Cli, PrefsOnAStoreItCannotReadSaysSoAndExitsOne) {
             Result r = run(command);
             EXPECT_EQ(r.code, 1) << command << "\n" << r.output;
             EXPECT_NE(r.output.find("offroad prefs: cannot read the store " + store.string()), std::string::npos)
-                << command << "\n" << r.output;
+                << command << "\n"
+                << r.output;
         }
         if (lock) {
             lock.reset();

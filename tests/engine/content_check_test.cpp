@@ -42,9 +42,8 @@ class ContentCheckTest : public ::testing::Test {
     ContentCheckTest() {
         scene_test::reset_statics();
         scene_test::register_types(world.registry());
-        dir =
-            std::filesystem::temp_directory_path() /
-            ("content_check_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = std::filesystem::temp_directory_path() /
+              ("content_check_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         world.scenes().set_content_dir(dir);
@@ -85,8 +84,7 @@ TEST_F(ContentCheckTest, PrintsEveryProblemOfEveryFile) {
 
     std::vector<std::string> lines;
     std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 5u) << out.str();
     const std::string assets = (dir / "assets.json").string();
     const std::string bad = (dir / "scenes" / "bad.json").string();
@@ -110,8 +108,9 @@ TEST_F(ContentCheckTest, AMissingBuildListIsAnError) {
 TEST_F(ContentCheckTest, EveryLoadableSceneMustBeInTheBuildList) {
     world.registry().add<SceneHop>("SceneHop");
     world.registry().add<engine::Button>("Button");
-    std::filesystem::copy(OFFROAD_FIXTURES_DIR "/scene_refs", dir, std::filesystem::copy_options::recursive |
-                                                                      std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy(OFFROAD_FIXTURES_DIR "/scene_refs", dir,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     const std::string hub = (dir / "scenes" / "Hub.json").string();
     struct Case {
         const char* build_list;
@@ -119,10 +118,12 @@ TEST_F(ContentCheckTest, EveryLoadableSceneMustBeInTheBuildList) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {nullptr,  // the fixture's own list: Hub and Known only
+        {nullptr, // the fixture's own list: Hub and Known only
          1,
-         {hub + ": object 'Hopper' component 'SceneHop': its code loads scene 'Cellar', which is not in the build list",
-          hub + ": object 'Hopper' component 'SceneHop' field 'next': names scene 'Attic', which is not in the build list",
+         {hub +
+              ": object 'Hopper' component 'SceneHop': its code loads scene 'Cellar', which is not in the build list",
+          hub +
+              ": object 'Hopper' component 'SceneHop' field 'next': names scene 'Attic', which is not in the build list",
           hub + ": object 'Canvas/Door' component 'Button' field 'on_click': SceneHop.go(\"Garden\") on 'Hopper' "
                 "loads scene 'Garden', which is not in the build list",
           "content: 3 errors"}},

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class CrashReports : public ::testing::Test {
-protected:
+  protected:
     CrashReports() : dir_(fs::temp_directory_path() / ("offroad-crashes-" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
     }

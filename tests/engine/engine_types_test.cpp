@@ -25,10 +25,9 @@ class NoContext : public LoadContext {
 TEST(EngineTypesTest, EveryBuiltInComponentIsKnownByItsPlainName) {
     Registry registry;
     register_engine_types(registry);
-    const char* names[] = {"Canvas", "CanvasScaler", "RectTransform", "Image",        "Text",
-                           "Button", "Slider",       "AudioSource",   "MeshRenderer", "Camera",
-                           "Light",  "Rigidbody",    "Collider",      "UiShine",
-                           "SceneLink", "PanelSwitch", "Spin"};
+    const char* names[] = {"Canvas",   "CanvasScaler", "RectTransform", "Image",       "Text",  "Button",
+                           "Slider",   "AudioSource",  "MeshRenderer",  "Camera",      "Light", "Rigidbody",
+                           "Collider", "UiShine",      "SceneLink",     "PanelSwitch", "Spin"};
     for (const char* name : names) {
         const TypeInfo* type = registry.find(name);
         ASSERT_NE(type, nullptr) << name;
@@ -53,8 +52,9 @@ TEST(EngineTypesTest, WordFieldsAcceptOnlyTheirWords) {
         shape->read(&collider, "Box", ctx);
         ADD_FAILURE() << "accepted a word of the wrong case";
     } catch (const FieldError& e) {
-        EXPECT_STREQ(e.what(),
-                     "'Box' is not one of \"box\", \"sphere\", \"capsule\", \"mesh\", \"heightfield\" or \"convex\"");
+        EXPECT_STREQ(
+            e.what(),
+            "'Box' is not one of \"box\", \"sphere\", \"capsule\", \"mesh\", \"heightfield\" or \"convex\"");
     }
     EXPECT_THROW(shape->read(&collider, 2, ctx), FieldError);
 
@@ -76,8 +76,7 @@ TEST(EngineTypesTest, BodiesAndCollidersTellThePhysicsWhileLive) {
 
     body.set_kinematic(true);
     body.set_kinematic(true);
-    EXPECT_EQ(nulls.physics->body_changes(), std::vector<BodyChange>{BodyChange::kinematic})
-        << "only real changes";
+    EXPECT_EQ(nulls.physics->body_changes(), std::vector<BodyChange>{BodyChange::kinematic}) << "only real changes";
 
     car.set_active(false);
     EXPECT_EQ(nulls.physics->live_bodies(), 0);

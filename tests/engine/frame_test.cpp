@@ -185,8 +185,7 @@ TEST(FixedStepTest, ALongStallIsClampedToMaxDelta) {
     // Many steady frames keep exactly one step each: the accumulator does not drift.
     engine::NullBackends backends;
     engine::World steady(engine::make_null_services(&backends));
-    for (int n = 0; n < 6000; ++n)
-        steady.frame(1 / 60.0);
+    for (int n = 0; n < 6000; ++n) steady.frame(1 / 60.0);
     EXPECT_EQ(backends.physics->steps(), 6000u);
 }
 

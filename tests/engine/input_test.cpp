@@ -25,11 +25,9 @@ TEST(InputTest, KeyNamesParseWhateverTheCase) {
         {"Spacebar", Key::unknown},
         {"Unknown", Key::unknown},
     };
-    for (const auto& [name, key] : cases)
-        EXPECT_EQ(parse_key(name), key) << name;
+    for (const auto& [name, key] : cases) EXPECT_EQ(parse_key(name), key) << name;
     for (int k = 1; k < static_cast<int>(Key::count); ++k)
-        EXPECT_EQ(parse_key(key_name(static_cast<Key>(k))), static_cast<Key>(k))
-            << key_name(static_cast<Key>(k));
+        EXPECT_EQ(parse_key(key_name(static_cast<Key>(k))), static_cast<Key>(k)) << key_name(static_cast<Key>(k));
 }
 
 TEST(InputTest, EdgesLastOneFrameAndATapReportsBoth) {

@@ -97,8 +97,8 @@ TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsFirstActiveInTheHierarchy) {
     EXPECT_TRUE(take().empty()) << "nothing of an inactive tree awakes";
 
     parent.set_active(true);
-    EXPECT_EQ(take(), (Events{"P:Recorder:awake", "P:Recorder:on_enable", "C:Recorder:awake",
-                              "C:Recorder:on_enable"}));
+    EXPECT_EQ(take(),
+              (Events{"P:Recorder:awake", "P:Recorder:on_enable", "C:Recorder:awake", "C:Recorder:on_enable"}));
     frames(1);
     EXPECT_EQ(count_of("P:Recorder:start"), 1);
     EXPECT_EQ(count_of("C:Recorder:start"), 1);
@@ -127,8 +127,7 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButIsNeitherEnabledNorStartedNorUpd
     o.set_active(true);
     EXPECT_EQ(take(), (Events{"O:Recorder:awake", "O:Sidekick:awake", "O:Sidekick:on_enable"}));
     frames(2);
-    for (const auto& e : take())
-        EXPECT_EQ(e.rfind("O:Recorder:", 0), std::string::npos) << e;
+    for (const auto& e : take()) EXPECT_EQ(e.rfind("O:Recorder:", 0), std::string::npos) << e;
     EXPECT_FALSE(off.is_live());
 
     off.set_enabled(true);
@@ -269,8 +268,7 @@ TEST_F(GuardTest, FaultInUpdateIsLoggedOnceAndTheFrameGoesOn) {
     const std::vector<Case> cases = {
         {"empty reference", [](Recorder& r) { (void)r.target->name; }, "empty reference"},
         {"list index past the end", [](Recorder& r) { (void)r.values[3]; }, "index 3"},
-        {"missing component", [](Recorder& r) { (void)r.game_object().require_component<Absent>(); },
-         "no Absent"},
+        {"missing component", [](Recorder& r) { (void)r.game_object().require_component<Absent>(); }, "no Absent"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,10 +332,8 @@ TEST_F(GuardTest, EveryCallbackRunsInsideTheGuard) {
             o.set_active(true);
             w.frame(dt);
             w.frame(dt);
-            w.inject_contact(
-                {engine::ContactEvent::Kind::trigger, Ref<GameObject>(o), Ref<GameObject>(peer)});
-            w.inject_contact(
-                {engine::ContactEvent::Kind::collision, Ref<GameObject>(o), Ref<GameObject>(peer)});
+            w.inject_contact({engine::ContactEvent::Kind::trigger, Ref<GameObject>(o), Ref<GameObject>(peer)});
+            w.inject_contact({engine::ContactEvent::Kind::collision, Ref<GameObject>(o), Ref<GameObject>(peer)});
             w.frame(dt);
             w.destroy(o);
             w.frame(dt);

@@ -12,13 +12,14 @@
 namespace store_test {
 
 /// SQL that keeps every other connection from reading a WAL store.
-inline constexpr const char* k_exclusive_wal = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs";
+inline constexpr const char* k_exclusive_wal =
+    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM prefs";
 /// SQL that turns a store into a rollback-journal file and holds an exclusive transaction on it.
 inline constexpr const char* k_exclusive_rollback = "PRAGMA journal_mode=DELETE; BEGIN EXCLUSIVE";
 
 /// A child process holding `file` locked from construction until release() or destruction.
 class LockedStore {
-public:
+  public:
     /// Starts the child and waits (up to 10 s) until it holds the lock; see locked().
     LockedStore(const std::filesystem::path& file, const char* lock_sql) {
         int ready[2], go[2];
@@ -67,7 +68,7 @@ public:
         locked_ = false;
     }
 
-private:
+  private:
     pid_t child_ = -1;
     int go_ = -1;
     bool locked_ = false;

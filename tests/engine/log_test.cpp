@@ -33,8 +33,7 @@ class Flaky : public engine::Component {
 std::vector<std::string> file_messages(const fs::path& file) {
     std::vector<std::string> out;
     std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line.substr(line.find("] ") + 2));
+    for (std::string line; std::getline(in, line);) out.push_back(line.substr(line.find("] ") + 2));
     return out;
 }
 
@@ -75,11 +74,18 @@ TEST_F(LogTest, AFaultRepeatingEveryFrameIsWrittenOnceAndCountedPerStreak) {
     const std::vector<Case> cases = {
         {"once", 100, [](int f) { return f == 0; }, {fault}},
         {"twice", 100, [](int f) { return f < 2; }, {fault, fault + " (repeated 1 more time)"}},
-        {"every frame for a minute", 3600, [](int) { return true; }, {fault, fault + " (repeated 3599 more times)"}},
-        {"every half second, within one streak", 3000, [](int f) { return f % 30 == 0; },
+        {"every frame for a minute",
+         3600,
+         [](int) { return true; },
+         {fault, fault + " (repeated 3599 more times)"}},
+        {"every half second, within one streak",
+         3000,
+         [](int f) { return f % 30 == 0; },
          {fault, fault + " (repeated 99 more times)"}},
         {"now and then, each its own streak", 300, [](int f) { return f % 100 == 0; }, {fault, fault, fault}},
-        {"two streaks with a pause between", 200, [](int f) { return f < 10 || (f >= 100 && f < 110); },
+        {"two streaks with a pause between",
+         200,
+         [](int f) { return f < 10 || (f >= 100 && f < 110); },
          {fault, fault + " (repeated 9 more times)", fault, fault + " (repeated 9 more times)"}},
     };
     for (const Case& c : cases) {
@@ -88,7 +94,9 @@ TEST_F(LogTest, AFaultRepeatingEveryFrameIsWrittenOnceAndCountedPerStreak) {
         const fs::path file = dir_ / (std::string(c.what) + ".log");
         ASSERT_TRUE(log().open_file(file));
         engine::World world(engine::make_null_services());
-        world.create_object("Camera").add_component<Flaky>().fails = [&](int f) { return f < c.frames && c.fails(f); };
+        world.create_object("Camera").add_component<Flaky>().fails = [&](int f) {
+            return f < c.frames && c.fails(f);
+        };
         for (int f = 0; f < c.frames + static_cast<int>(engine::Log::streak_gap_frames) + 2; ++f)
             world.frame(1.0 / 60.0);
         EXPECT_EQ(log().lines(), c.expected);
@@ -103,8 +111,7 @@ TEST_F(LogTest, EachFaultKeepsItsOwnStreakAndClosingEndsThem) {
     engine::World world(engine::make_null_services());
     for (const char* name : {"Left", "Right"})
         world.create_object(name).add_component<Flaky>().fails = [](int) { return true; };
-    for (int f = 0; f < 120; ++f)
-        world.frame(1.0 / 60.0);
+    for (int f = 0; f < 120; ++f) world.frame(1.0 / 60.0);
     log().close_file();
     const std::string left = "Failure in 'Left' Flaky.update: no vehicle to follow";
     const std::string right = "Failure in 'Right' Flaky.update: no vehicle to follow";

@@ -23,8 +23,7 @@ void wait_for_children(OsAppBackend& backend) {
 } // namespace
 
 TEST(OsAppBackendTest, TheAddressReachesTheOpenerAsOneArgumentWithNoShell) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("offroad_opener_" + std::to_string(::getpid()));
+    const auto dir = std::filesystem::temp_directory_path() / ("offroad_opener_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     // "touch" stands in for the opener: a shell would run the embedded command, a plain spawn
     // creates one file with the whole text as its name.

@@ -91,7 +91,7 @@ TEST_F(PhysicsTest, TriggerEntryReachesBothOnceAndAnewAfterLeaving) {
     Rigidbody& rb = *b.get_component<Rigidbody>();
     rb.set_use_gravity(false);
     rb.set_velocity({10, 0, 0});
-    frames(60);  // through the gate and out: many steps and contact points inside it
+    frames(60); // through the gate and out: many steps and contact points inside it
     EXPECT_GT(b.transform().position().x, 4.0f);
     EXPECT_EQ(count_of("Ball:Recorder:trigger:Gate"), 1);
     EXPECT_EQ(count_of("Gate:Recorder:trigger:Ball"), 1);
@@ -107,14 +107,14 @@ TEST_F(PhysicsTest, KinematicSwitchFreezesAndReleasesAtRunTime) {
     floor();
     GameObject& b = thing("Stone", {0, 10, 0}, ball(0.5f), 800, /*kinematic=*/true);
     frames(60);
-    EXPECT_FLOAT_EQ(y(b), 10.0f);  // held where the scene put it
+    EXPECT_FLOAT_EQ(y(b), 10.0f); // held where the scene put it
     b.get_component<Rigidbody>()->set_kinematic(false);
     frames(30);
-    EXPECT_LT(y(b), 9.0f);  // falls once released
+    EXPECT_LT(y(b), 9.0f); // falls once released
     const float falling = y(b);
     b.get_component<Rigidbody>()->set_kinematic(true);
     frames(60);
-    EXPECT_FLOAT_EQ(y(b), falling);  // frozen mid-air, as at the goal
+    EXPECT_FLOAT_EQ(y(b), falling); // frozen mid-air, as at the goal
     b.get_component<Rigidbody>()->set_kinematic(false);
     frames(240);
     EXPECT_NEAR(y(b), 0.5f, 0.05f);
@@ -135,7 +135,7 @@ TEST_F(PhysicsTest, FreezingInsideATriggerDoesNotEnterItAgain) {
     };
     frames(120);
     EXPECT_EQ(entries, 1);
-    EXPECT_LT(car.transform().position().x, 0.0f);  // stopped dead at the edge of the goal
+    EXPECT_LT(car.transform().position().x, 0.0f); // stopped dead at the edge of the goal
 }
 
 TEST_F(PhysicsTest, MovingALiveBodyByItsTransformTeleportsIt) {
@@ -188,13 +188,13 @@ TEST_F(PhysicsTest, InactiveObjectsTakeNoPart) {
     frames(2);
     auto* physics = dynamic_cast<bullet::BulletPhysics*>(&world.physics());
     ASSERT_NE(physics, nullptr);
-    EXPECT_EQ(physics->entry_count(), 1u);  // only the floor
+    EXPECT_EQ(physics->entry_count(), 1u); // only the floor
 }
 
 TEST_F(PhysicsTest, FastBodyDoesNotPassThroughAThinFloor) {
     thing("Plate", {0, -0.05f, 0}, box({20, 0.1f, 20}));
     GameObject& b = thing("Bullet", {0, 10, 0}, ball(0.2f), 1);
-    b.get_component<Rigidbody>()->set_velocity({0, -300, 0});  // 5 m a step: 25 times the plate's depth
+    b.get_component<Rigidbody>()->set_velocity({0, -300, 0}); // 5 m a step: 25 times the plate's depth
     frames(60);
     EXPECT_GT(y(b), 0.0f);
     EXPECT_EQ(count_of("Bullet:Recorder:collision:Plate"), 1);
@@ -222,27 +222,59 @@ TEST_F(PhysicsTest, EveryGroundShapeCarriesABall) {
     road->width = 6;
     road->waypoints = engine::List<glm::vec3>{{0, 1, -10}, {0, 1, 0}, {10, 1, 10}};
     auto mesh_of = [](const std::shared_ptr<engine::Mesh>& m) {
-        return [m](Collider& c) { c.shape = ColliderShape::mesh; c.mesh = engine::Ref<engine::Mesh>(m.get()); };
+        return [m](Collider& c) {
+            c.shape = ColliderShape::mesh;
+            c.mesh = engine::Ref<engine::Mesh>(m.get());
+        };
     };
     const Case cases[] = {
         {"box", box({20, 2, 20}), {0, -1, 0}, {1, 1, 1}, 0.5f},
         {"scaled box", box({1, 1, 1}), {0, -1, 0}, {20, 2, 20}, 0.5f},
         {"sphere", ball(10), {0, -10, 0}, {1, 1, 1}, 0.5f},
-        {"capsule", [](Collider& c) { c.shape = ColliderShape::capsule; c.radius = 1; c.height = 6; }, {0, -3, 0},
-         {1, 1, 1}, 0.5f},
-        {"mesh", [&](Collider& c) { c.shape = ColliderShape::mesh; c.mesh = engine::Ref<engine::Mesh>(mesh.get()); },
-         {0, 0, 0}, {1, 1, 1}, 0.5f},
-        {"convex", [](Collider& c) { c.shape = ColliderShape::convex; c.size = {20, 2, 20}; }, {0, -1, 0},
-         {1, 1, 1}, 0.5f},
-        {"flat heightfield", [](Collider& c) { c.shape = ColliderShape::heightfield; c.size = {40, 4, 40}; },
-         {0, 0, 0}, {1, 1, 1}, 0.5f},
-        {"sloped heightfield", [](Collider& c) {
+        {"capsule",
+         [](Collider& c) {
+             c.shape = ColliderShape::capsule;
+             c.radius = 1;
+             c.height = 6;
+         },
+         {0, -3, 0},
+         {1, 1, 1},
+         0.5f},
+        {"mesh",
+         [&](Collider& c) {
+             c.shape = ColliderShape::mesh;
+             c.mesh = engine::Ref<engine::Mesh>(mesh.get());
+         },
+         {0, 0, 0},
+         {1, 1, 1},
+         0.5f},
+        {"convex",
+         [](Collider& c) {
+             c.shape = ColliderShape::convex;
+             c.size = {20, 2, 20};
+         },
+         {0, -1, 0},
+         {1, 1, 1},
+         0.5f},
+        {"flat heightfield",
+         [](Collider& c) {
+             c.shape = ColliderShape::heightfield;
+             c.size = {40, 4, 40};
+         },
+         {0, 0, 0},
+         {1, 1, 1},
+         0.5f},
+        {"sloped heightfield",
+         [](Collider& c) {
              c.shape = ColliderShape::heightfield;
              c.size = {40, 4, 40};
              c.heightfield_columns = 3;
              // Rows from -Z to +Z; the middle sample is the top of a tent, 2 m up.
              c.heights = engine::List<float>{0, 0, 0, 0.5f, 0.5f, 0.5f, 1, 1, 1};
-         }, {0, 0, 0}, {1, 1, 1}, 2.5f},
+         },
+         {0, 0, 0},
+         {1, 1, 1},
+         2.5f},
         {"terrain mesh", mesh_of(terrain), {0, 0, 0}, {1, 1, 1}, 1.5f},
         {"road mesh", mesh_of(road), {0, 0, 0}, {1, 1, 1}, 1.5f},
     };
@@ -281,7 +313,8 @@ TEST(PhysicsRepeat, SameInputsGiveTheSamePositions) {
         };
         add("Floor", {0, -0.5f, 0}, 0, {100, 1, 100});
         std::vector<GameObject*> boxes;
-        for (int i = 0; i < 8; ++i) boxes.push_back(&add("Box", {0.3f * i, 1.0f + 1.1f * i, 0.1f * i}, 5, {1, 1, 1}));
+        for (int i = 0; i < 8; ++i)
+            boxes.push_back(&add("Box", {0.3f * i, 1.0f + 1.1f * i, 0.1f * i}, 5, {1, 1, 1}));
         for (int f = 0; f < 240; ++f) w.frame(1.0 / 60.0);
         std::vector<glm::vec3> out;
         for (GameObject* b : boxes) out.push_back(b->transform().position());

@@ -72,9 +72,8 @@ TEST(PrefsTest, FlushWritesOnlyChangedKeysInOneBatch) {
     ASSERT_TRUE(prefs.flush());
 
     EXPECT_EQ(backend.batches_written(), 1u);
-    EXPECT_EQ(
-        as_map(backend.last_batch()),
-        (std::map<std::string, PrefValue>{{"a", PrefValue::of_int(11)}, {"c", PrefValue::of_float(0.5f)}}));
+    EXPECT_EQ(as_map(backend.last_batch()),
+              (std::map<std::string, PrefValue>{{"a", PrefValue::of_int(11)}, {"c", PrefValue::of_float(0.5f)}}));
     EXPECT_FALSE(prefs.has_dirty());
 
     // Nothing changed since: no batch at all.
@@ -110,15 +109,12 @@ TEST(PrefsTest, FlushIfDueFlushesAtMostOnceASecond) {
         size_t batches;
     };
     const Step steps[] = {
-        {0.0, "a", 0},   // the first frame starts the clock
-        {0.5, "b", 0},   {0.99, nullptr, 0},
-        {1.0, nullptr, 1}, // one second since the clock started
-        {1.2, "c", 1},   {1.9, nullptr, 1},
-        {2.0, nullptr, 2}, // one second since the last flush
-        {2.5, nullptr, 2}, {9.0, nullptr, 2}, // nothing to write, nothing written
-        {10.0, "d", 3},  // idle for long: the first change goes out at once
-        {10.1, "e", 3},  {10.9, nullptr, 3},
-        {11.0, nullptr, 4},
+        {0.0, "a", 0},                                            // the first frame starts the clock
+        {0.5, "b", 0},     {0.99, nullptr, 0}, {1.0, nullptr, 1}, // one second since the clock started
+        {1.2, "c", 1},     {1.9, nullptr, 1},  {2.0, nullptr, 2}, // one second since the last flush
+        {2.5, nullptr, 2}, {9.0, nullptr, 2},                     // nothing to write, nothing written
+        {10.0, "d", 3}, // idle for long: the first change goes out at once
+        {10.1, "e", 3},    {10.9, nullptr, 3}, {11.0, nullptr, 4},
     };
     for (const Step& step : steps) {
         if (step.write) prefs.set_int(step.write, 1);
@@ -161,17 +157,17 @@ TEST(PrefsTest, FailedWriteStaysDirtyAndIsRetried) {
     backend.set_fail_writes(false);
     EXPECT_TRUE(prefs.flush());
     EXPECT_FALSE(prefs.has_dirty());
-    EXPECT_EQ(as_map(backend.last_batch()), (std::map<std::string, PrefValue>{
-                                                 {"cash", PrefValue::of_int(500)},
-                                                 {"volume", PrefValue::of_float(0.25f)}}));
+    EXPECT_EQ(as_map(backend.last_batch()),
+              (std::map<std::string, PrefValue>{{"cash", PrefValue::of_int(500)},
+                                                {"volume", PrefValue::of_float(0.25f)}}));
 }
 
 // Until the store has been read nothing reaches it: the read is retried at the flush cadence,
 // changes waiting or not, and what it finds is merged under this run's changes.
 TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndMergedUnderThisRunsChanges) {
     using Map = std::map<std::string, PrefValue>;
-    const Map saved = {{"cash", PrefValue::of_int(12345)}, {"level", PrefValue::of_int(5)},
-                       {"volume", PrefValue::of_float(0.5f)}};
+    const Map saved = {
+        {"cash", PrefValue::of_int(12345)}, {"level", PrefValue::of_int(5)}, {"volume", PrefValue::of_float(0.5f)}};
     struct Case {
         const char* name;
         std::function<void(Prefs&)> before_read;
@@ -186,8 +182,10 @@ TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndMergedUnderThisRunsChanges) {
              p.set_int("tut", 1);
              p.set_int("level", 5); // what the store holds anyway: nothing to write
          },
-         {{"cash", PrefValue::of_int(12345)}, {"level", PrefValue::of_int(5)},
-          {"volume", PrefValue::of_float(0.8f)}, {"tut", PrefValue::of_int(1)}},
+         {{"cash", PrefValue::of_int(12345)},
+          {"level", PrefValue::of_int(5)},
+          {"volume", PrefValue::of_float(0.8f)},
+          {"tut", PrefValue::of_int(1)}},
          {{"volume", PrefValue::of_float(0.8f)}, {"tut", PrefValue::of_int(1)}}},
         {"a reset",
          [](Prefs& p) {
@@ -235,8 +233,7 @@ TEST(PrefsTest, EntriesAreSortedByKey) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : prefs.entries()) keys.push_back(key);
     // Byte order: capitals first, and "gun10" before "gun2".
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"CurrentLevel", "Total_Cash", "gun10", "gun2", "soundvalue", "tut"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"CurrentLevel", "Total_Cash", "gun10", "gun2", "soundvalue", "tut"}));
     EXPECT_EQ(prefs.entries().front().second, PrefValue::of_int(3));
 }
 

@@ -102,19 +102,15 @@ class Recorder : public engine::Component {
     }
 
     static constexpr auto fields() {
-        return std::tuple{engine::field("target", &Recorder::target),
-                          engine::field("values", &Recorder::values),
+        return std::tuple{engine::field("target", &Recorder::target), engine::field("values", &Recorder::values),
                           engine::field("number", &Recorder::number)};
     }
     static constexpr auto methods() {
-        return std::tuple{engine::method("Ping", &Recorder::Ping),
-                          engine::method("Pong", &Recorder::Pong),
-                          engine::method("Pang", &Recorder::Pang),
-                          engine::method("Boom", &Recorder::Boom),
-                          engine::method("DelayP", &Recorder::DelayP),
-                          engine::method("Ticker", &Recorder::Ticker),
-                          engine::method("Faulty", &Recorder::Faulty),
-                          engine::method("FaultyAtOnce", &Recorder::FaultyAtOnce)};
+        return std::tuple{
+            engine::method("Ping", &Recorder::Ping),     engine::method("Pong", &Recorder::Pong),
+            engine::method("Pang", &Recorder::Pang),     engine::method("Boom", &Recorder::Boom),
+            engine::method("DelayP", &Recorder::DelayP), engine::method("Ticker", &Recorder::Ticker),
+            engine::method("Faulty", &Recorder::Faulty), engine::method("FaultyAtOnce", &Recorder::FaultyAtOnce)};
     }
 };
 
@@ -170,8 +166,7 @@ class ContractTest : public ::testing::Test {
     template <class T = Recorder> T& recorder(engine::GameObject& o) { return o.add_component<T>(); }
 
     void frames(int n, double delta = dt) {
-        for (int i = 0; i < n; ++i)
-            world.frame(delta);
+        for (int i = 0; i < n; ++i) world.frame(delta);
     }
     size_t errors() const { return engine::Log::get().count(engine::LogLevel::error); }
 

@@ -56,8 +56,7 @@ TEST_F(RoutineTest, FirstStepRunsAtOnceAndOneSecondEndsOnTheSixtiethFrame) {
         take();
         c.start(r);
         EXPECT_EQ(take(), (Events{"O:Recorder:DelayP:begin"})) << "the first step runs inside start_routine";
-        for (int n = 1; n < 60; ++n)
-            w.frame(dt);
+        for (int n = 1; n < 60; ++n) w.frame(dt);
         EXPECT_EQ(count_of("O:Recorder:DelayP:end"), 0) << "resumed before a second of game time";
         w.frame(dt);
         EXPECT_EQ(count_of("O:Recorder:DelayP:end"), 1) << "not resumed on the 60th frame";
@@ -112,12 +111,10 @@ TEST_F(RoutineTest, EveryWayOfEndingARoutineStopsItForGood) {
         Recorder& bystander = w.create_object("B").add_component<Recorder>();
         const RoutineId id = r.start_routine("DelayP");
         bystander.start_routine("DelayP");
-        for (int n = 0; n < 10; ++n)
-            w.frame(dt);
+        for (int n = 0; n < 10; ++n) w.frame(dt);
 
         c.end(w, r, id);
-        for (int n = 0; n < 120; ++n)
-            w.frame(dt);
+        for (int n = 0; n < 120; ++n) w.frame(dt);
         EXPECT_EQ(count_of("O:Recorder:DelayP:end"), c.ends ? 0 : 1);
         EXPECT_EQ(count_of("B:Recorder:DelayP:end"), 1) << "only the targeted routine ends";
         EXPECT_EQ(routine_frames_freed(), 2) << "an ended routine releases its coroutine frame";
@@ -180,9 +177,9 @@ TEST_F(DelayedCallTest, ZeroDelayFromUpdateRunsAfterEveryUpdateOfThatFrame) {
     };
     take();
     frames(1);
-    EXPECT_EQ(take(), (Events{"A:Recorder:fixed_update", "B:Recorder:fixed_update", "A:Recorder:update",
-                              "B:Recorder:update", "A:Recorder:Ping", "A:Recorder:late_update",
-                              "B:Recorder:late_update"}));
+    EXPECT_EQ(take(),
+              (Events{"A:Recorder:fixed_update", "B:Recorder:fixed_update", "A:Recorder:update",
+                      "B:Recorder:update", "A:Recorder:Ping", "A:Recorder:late_update", "B:Recorder:late_update"}));
 }
 
 TEST_F(DelayedCallTest, DueCallsRunByDueTimeThenByCallOrderAndBeforeRoutines) {
@@ -199,8 +196,7 @@ TEST_F(DelayedCallTest, DueCallsRunByDueTimeThenByCallOrderAndBeforeRoutines) {
     Events step4;
     for (const auto& e : events())
         if (e.find("update") == std::string::npos) step4.push_back(e);
-    EXPECT_EQ(step4,
-              (Events{"O:Recorder:Pang", "O:Recorder:Pong", "O:Recorder:Ping", "O:Recorder:DelayP:end"}));
+    EXPECT_EQ(step4, (Events{"O:Recorder:Pang", "O:Recorder:Pong", "O:Recorder:Ping", "O:Recorder:DelayP:end"}));
 }
 
 TEST_F(DelayedCallTest, CancelByNameOrAll) {
@@ -244,8 +240,7 @@ TEST_F(DelayedCallTest, SurvivesDeactivationButEndsWithItsComponent) {
         r.invoke("Ping", 1.0);
         w.frame(dt);
         c.act(w, r);
-        for (int n = 0; n < 120; ++n)
-            w.frame(dt);
+        for (int n = 0; n < 120; ++n) w.frame(dt);
         EXPECT_EQ(count_of("O:Recorder:Ping"), c.pings);
     }
 }

@@ -188,8 +188,7 @@ TEST_F(SceneLoadTest, AsyncLoadReportsProgressThenGoesLiveAFrameLater) {
 
     take();
     frames(1);
-    EXPECT_EQ(count_of("A1:Recorder:update"), 1)
-        << "the old scene still plays the frame the switch happens in";
+    EXPECT_EQ(count_of("A1:Recorder:update"), 1) << "the old scene still plays the frame the switch happens in";
     EXPECT_TRUE(op->is_done);
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_FALSE(op->failed);

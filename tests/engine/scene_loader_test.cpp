@@ -37,9 +37,8 @@ class SceneLoaderTest : public ::testing::Test {
 
     /// Writes a file into a folder of this test's own.
     std::filesystem::path write(const std::string& name, const std::string& text) {
-        auto dir =
-            std::filesystem::temp_directory_path() /
-            ("scene_loader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("scene_loader_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir);
         std::ofstream(dir / name) << text;
         return dir / name;
@@ -47,8 +46,7 @@ class SceneLoaderTest : public ::testing::Test {
 
     std::string all_errors() const {
         std::string out;
-        for (const auto& e : errors)
-            out += e + "\n";
+        for (const auto& e : errors) out += e + "\n";
         return out;
     }
 
@@ -60,8 +58,7 @@ class SceneLoaderTest : public ::testing::Test {
 
 std::vector<std::string> names_of(const std::vector<std::unique_ptr<engine::GameObject>>& objects) {
     std::vector<std::string> out;
-    for (const auto& o : objects)
-        out.push_back(o->name);
+    for (const auto& o : objects) out.push_back(o->name);
     return out;
 }
 
@@ -165,8 +162,7 @@ TEST_F(SceneLoaderTest, DefaultsFillWhatTheFileLeavesOut) {
 // Every problem is one message, naming the file and as much of the place as applies.
 TEST_F(SceneLoaderTest, ReportsEachProblemWithItsPlace) {
     std::string deep = R"({ "name": "N" })";
-    for (int k = 0; k < 120; ++k)
-        deep = R"({ "name": "N", "children": [)" + deep + "] }";
+    for (int k = 0; k < 120; ++k) deep = R"({ "name": "N", "children": [)" + deep + "] }";
 
     struct Case {
         const char* what;
@@ -178,9 +174,7 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithItsPlace) {
         {"unknown top-level key",
          R"({ "objects": [], "objcts": [] })",
          {"f.json: unknown key 'objcts' (did you mean 'objects'?)"}},
-        {"objects not a list",
-         R"({ "objects": {} })",
-         {"f.json: key 'objects': expected an array, got an object"}},
+        {"objects not a list", R"({ "objects": {} })", {"f.json: key 'objects': expected an array, got an object"}},
         {"object not an object",
          R"({ "objects": [ { "name": "A" }, 5 ] })",
          {"f.json: object '#1': expected an object, got an integer"}},
@@ -265,8 +259,7 @@ TEST_F(SceneLoaderTest, ReportsEachProblemWithItsPlace) {
         errors.clear();
         EXPECT_EQ(load(c.text), nullptr);
         ASSERT_EQ(errors.size(), 1u) << all_errors();
-        for (const std::string& part : c.expected)
-            EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
+        for (const std::string& part : c.expected) EXPECT_NE(errors[0].find(part), std::string::npos) << errors[0];
     }
 }
 
@@ -308,7 +301,8 @@ TEST_F(SceneLoaderTest, RefusesNumbersTheirFieldsCannotHold) {
         {"negative float overflow", gauge(R"({ "ratio": -3.5e38 })"), field + "'ratio': -3.5e+38 is beyond"},
         {"vector item", gauge(R"({ "offset": [0, 1e300, 0] })"),
          field + "'offset': item 1: 1e+300 is beyond the range of a float"},
-        {"list item", R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "times": [1, 4294967296] } } ] } ] })",
+        {"list item",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring", "fields": { "times": [1, 4294967296] } } ] } ] })",
          "f.json: object 'A' component 'Wiring' field 'times': item 1: 4294967296 is outside the 32-bit"},
         {"transform", R"({ "objects": [ { "name": "A", "transform": { "position": [1e39, 0, 0] } } ] })",
          "f.json: object 'A' transform 'position': item 0: 1e+39 is beyond the range of a float"},
@@ -333,7 +327,8 @@ TEST_F(SceneLoaderTest, RefusesNumbersTheirFieldsCannotHold) {
 
     // Past double range the parser itself stops, at the number's place.
     errors.clear();
-    auto file = write("huge.json", "{ \"objects\": [\n  { \"name\": \"A\", \"transform\": { \"scale\": [1, 1e400, 1] } } ] }");
+    auto file = write("huge.json",
+                      "{ \"objects\": [\n  { \"name\": \"A\", \"transform\": { \"scale\": [1, 1e400, 1] } } ] }");
     EXPECT_EQ(engine::load_scene_file(world, file, errors), nullptr);
     ASSERT_EQ(errors.size(), 1u) << all_errors();
     EXPECT_EQ(errors[0], file.string() + ": line 2, column 46: malformed JSON: number overflow parsing '1e400'");
@@ -370,8 +365,7 @@ TEST_F(SceneLoaderTest, ABrokenSceneNeverHalfLoads) {
     EXPECT_EQ(errors.size(), 1u) << all_errors();
 
     EXPECT_EQ(Gauge::callbacks, live_callbacks) << "nothing of the broken scene ran, not even on_destroy";
-    EXPECT_FALSE(Wiring::shared_flag)
-        << "a class-wide value outlives the scene, so a broken one must not set it";
+    EXPECT_FALSE(Wiring::shared_flag) << "a class-wide value outlives the scene, so a broken one must not set it";
     EXPECT_EQ(world.active_scene().roots.size(), 1u);
     EXPECT_EQ(world.find("A"), nullptr);
     EXPECT_EQ(world.find("Survivor"), &survivor);
@@ -395,7 +389,8 @@ TEST_F(SceneLoaderTest, APathSharedByNamesakesNamesTheFirstThatHasIt) {
     json stops = json::array();
     for (const auto& [path, tag] : cases) stops.push_back(path);
     auto scene = load(R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Wiring",
-        "fields": { "stops": )" + stops.dump() + " } } ] }," + tree);
+        "fields": { "stops": )" +
+                      stops.dump() + " } } ] }," + tree);
     ASSERT_TRUE(scene) << all_errors();
     const Wiring& w = *scene->find("Hub")->get_component<Wiring>();
     ASSERT_EQ(w.stops.size(), 4);
@@ -410,7 +405,9 @@ TEST_F(SceneLoaderTest, APathSharedByNamesakesNamesTheFirstThatHasIt) {
         SCOPED_TRACE(bad);
         errors.clear();
         EXPECT_EQ(load(R"({ "objects": [ { "name": "Hub", "components": [ { "type": "Wiring",
-            "fields": { "forward": ")" + std::string(bad) + R"(" } } ] },)" + tree), nullptr);
+            "fields": { "forward": ")" +
+                       std::string(bad) + R"(" } } ] },)" + tree),
+                  nullptr);
         ASSERT_EQ(errors.size(), 1u) << all_errors();
         EXPECT_NE(errors[0].find("no object at path '" + std::string(bad) + "'"), std::string::npos) << errors[0];
     }

@@ -74,7 +74,7 @@ std::vector<fs::path> set_aside_files(const fs::path& dir) {
 }
 
 class SqlitePrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         static int serial = 0;
         dir_ = fs::temp_directory_path() /
@@ -199,8 +199,8 @@ TEST_F(SqlitePrefsTest, OverwritesAndClearPersist) {
         ASSERT_TRUE(backend.write_batch({{"a", PrefValue::of_int(1)}, {"b", PrefValue::of_float(2.0f)}}));
         ASSERT_TRUE(backend.write_batch({{"a", PrefValue::of_float(1.5f)}, {"b", PrefValue::of_int(3)}}));
     }
-    EXPECT_EQ(reopen(), (std::map<std::string, PrefValue>{{"a", PrefValue::of_float(1.5f)},
-                                                           {"b", PrefValue::of_int(3)}}));
+    EXPECT_EQ(reopen(),
+              (std::map<std::string, PrefValue>{{"a", PrefValue::of_float(1.5f)}, {"b", PrefValue::of_int(3)}}));
     {
         SqlitePrefsBackend backend(file_);
         backend.load_all();
@@ -243,8 +243,7 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
          {}},
         {"a database of another program",
          [&] {
-             exec_sql(file_,
-                      "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)");
+             exec_sql(file_, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)");
          },
          true,
          {}},
@@ -283,8 +282,7 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
              // check is what has to notice.
              std::string bytes = read_bytes(file_);
              ASSERT_GE(bytes.size(), page * page_size);
-             for (size_t i = page_size - 300; i < page_size; ++i)
-                 bytes[(page - 1) * page_size + i] = '\x55';
+             for (size_t i = page_size - 300; i < page_size; ++i) bytes[(page - 1) * page_size + i] = '\x55';
              write_bytes(file_, bytes);
          },
          true,
@@ -348,8 +346,7 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
         }
         ASSERT_EQ(aside.size(), 1 + c.side_files.size());
         const fs::path& moved = aside.front(); // sorts before its "-shm" and "-wal"
-        EXPECT_TRUE(std::regex_match(moved.filename().string(),
-                                     std::regex(R"(progress\.db\.corrupt-\d{8}-\d{6})")))
+        EXPECT_TRUE(std::regex_match(moved.filename().string(), std::regex(R"(progress\.db\.corrupt-\d{8}-\d{6})")))
             << moved;
         EXPECT_TRUE(read_bytes(moved) == original) << "the old bytes must be kept exactly";
         for (const char* side : c.side_files)
@@ -357,9 +354,8 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
 
         ASSERT_EQ(Log::get().count(LogLevel::error), 1u);
         const auto lines = Log::get().lines();
-        const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
-            return l.find(moved.string()) != l.npos;
-        });
+        const auto line = std::find_if(lines.begin(), lines.end(),
+                                       [&](const std::string& l) { return l.find(moved.string()) != l.npos; });
         ASSERT_NE(line, lines.end());
         EXPECT_NE(line->find(file_.string() + " "), std::string::npos) << *line;
         EXPECT_EQ(line->find('\n'), std::string::npos) << *line;
@@ -385,9 +381,8 @@ TEST_F(SqlitePrefsTest, SettingAsideNeverOverwritesAnEarlierCopy) {
     ASSERT_EQ(aside.size(), 4u);
     std::multiset<std::string> contents;
     for (const auto& p : aside) contents.insert(read_bytes(p));
-    EXPECT_EQ(contents,
-              (std::multiset<std::string>{"earlier copy 0", "earlier copy 1", "not a store at all, first",
-                                          "not a store at all, second"}));
+    EXPECT_EQ(contents, (std::multiset<std::string>{"earlier copy 0", "earlier copy 1", "not a store at all, first",
+                                                    "not a store at all, second"}));
     EXPECT_EQ(Log::get().count(LogLevel::error), 2u);
 }
 
@@ -423,7 +418,7 @@ TEST_F(SqlitePrefsTest, UnwritablePathRunsFromCacheAndRecovers) {
             c.unblock();
             EXPECT_TRUE(prefs.flush());
             EXPECT_FALSE(prefs.has_dirty());
-                EXPECT_EQ(Log::get().count(LogLevel::info), 1u);
+            EXPECT_EQ(Log::get().count(LogLevel::info), 1u);
             EXPECT_EQ(Log::get().count(LogLevel::error), 1u);
         }
         EXPECT_EQ(SqlitePrefsBackend(c.file).load_all(),
@@ -533,7 +528,8 @@ TEST_F(SqlitePrefsTest, ReadOnlyFolderPlaysFromSavedProgressAndKeepsChangesInMem
             for (int i = 0; i < 3; ++i) EXPECT_FALSE(prefs.flush());
             EXPECT_EQ(prefs.get_int("Total_Cash"), 12845);
             EXPECT_EQ(Log::get().count(LogLevel::error), 1u);
-            EXPECT_TRUE(Log::get().contains("is in a folder this game cannot write; playing from the saved progress"));
+            EXPECT_TRUE(
+                Log::get().contains("is in a folder this game cannot write; playing from the saved progress"));
             EXPECT_TRUE(read_bytes(file) == bytes) << "the store is left exactly as it was";
 
             c.unblock(folder);
@@ -604,8 +600,8 @@ TEST_F(SqlitePrefsTest, SurvivesSigkillAtAnyMoment) {
         int extra_delay_us;   // then this much longer, to land at varied points of a transaction
     };
     const Round rounds[] = {
-        {1, 0, 0},      {1, 0, 300},    {1, 5, 0},   {1, 20, 137}, {500, 1, 0},
-        {500, 3, 250},  {2000, 1, 700}, {2000, 2, 0}, {2000, 1, 1900}, {1, 50, 53},
+        {1, 0, 0},     {1, 0, 300},    {1, 5, 0},    {1, 20, 137},    {500, 1, 0},
+        {500, 3, 250}, {2000, 1, 700}, {2000, 2, 0}, {2000, 1, 1900}, {1, 50, 53},
     };
 
     int32_t before_round = 0;
@@ -614,8 +610,7 @@ TEST_F(SqlitePrefsTest, SurvivesSigkillAtAnyMoment) {
         std::string prefix = "r"; // "r3_k"
         prefix += std::to_string(r) + "_k";
         SCOPED_TRACE(::testing::Message() << "batch " << round.batch_keys << ", kill after "
-                                          << round.acks_before_kill << " acks + " << round.extra_delay_us
-                                          << " us");
+                                          << round.acks_before_kill << " acks + " << round.extra_delay_us << " us");
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         pid_t child = ::fork();

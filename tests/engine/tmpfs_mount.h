@@ -14,7 +14,7 @@ namespace store_test {
 /// A tmpfs of `bytes` mounted on `dir` (created) while the object lives. Mounting needs root;
 /// why() says what stood in the way when mounted() is false.
 class TmpfsMount {
-public:
+  public:
     TmpfsMount(std::filesystem::path dir, size_t bytes)
         : dir_(std::move(dir)), options_("size=" + std::to_string(bytes)) {
         std::error_code ec;
@@ -45,7 +45,7 @@ public:
         return mounted_ && ::mount("tmpfs", dir_.c_str(), "tmpfs", flags, options_.c_str()) == 0;
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::string options_;
     std::string why_;

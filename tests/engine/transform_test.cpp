@@ -44,8 +44,7 @@ TEST_F(TransformTest, ChildWorldValuesGoThroughARotatedScaledParent) {
         glm::vec3 local, world;
     };
     // A yaw of 90 turns +Z to +X and +X to -Z; the scale doubles the offset first.
-    for (const Case& c :
-         {Case{{1, 0, 0}, {10, 0, -2}}, Case{{0, 0, 1}, {12, 0, 0}}, Case{{0, 1, 0}, {10, 2, 0}}}) {
+    for (const Case& c : {Case{{1, 0, 0}, {10, 0, -2}}, Case{{0, 0, 1}, {12, 0, 0}}, Case{{0, 1, 0}, {10, 2, 0}}}) {
         SCOPED_TRACE(glm::to_string(c.local));
         t.local_position = c.local;
         expect_near(t.position(), c.world);
@@ -85,8 +84,7 @@ TEST_F(TransformTest, EulerAnglesRoundTrip) {
         // Setting world angles under a rotated parent reads back the same world angles.
         child.set_euler_angles(a);
         const glm::vec3 world_back = child.euler_angles();
-        for (int k = 0; k < 3; ++k)
-            EXPECT_LT(angle_gap(world_back[k], a[k]), 1e-2f) << glm::to_string(world_back);
+        for (int k = 0; k < 3; ++k) EXPECT_LT(angle_gap(world_back[k], a[k]), 1e-2f) << glm::to_string(world_back);
     }
 }
 

@@ -102,8 +102,7 @@ class UiTest : public ::testing::Test {
 const RectSpec box_at_100{{0, 1}, {0, 1}, {0, 1}, {100, -100}, {200, 100}};
 
 void expect_rect(const glm::vec4& got, const glm::vec4& want) {
-    for (int k = 0; k < 4; ++k)
-        EXPECT_NEAR(got[k], want[k], 0.01f) << "component " << k;
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(got[k], want[k], 0.01f) << "component " << k;
 }
 
 } // namespace
@@ -153,12 +152,7 @@ TEST_F(UiTest, LayoutOfAnchorsPivotsAndStretchAcrossScreens) {
          0,
          {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40}},
          {1170, 10, 100, 40}},
-        {"full stretch",
-         {1280, 720},
-         -1,
-         0,
-         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-         {0, 0, 1280, 720}},
+        {"full stretch", {1280, 720}, -1, 0, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {0, 0, 1280, 720}},
         {"stretch with margins",
          {1280, 720},
          -1,
@@ -443,12 +437,10 @@ TEST_F(UiTest, ClickBindingLoadsWhenEveryPartResolves) {
     FakeContext ctx(world);
     ClickBinding b;
     FieldTraits<ClickBinding>::read(
-        b, nlohmann::json::parse(R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":3})"),
-        ctx);
+        b, nlohmann::json::parse(R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":3})"), ctx);
     b.invoke();
     FieldTraits<ClickBinding>::read(
-        b,
-        nlohmann::json::parse(R"({"target":"GameManager","type":"ClickCounter","method":"say","arg":"day"})"),
+        b, nlohmann::json::parse(R"({"target":"GameManager","type":"ClickCounter","method":"say","arg":"day"})"),
         ctx);
     b.invoke();
     FieldTraits<ClickBinding>::read(
@@ -478,8 +470,7 @@ TEST_F(UiTest, ClickBindingRefusesWhatDoesNotResolve) {
         {R"({"target":"GameManager","type":"ClickCounter","method":"hit","arg":1})",
          "takes no argument, the binding gives an integer argument"},
         {R"({"target":"GameManager","type":"ClickCounter","method":"add"})", "takes an integer argument"},
-        {R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":"3"})",
-         "gives a text argument"},
+        {R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":"3"})", "gives a text argument"},
         {R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":1.5})", "integer or a text"},
         {R"({"target":"GameManager","type":"ClickCounter","method":"add","arg":18446744073709551516})",
          "18446744073709551516 is outside the 32-bit integer range"},
@@ -491,8 +482,7 @@ TEST_F(UiTest, ClickBindingRefusesWhatDoesNotResolve) {
             FieldTraits<ClickBinding>::read(b, nlohmann::json::parse(c.json), ctx);
             ADD_FAILURE() << "accepted " << c.json;
         } catch (const FieldError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << c.json << " -> " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.json << " -> " << e.what();
         }
     }
 }

@@ -13,12 +13,32 @@ using ads_test::started_service;
 namespace {
 
 /// Field name suffix of each placement, in field order.
-const char* const placement_names[26] = {
-    "Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center", "RectangleTop", "RectangleBottom",
-    "RectangleTopLeft", "RectangleTopRight", "RectangleBottomLeft", "RectangleBottomRight", "RectangleCenter",
-    "FullAdaptiveCentre", "FullAdaptiveTop", "FullAdaptiveBottom", "CustomWidthAdaptiveCentre",
-    "CustomWidthAdaptiveTop", "CustomWidthAdaptiveTopLeft", "CustomWidthAdaptiveTopRight", "CustomWidthAdaptiveBottom",
-    "CustomWidthAdaptiveBottomLeft", "CustomWidthAdaptiveBottomRight", "SmartTop", "SmartBottom"};
+const char* const placement_names[26] = {"Top",
+                                         "Bottom",
+                                         "TopLeft",
+                                         "TopRight",
+                                         "BottomLeft",
+                                         "BottomRight",
+                                         "Center",
+                                         "RectangleTop",
+                                         "RectangleBottom",
+                                         "RectangleTopLeft",
+                                         "RectangleTopRight",
+                                         "RectangleBottomLeft",
+                                         "RectangleBottomRight",
+                                         "RectangleCenter",
+                                         "FullAdaptiveCentre",
+                                         "FullAdaptiveTop",
+                                         "FullAdaptiveBottom",
+                                         "CustomWidthAdaptiveCentre",
+                                         "CustomWidthAdaptiveTop",
+                                         "CustomWidthAdaptiveTopLeft",
+                                         "CustomWidthAdaptiveTopRight",
+                                         "CustomWidthAdaptiveBottom",
+                                         "CustomWidthAdaptiveBottomLeft",
+                                         "CustomWidthAdaptiveBottomRight",
+                                         "SmartTop",
+                                         "SmartBottom"};
 
 /// The placements whose showing flag is set.
 std::set<std::string> showing(AdsManager& m) {
@@ -131,8 +151,7 @@ TEST(BannerPlacements, HideGroupsClearTheirPlacementsOnly) {
         {"hideAdmobCenterBanner", {"Center", "RectangleCenter", "FullAdaptiveCentre", "CustomWidthAdaptiveCentre"}},
         {"hideAdmobTopLeftBanner", {"TopLeft", "RectangleTopLeft", "CustomWidthAdaptiveTopLeft"}},
         {"hideAdmobTopRightBanner", {"TopRight", "RectangleTopRight", "CustomWidthAdaptiveTopRight"}},
-        {"hideAllAdmobBanners",
-         std::set<std::string>(std::begin(placement_names), std::end(placement_names))},
+        {"hideAllAdmobBanners", std::set<std::string>(std::begin(placement_names), std::end(placement_names))},
     };
     AdsWorld w;
     AdsManager& m = w.add_service();
@@ -161,8 +180,10 @@ TEST(BannerPlacements, CollapsibleRequestsCarryTheirEdge) {
                    Case{platform::AdPosition::TopLeft, nullptr}}) {
         auto view = m.ShowAdmobBannerCollapsible(nullptr, platform::AdSize::banner(), c.position);
         const auto& extras = AdsWorld::banner(view)->last_request().extras;
-        if (c.extra) EXPECT_EQ(extras.at("collapsible"), c.extra);
-        else EXPECT_TRUE(extras.empty());
+        if (c.extra)
+            EXPECT_EQ(extras.at("collapsible"), c.extra);
+        else
+            EXPECT_TRUE(extras.empty());
     }
     EXPECT_TRUE(AdsWorld::banner(m.showAdmobBanner(nullptr, platform::AdSize::banner(), platform::AdPosition::Top))
                     ->last_request()

@@ -25,18 +25,21 @@ AdsManager& service_with_consent_step(AdsWorld& w) {
 
 /// A consent service whose steps fail as told.
 class FailingConsent : public platform::ConsentService {
-public:
+  public:
     FailingConsent(std::shared_ptr<platform::MainThreadQueue> queue, bool fail_update)
         : queue_(std::move(queue)), fail_update_(fail_update) {}
-    void request_consent_info_update(const platform::ConsentRequestParameters&, platform::ConsentCompletion done) override {
-        queue_->post([done, f = fail_update_] { done(f ? std::optional(platform::FormError{7, "offline"}) : std::nullopt); });
+    void request_consent_info_update(const platform::ConsentRequestParameters&,
+                                     platform::ConsentCompletion done) override {
+        queue_->post([done, f = fail_update_] {
+            done(f ? std::optional(platform::FormError{7, "offline"}) : std::nullopt);
+        });
     }
     void load_and_show_consent_form_if_required(platform::ConsentCompletion done) override {
         queue_->post([done] { done(platform::FormError{8, "form broken"}); });
     }
     bool can_request_ads() const override { return true; }
 
-private:
+  private:
     std::shared_ptr<platform::MainThreadQueue> queue_;
     bool fail_update_;
 };

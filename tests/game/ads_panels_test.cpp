@@ -20,13 +20,32 @@ namespace {
 
 /// The placements drawn on screen now, by their field suffix.
 std::set<std::string> drawn(AdsManager& m) {
-    static const char* const names[26] = {
-        "Top", "Bottom", "TopLeft", "TopRight", "BottomLeft", "BottomRight", "Center", "RectangleTop",
-        "RectangleBottom", "RectangleTopLeft", "RectangleTopRight", "RectangleBottomLeft", "RectangleBottomRight",
-        "RectangleCenter", "FullAdaptiveCentre", "FullAdaptiveTop", "FullAdaptiveBottom", "CustomWidthAdaptiveCentre",
-        "CustomWidthAdaptiveTop", "CustomWidthAdaptiveTopLeft", "CustomWidthAdaptiveTopRight",
-        "CustomWidthAdaptiveBottom", "CustomWidthAdaptiveBottomLeft", "CustomWidthAdaptiveBottomRight", "SmartTop",
-        "SmartBottom"};
+    static const char* const names[26] = {"Top",
+                                          "Bottom",
+                                          "TopLeft",
+                                          "TopRight",
+                                          "BottomLeft",
+                                          "BottomRight",
+                                          "Center",
+                                          "RectangleTop",
+                                          "RectangleBottom",
+                                          "RectangleTopLeft",
+                                          "RectangleTopRight",
+                                          "RectangleBottomLeft",
+                                          "RectangleBottomRight",
+                                          "RectangleCenter",
+                                          "FullAdaptiveCentre",
+                                          "FullAdaptiveTop",
+                                          "FullAdaptiveBottom",
+                                          "CustomWidthAdaptiveCentre",
+                                          "CustomWidthAdaptiveTop",
+                                          "CustomWidthAdaptiveTopLeft",
+                                          "CustomWidthAdaptiveTopRight",
+                                          "CustomWidthAdaptiveBottom",
+                                          "CustomWidthAdaptiveBottomLeft",
+                                          "CustomWidthAdaptiveBottomRight",
+                                          "SmartTop",
+                                          "SmartBottom"};
     std::set<std::string> out;
     for (size_t k = 0; k < 26; ++k) {
         const auto& p = AdsManager::placements()[k];
@@ -51,7 +70,7 @@ using Placements = std::set<std::string>;
 
 /// Counts what the engine does for a component that sits after a trigger on its panel.
 class Probe : public engine::Component {
-public:
+  public:
     /// Times the panel was opened.
     int enables = 0;
     /// Frames run while it was open.

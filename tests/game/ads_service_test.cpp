@@ -57,7 +57,8 @@ TEST(AdsManagerGate, LowMemoryDevicesGetNoAds) {
         bool stop_on_low_end;
         bool ads;
     };
-    for (Case c : {Case{1024, true, false}, Case{2047, true, false}, Case{2048, true, true}, Case{1024, false, true}}) {
+    for (Case c :
+         {Case{1024, true, false}, Case{2047, true, false}, Case{2048, true, true}, Case{1024, false, true}}) {
         SCOPED_TRACE(testing::Message() << c.memory << " MB, switch " << c.stop_on_low_end);
         AdsWorld w({}, c.memory);
         AdsManager& m = started_service(w, true);
@@ -118,8 +119,7 @@ TEST(AdsManagerIds, TestAdsUseTheTestUnitsForEveryLoad) {
     w.seconds(7);
     m.showAdMobBannerBottom();
     ASSERT_FALSE(w.network().requested_units().empty());
-    for (const std::string& id : w.network().requested_units())
-        EXPECT_TRUE(platform::is_test_ad_unit(id)) << id;
+    for (const std::string& id : w.network().requested_units()) EXPECT_TRUE(platform::is_test_ad_unit(id)) << id;
     EXPECT_EQ(w.requests_for("ca-app-pub-3940256099942544/9257395921"), 1) << "the app-open test unit";
     EXPECT_EQ(w.requests_for(test_ids::app_open_fallback), 0) << "not the id written into the configuration";
     EXPECT_EQ(w.requests_for(test_ids::interstitial), 5);
@@ -177,7 +177,8 @@ TEST(AdsManagerInterstitials, ShowingReloadsEverySlotAndCloseClearsTheFlags) {
     EXPECT_TRUE(m.isAdAlreadyShowing);
     EXPECT_TRUE(w.overlay().full_screen_showing);
     w.seconds(3);
-    EXPECT_TRUE(m.is_invoking("loadAdMobInterstital0")) << "the schedule counts game time, which stands still under the ad";
+    EXPECT_TRUE(m.is_invoking("loadAdMobInterstital0"))
+        << "the schedule counts game time, which stands still under the ad";
     // A reload under the ad still on screen destroys it; its close must still come through.
     m.loadAdMobInterstital0();
     w.frames(1);

@@ -39,7 +39,8 @@ TEST(AdNetworkThreads, LatentLoadsAndShowsReachTheServiceOnTheMainThread) {
     m.showAdMobBannerTop();
     m.showAdMobBannerBottom();
     m.showAdMobRectangleBannerCenter();
-    ASSERT_TRUE(frames_until(w, [&] { return m.bannerViewTopLoaded && m.thisAppOpenAd && m.interstitialAd4 && m.videoAD; }));
+    ASSERT_TRUE(frames_until(
+        w, [&] { return m.bannerViewTopLoaded && m.thisAppOpenAd && m.interstitialAd4 && m.videoAD; }));
 
     for (int round = 0; round < 3; ++round) {
         m.showAdmobInterstitial();

@@ -35,7 +35,7 @@ namespace ads_test {
 
 /// A fresh, empty folder for one test's data, removed afterwards.
 class TempDir {
-public:
+  public:
     /// Makes it.
     TempDir() {
         static std::atomic<int> counter{0};
@@ -52,7 +52,7 @@ public:
     /// Its path.
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     /// The folder.
     std::filesystem::path path_;
 };
@@ -62,24 +62,42 @@ struct Net {
     /// The settings built so far.
     adnet::AdNetworkSettings settings;
     /// Share of requests filled.
-    Net& fill(double v) { settings.fill_rate = v; return *this; }
+    Net& fill(double v) {
+        settings.fill_rate = v;
+        return *this;
+    }
     /// Load latency in seconds.
-    Net& latency(double v) { settings.latency_seconds = v; return *this; }
+    Net& latency(double v) {
+        settings.latency_seconds = v;
+        return *this;
+    }
     /// Every show fails.
-    Net& fail_show() { settings.fail_show = true; return *this; }
+    Net& fail_show() {
+        settings.fail_show = true;
+        return *this;
+    }
     /// Whether the consent form is required.
-    Net& consent(bool required) { settings.consent_required = required; return *this; }
+    Net& consent(bool required) {
+        settings.consent_required = required;
+        return *this;
+    }
     /// Seconds before a full-screen ad offers its close button.
-    Net& close_delay(double v) { settings.close_delay_seconds = v; return *this; }
+    Net& close_delay(double v) {
+        settings.close_delay_seconds = v;
+        return *this;
+    }
     /// Seconds a rewarded ad counts down.
-    Net& reward(double v) { settings.reward_seconds = v; return *this; }
+    Net& reward(double v) {
+        settings.reward_seconds = v;
+        return *this;
+    }
     /// The settings.
     operator adnet::AdNetworkSettings() const { return settings; }
 };
 
 /// One program run with the ad network installed.
 class AdsWorld {
-public:
+  public:
     /// A run with those network settings; `memory_mb` is the device's memory; `data_dir` empty
     /// keeps the consent answer in memory and lets the analytics check fail. Unless the test is
     /// about consent, the player needs no form and ads may be requested.
@@ -148,7 +166,7 @@ public:
     /// The concrete null backends.
     engine::NullBackends backends;
 
-private:
+  private:
     /// The run.
     std::unique_ptr<engine::World> world_;
 };

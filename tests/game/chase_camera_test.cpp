@@ -104,9 +104,9 @@ TEST_F(ChaseCameraTest, AngleMathsAtItsEdges) {
     using namespace presentation::follow_math;
     EXPECT_FLOAT_EQ(repeat(-20, 360), 340);
     EXPECT_FLOAT_EQ(repeat(720, 360), 0);
-    EXPECT_FLOAT_EQ(lerp_angle(350, 10, 1), 370);  // not wrapped: the caller's transform wraps it
+    EXPECT_FLOAT_EQ(lerp_angle(350, 10, 1), 370); // not wrapped: the caller's transform wraps it
     EXPECT_FLOAT_EQ(lerp(0, 10, -1), 0);
-    EXPECT_FLOAT_EQ(clamp(5, 10, 0), 10);  // min above max: below min gives min
+    EXPECT_FLOAT_EQ(clamp(5, 10, 0), 10); // min above max: below min gives min
     EXPECT_FLOAT_EQ(clamp(20, 10, 0), 0);
 }
 
@@ -114,8 +114,8 @@ TEST_F(ChaseCameraTest, HeightEasesTwiceInTheLimitedCamera) {
     GameObject& v = car("Car", {0, 2, 0}, 0);
     auto& cam = camera<smoothfollow2>({0, 0, -10}, 0, {&v});
     cam.areaLimits = {-100, -100, 200, 200};
-    cam.heightDamping = 0.5f / float(dt);  // half way to 2 + 5
-    cam.moveSpeed = 0.5f / float(dt);      // and half of that move
+    cam.heightDamping = 0.5f / float(dt); // half way to 2 + 5
+    cam.moveSpeed = 0.5f / float(dt);     // and half of that move
     frame();
     EXPECT_NEAR(cam.transform().position().y, 1.75f, 1e-4f);
     EXPECT_NEAR(cam.transform().position().z, -10.0f, 1e-4f);
@@ -163,7 +163,7 @@ TEST_F(ChaseCameraTest, FollowsTheChosenVehicleAndHoldsWithoutOne) {
     world.prefs().set_int("vehicle", 2);
     frame();
     EXPECT_EQ(cam.target.get(), &b.transform());
-    EXPECT_NEAR(cam.transform().position().x, 40.0f, 1e-3f);  // 10 behind a car heading +X
+    EXPECT_NEAR(cam.transform().position().x, 40.0f, 1e-3f); // 10 behind a car heading +X
     world.prefs().set_int("vehicle", 1);
     const glm::vec3 held = cam.transform().position();
     frame();
@@ -192,7 +192,7 @@ TEST_F(ChaseCameraTest, ChaseStartPutsEitherCameraStraightBehindOnItsFirstFrameO
         SCOPED_TRACE(c.name);
         GameObject& v = car("Car", {5, 1, 7}, 90);
         GameObject& o = world.create_object("ChaseCamera");
-        o.transform().set_position({40, 30, -60});  // where a scene might leave it, facing away
+        o.transform().set_position({40, 30, -60}); // where a scene might leave it, facing away
         o.transform().set_euler_angles({10, 200, 0});
         auto& start = o.add_component<presentation::ChaseStart>();
         if (c.limited) {
@@ -245,8 +245,10 @@ class CameraViewsTest : public ChaseCameraTest {
             GameObject& o = world.create_object("View" + std::to_string(k));
             o.add_component<engine::Camera>();
             if (k > 0) {
-                if (objects_off) o.set_active(false);
-                else o.get_component<engine::Camera>()->set_enabled(false);
+                if (objects_off)
+                    o.set_active(false);
+                else
+                    o.get_component<engine::Camera>()->set_enabled(false);
             }
             out.push_back(&o);
         }
@@ -255,7 +257,8 @@ class CameraViewsTest : public ChaseCameraTest {
     static int shown(const std::vector<GameObject*>& v, bool by_object) {
         int n = -1, count = 0;
         for (size_t k = 0; k < v.size(); ++k) {
-            const bool on = by_object ? v[k]->active_in_hierarchy() : v[k]->get_component<engine::Camera>()->enabled();
+            const bool on =
+                by_object ? v[k]->active_in_hierarchy() : v[k]->get_component<engine::Camera>()->enabled();
             if (on) {
                 n = int(k);
                 ++count;
@@ -311,27 +314,30 @@ TEST_F(CameraViewsTest, HiddenChaseCameraKeepsUpOnlyWhenItsObjectStaysOn) {
         GameObject& switcher = world.create_object("CameraButton");
         std::function<void()> press;
         auto fill = [&](auto& s) {
-            for (GameObject* g : {&chase.game_object(), &other1, &other2}) s.Allcameras.push_back(engine::Ref<GameObject>(g));
+            for (GameObject* g : {&chase.game_object(), &other1, &other2})
+                s.Allcameras.push_back(engine::Ref<GameObject>(g));
             press = [&s] { s.camerabtn(); };
         };
-        if (by_object) fill(switcher.add_component<presentation::camerascript1>());
-        else fill(switcher.add_component<presentation::camerascript>());
+        if (by_object)
+            fill(switcher.add_component<presentation::camerascript1>());
+        else
+            fill(switcher.add_component<presentation::camerascript>());
         frame();
-        press();  // to view 1: the chase camera is no longer shown
+        press(); // to view 1: the chase camera is no longer shown
         const glm::vec3 left_at = chase.transform().position();
         v.transform().set_position({0, 0, 100});
         for (int k = 0; k < 120; ++k) frame();
         const glm::vec3 now = chase.transform().position();
         if (by_object) {
-            EXPECT_EQ(now, left_at);  // switched off with its object: it did not run
+            EXPECT_EQ(now, left_at); // switched off with its object: it did not run
         } else {
-            EXPECT_NEAR(now.z, 90.0f, 0.5f);  // kept following with its camera off
+            EXPECT_NEAR(now.z, 90.0f, 0.5f); // kept following with its camera off
         }
         press();
-        press();  // back to view 0
+        press(); // back to view 0
         frame();
         if (by_object) {
-            EXPECT_GT(chase.transform().position().z, left_at.z);  // eases back from where it was left
+            EXPECT_GT(chase.transform().position().z, left_at.z); // eases back from where it was left
             EXPECT_LT(chase.transform().position().z, 90.0f);
         }
         for (GameObject* g : {&v, &chase.game_object(), &other1, &other2, &switcher}) world.destroy(*g);

@@ -55,8 +55,7 @@ inline FreeDriveScene build_free_drive(engine::World& world, int total_seconds) 
     s.a = &object(world, "CheckpointA");
     s.b = &object(world, "CheckpointB");
     s.c = &object(world, "CheckpointC");
-    for (engine::GameObject* cp : {s.a, s.b, s.c})
-        cp->tag = "Checkpoint";
+    for (engine::GameObject* cp : {s.a, s.b, s.c}) cp->tag = "Checkpoint";
     s.first_old = &object(world, "FirstMarker", false);
     const char* names[3] = {"Vehicle0", "Vehicle1", "Vehicle2"};
     for (int v = 0; v < 3; ++v) {

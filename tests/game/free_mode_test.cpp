@@ -35,10 +35,9 @@ class FreeDriveTest : public ::testing::Test {
         engine::Log::get().set_echo(false);
         engine::Log::get().clear();
         std::vector<std::string> errors;
-        world_ = offroad::make_world(engine::make_null_services(&backends), OFFROAD_FIXTURES_DIR "/freedrive",
-                                     errors);
-        for (const std::string& e : errors)
-            ADD_FAILURE() << e;
+        world_ =
+            offroad::make_world(engine::make_null_services(&backends), OFFROAD_FIXTURES_DIR "/freedrive", errors);
+        for (const std::string& e : errors) ADD_FAILURE() << e;
         EXPECT_TRUE(world().scenes().load_now("FreeMode"));
         ads::reset_statics();
         ads_test::quiet_ad_service(world());
@@ -58,8 +57,7 @@ class FreeDriveTest : public ::testing::Test {
         return scene;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i)
-            world().frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i) world().frame(1.0 / 60.0);
     }
     void seconds(double s) { frames(static_cast<int>(std::lround(s * 60))); }
     level::FreeMode& game() { return *scene.game; }
@@ -83,8 +81,7 @@ TEST(FreeDriveClockText, MinutesAndSecondsWithoutPadding) {
     };
     const Case cases[] = {{65, "1:5"},     {600, "10:0"},  {0, "0:0"},    {90, "1:30"}, {59, "0:59"},
                           {3599, "59:59"}, {3600, "60:0"}, {-5, "-1:55"}, {-60, "-1:0"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(level::free_drive_clock_text(c.time), c.text) << c.time;
+    for (const Case& c : cases) EXPECT_EQ(level::free_drive_clock_text(c.time), c.text) << c.time;
 }
 
 TEST_F(FreeDriveTest, NinetySecondsRunDownToTheFailPanel) {
@@ -145,8 +142,7 @@ TEST_F(FreeDriveTest, CheckpointsTakenInTurnPayEachTimeAndOnlyTheLastStaysHidden
         bool a, b;
         int total;
     };
-    const Step steps[] = {
-        {scene.a, false, true, 100}, {scene.b, true, false, 110}, {scene.a, false, true, 120}};
+    const Step steps[] = {{scene.a, false, true, 100}, {scene.b, true, false, 110}, {scene.a, false, true, 120}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.through->name);
         enter(world(), car, *s.through);
@@ -215,8 +211,7 @@ TEST_F(FreeDriveTest, StartActivatesTheChosenVehicleAndTheStoredVolume) {
     world().time().set_time_scale(0);
     start(90, 2);
     EXPECT_EQ(world().time().time_scale(), 1.0);
-    for (int v = 0; v < 3; ++v)
-        EXPECT_EQ(scene.vehicles[static_cast<size_t>(v)]->active_self(), v == 2) << v;
+    for (int v = 0; v < 3; ++v) EXPECT_EQ(scene.vehicles[static_cast<size_t>(v)]->active_self(), v == 2) << v;
     EXPECT_FLOAT_EQ(game().soundSlider->value, 0.4f);
     EXPECT_FLOAT_EQ(world().listener_volume(), 0.4f);
     EXPECT_EQ(game().player_vehicle(), &scene.vehicles[2]->transform());
@@ -240,8 +235,7 @@ TEST_F(FreeDriveTest, ControlButtonsSwitchTheirTwoObjectsOnly) {
         void (level::FreeMode::*button)();
         bool steering, touch;
     };
-    const Case cases[] = {{&level::FreeMode::leftright, false, true},
-                          {&level::FreeMode::steering, true, false}};
+    const Case cases[] = {{&level::FreeMode::leftright, false, true}, {&level::FreeMode::steering, true, false}};
     for (const Case& c : cases) {
         (game().*c.button)();
         EXPECT_EQ(shown(game().steeringActive), c.steering);

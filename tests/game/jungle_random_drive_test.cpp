@@ -19,7 +19,7 @@ using mission_test::MissionWorld;
 namespace {
 
 struct RandomDrive {
-    float lowest = 0.0f;  // lowest the vehicle's origin came
+    float lowest = 0.0f; // lowest the vehicle's origin came
     glm::vec3 end{0.0f};
     int recoveries = 0;
 };
@@ -41,12 +41,17 @@ RandomDrive drive(unsigned seed) {
             next = f + hold_frames(rng);
             for (Key k : held) keys.release_key(k);
             const float pedal = chance(rng);
-            if (pedal < 0.7f) keys.press_key(Key::up);
-            else if (pedal < 0.85f) keys.press_key(Key::down);
-            else if (pedal < 0.9f) keys.press_key(Key::space);
+            if (pedal < 0.7f)
+                keys.press_key(Key::up);
+            else if (pedal < 0.85f)
+                keys.press_key(Key::down);
+            else if (pedal < 0.9f)
+                keys.press_key(Key::space);
             const float wheel = chance(rng);
-            if (wheel < 0.35f) keys.press_key(Key::left);
-            else if (wheel < 0.7f) keys.press_key(Key::right);
+            if (wheel < 0.35f)
+                keys.press_key(Key::left);
+            else if (wheel < 0.7f)
+                keys.press_key(Key::right);
         }
         m.frames(1);
         run.lowest = std::min(run.lowest, car.position().y);

@@ -14,7 +14,7 @@ using mission_test::start_level;
 namespace {
 
 template <class Controller> class LevelContactTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ctl = &start_level<Controller>(m, 3, 1); }
     engine::GameObject& car() { return *ctl->playercar; }
     engine::GameObject& water() { return *m.world().find_with_tag("Water"); }

@@ -23,7 +23,7 @@ using mission_test::start_level;
 namespace {
 
 class LevelRoadsideTest : public ::testing::Test {
-protected:
+  protected:
     LevelRoadsideTest() : world(m.world()), player(world.create_object("Car")) { player.tag = "Player"; }
 
     /// A route of `count` inactive checkpoints under one sequencer starting at `counter`.
@@ -78,7 +78,8 @@ protected:
     }
     int coins() const {
         const auto& played = m.backends.audio->played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "Coin"; }));
+        return static_cast<int>(
+            std::count_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "Coin"; }));
     }
 
     MissionWorld m;
@@ -89,12 +90,10 @@ protected:
 TEST_F(LevelRoadsideTest, RouteOffersOneCheckpointAtATimeAndRemovesItselfAfterTheLast) {
     struct Case {
         int count, counter;
-        std::vector<std::vector<int>> offered_after_each_take;  // starting with the scene start
+        std::vector<std::vector<int>> offered_after_each_take; // starting with the scene start
     };
     const Case cases[] = {
-        {3, 0, {{0}, {1}, {2}, {}}},
-        {1, 0, {{0}, {}}},
-        {3, 2, {{2}, {}}},  // 0 and 1 never appear
+        {3, 0, {{0}, {1}, {2}, {}}}, {1, 0, {{0}, {}}}, {3, 2, {{2}, {}}}, // 0 and 1 never appear
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("route of " + std::to_string(c.count) + " from " + std::to_string(c.counter));

@@ -42,7 +42,7 @@ TEST(CarouselTest, PressesMoveThePanelAndChangeButtonsOnlyWhereTheyShould) {
         const char* name;
         int start;
         bool left_before, right_before;
-        const char* presses;  // R and L
+        const char* presses; // R and L
         int counter;
         bool left, right;
     };

@@ -11,16 +11,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scene/asset_registry.h"
-#include "engine/scene/scene_manager.h"
-#include "live.h"
 #include "ads_world.h"
 #include "backends/null/null_app_backend.h"
 #include "backends/null/null_audio_out.h"
 #include "engine/audio/audio_source.h"
+#include "engine/scene/asset_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "live.h"
 #include "menus/menus_types.h"
 
 namespace menu_test {
@@ -28,12 +28,12 @@ namespace menu_test {
 /// The build list of these runs: the start-up scene first and the main menu second, as free
 /// drive's home button expects, then every other scene a menu can load.
 inline const std::vector<std::string> scene_names = {
-    "Splash",    "MainMenu", "Gun Selection", "ModeSelection", "EpisodeSelection", "Episode1", "Episode2",
-    "levelselection", "junglemode", "SnowMode", "DesertScene", "MountainScene", "FreeMode", "garage"};
+    "Splash",         "MainMenu",   "Gun Selection", "ModeSelection", "EpisodeSelection", "Episode1", "Episode2",
+    "levelselection", "junglemode", "SnowMode",      "DesertScene",   "MountainScene",    "FreeMode", "garage"};
 
 /// One program run with the ad network, on stand-in scenes.
 class MenuWorld : public ads_test::AdsWorld {
-public:
+  public:
     /// A fresh run; the network fills every request at once unless told otherwise.
     explicit MenuWorld(adnet::AdNetworkSettings settings = {}) : AdsWorld(settings) {
         menus::reset_statics();
@@ -86,7 +86,7 @@ public:
         return n;
     }
 
-private:
+  private:
     /// The stand-in content folder.
     ads_test::TempDir content_;
 };

@@ -56,14 +56,14 @@ TEST(LevelSelection, ShowsThePanelOfTheStoredModeOnly) {
         std::vector<bool> panels;
     };
     const Case cases[] = {
-        {0, {false, false, false, false}}, {1, {true, false, false, false}}, {2, {false, true, false, false}},
-        {3, {false, false, true, false}},  {4, {false, false, false, true}}, {5, {false, false, false, false}},
+        {0, {false, false, false, false}},  {1, {true, false, false, false}}, {2, {false, true, false, false}},
+        {3, {false, false, true, false}},   {4, {false, false, false, true}}, {5, {false, false, false, false}},
         {-1, {false, false, false, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         MenuWorld w;
-    ads_test::started_service(w); // a player always meets the ad service
+        ads_test::started_service(w); // a player always meets the ad service
         w.prefs().set_int("mode", c.mode);
         LevelScreen s(w);
         w.frames(1);
@@ -100,7 +100,7 @@ TEST(LevelSelection, ALevelButtonWritesItsKeyAndTwoSecondsLaterStopsTheMusicAndL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
         MenuWorld w;
-    ads_test::started_service(w); // a player always meets the ad service
+        ads_test::started_service(w); // a player always meets the ad service
         LevelScreen s(w);
         w.frames(1);
         (s.levels->*c.press)(3);
@@ -137,7 +137,7 @@ TEST(LevelSelection, ASecondLevelButtonWithinTwoSecondsWinsTheLevelKey) {
 TEST(LevelSelection, BackButtonsReturnToTheirEpisodeWithTheMusicPlaying) {
     for (const bool second : {false, true}) {
         MenuWorld w;
-    ads_test::started_service(w); // a player always meets the ad service
+        ads_test::started_service(w); // a player always meets the ad service
         LevelScreen s(w);
         w.frames(1);
         second ? s.levels->Back2() : s.levels->Back();

@@ -21,7 +21,7 @@ using main_menu_test::MenuWorld;
 namespace {
 
 class MainMenuTest : public ::testing::Test {
-protected:
+  protected:
     /// Builds the menu and runs its start-up frame.
     menus::Main_Controller& started() {
         menu = &main_menu_test::main_menu(m.world());
@@ -35,7 +35,7 @@ protected:
 TEST_F(MainMenuTest, StartValuesTreatZeroAsUnset) {
     struct Case {
         const char* name;
-        bool write;  // false: the keys were never written
+        bool write; // false: the keys were never written
         float volume;
         int control, cash;
         float want_volume;
@@ -150,9 +150,10 @@ TEST_F(MainMenuTest, ExitPressedOnScreenShowsTheConfirmationOnTheNextFrame) {
     rect.anchor_max = {1, 1};
     rect.size_delta = {0, 0};
     exit.add_component<engine::Image>();
-    exit.add_component<engine::Button>().on_click.push_back(
-        {main_menu_test::ref(menu->game_object()), "Main_Controller", "All_mainbtnController",
-         {engine::MethodArg::Kind::text, 0, "exit"}});
+    exit.add_component<engine::Button>().on_click.push_back({main_menu_test::ref(menu->game_object()),
+                                                             "Main_Controller",
+                                                             "All_mainbtnController",
+                                                             {engine::MethodArg::Kind::text, 0, "exit"}});
 
     m.world().input().push_pointer({engine::PointerEvent::Type::down, 0, 640, 360});
     m.world().input().push_pointer({engine::PointerEvent::Type::up, 0, 640, 360});

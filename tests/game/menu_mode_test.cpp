@@ -198,8 +198,9 @@ TEST(ModeScreen, CrossPromotionOpensOnlySafeAddresses) {
     episodes.Link("https://offroad-missions.example/titles/snow-tractor-rescue");
     s.mode->Ad("javascript:alert(1)");
     episodes.Link("file:///etc/passwd");
-    EXPECT_EQ(w.opened(), (std::vector<std::string>{"https://offroad-missions.example/titles/hill-bus-driver",
-                                                    "https://offroad-missions.example/titles/snow-tractor-rescue"}));
+    EXPECT_EQ(w.opened(),
+              (std::vector<std::string>{"https://offroad-missions.example/titles/hill-bus-driver",
+                                        "https://offroad-missions.example/titles/snow-tractor-rescue"}));
 }
 
 namespace {

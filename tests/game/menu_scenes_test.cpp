@@ -18,8 +18,8 @@
 
 namespace {
 
-const char* const menu_scenes[] = {"Splash",   "MainMenu", "Gun Selection", "ModeSelection", "EpisodeSelection",
-                                   "Episode1", "Episode2", "levelselection"};
+const char* const menu_scenes[] = {"Splash",           "MainMenu", "Gun Selection", "ModeSelection",
+                                   "EpisodeSelection", "Episode1", "Episode2",      "levelselection"};
 
 /// A menu scene read from the shipped content, built but not entered.
 struct ShippedScene {

@@ -15,7 +15,7 @@ using main_menu_test::MenuWorld;
 namespace {
 
 class ShopTest : public ::testing::Test {
-protected:
+  protected:
     /// The shop over three vehicles priced 0, 300 and 900, started with that much cash.
     menus::Gun_Selection& started(int cash = 100) {
         m.prefs().set_int("Total_Cash", cash);
@@ -65,9 +65,8 @@ TEST_F(ShopTest, PagingWrapsBothWaysAndShowsOwnership) {
         const char* price;
     };
     const Step steps[] = {
-        {"left", 2, true, "900"},  {"left", 1, false, "300"}, {"left", 0, false, "0"},
-        {"right", 1, false, "300"}, {"right", 2, true, "900"}, {"right", 0, false, "0"},
-        {"Right", 0, false, "0"},   {"LEFT", 0, false, "0"},
+        {"left", 2, true, "900"},  {"left", 1, false, "300"}, {"left", 0, false, "0"},  {"right", 1, false, "300"},
+        {"right", 2, true, "900"}, {"right", 0, false, "0"},  {"Right", 0, false, "0"}, {"LEFT", 0, false, "0"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.button);
@@ -128,7 +127,7 @@ TEST_F(ShopTest, PurchaseTakesExactlyThePriceOrIsRefused) {
 TEST_F(ShopTest, OwnedVehiclesAreNeverSoldAgain) {
     m.prefs().set_int("gun2", 1);
     started(5000);
-    shop->UnLock_Gun();  // the first vehicle, owned with no key written
+    shop->UnLock_Gun(); // the first vehicle, owned with no key written
     shop->Button_Click("left");
     shop->UnLock_Gun();
     EXPECT_EQ(m.prefs().get_int("Total_Cash"), 5000);
@@ -198,8 +197,8 @@ TEST(ShopLoader, PercentageOfNinetyHundredths) {
         float progress;
         const char* text;
     };
-    const Case cases[] = {{0.0f, "0%"},   {0.45f, "50%"},  {0.8991f, "99%"}, {0.9f, "100%"},
-                          {1.0f, "100%"}, {-0.2f, "0%"}};
+    const Case cases[] = {{0.0f, "0%"},   {0.45f, "50%"}, {0.8991f, "99%"},
+                          {0.9f, "100%"}, {1.0f, "100%"}, {-0.2f, "0%"}};
     for (const Case& c : cases) EXPECT_EQ(menus::loading_percent_text(c.progress), c.text) << c.progress;
 }
 

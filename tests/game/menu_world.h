@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/asset_registry.h"
-#include "engine/scene/scene_manager.h"
-#include "live.h"
 #include "ads/ads_types.h"
 #include "app/game_setup.h"
 #include "backends/null/null_audio_out.h"
@@ -19,11 +16,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/asset_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "live.h"
 #include "menus/gun_selection.h"
 #include "menus/main_controller.h"
 #include "menus/selectionhandler.h"
@@ -64,7 +64,8 @@ inline engine::Ref<engine::AudioSource> click_source(engine::World& world, const
 /// How often the click clip was played.
 inline int clicks(const engine::NullBackends& backends) {
     const auto& played = backends.audio->played();
-    return static_cast<int>(std::count_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "Click"; }));
+    return static_cast<int>(
+        std::count_if(played.begin(), played.end(), [](const auto& p) { return p.clip == "Click"; }));
 }
 
 /// A text label on its own object.
@@ -124,7 +125,7 @@ inline menus::Gun_Selection& shop(engine::World& world, std::vector<int> prices)
 
 /// A headless run with null backends and every game type registered, loading the menu stand-ins.
 class MenuWorld {
-public:
+  public:
     /// A fresh run with a quiet log.
     MenuWorld() {
         engine::Log::get().set_echo(false);
@@ -156,7 +157,7 @@ public:
     /// The concrete null backends.
     engine::NullBackends backends;
 
-private:
+  private:
     /// The run.
     std::unique_ptr<engine::World> world_ = std::make_unique<engine::World>(engine::make_null_services(&backends));
 };

@@ -19,18 +19,18 @@ using mission_test::MissionWorld;
 namespace {
 
 struct Drive {
-    double seconds = -1;  // until the goal froze the vehicle; -1: not reached
-    int water = 0;        // water contacts on the way
+    double seconds = -1; // until the goal froze the vehicle; -1: not reached
+    int water = 0;       // water contacts on the way
     float top_speed = 0;
-    double limit = 0;     // the level's time limit
-    float upright = 0;    // the vehicle's up axis against the world's at the goal
+    double limit = 0;  // the level's time limit
+    float upright = 0; // the vehicle's up axis against the world's at the goal
     float moved_after_goal = -1;
     glm::vec3 stopped_at{0.0f};
-    int coins = 0;             // checkpoints taken (their coin sound)
-    bool has_stone = false;    // the level has a falling stone
-    bool stone_free = false;   // the stone was let go
-    float stone_moved = 0;     // metres it went
-    int crowd_shown = -1;      // crowd members out at the goal; -1: no crowd
+    int coins = 0;           // checkpoints taken (their coin sound)
+    bool has_stone = false;  // the level has a falling stone
+    bool stone_free = false; // the stone was let go
+    float stone_moved = 0;   // metres it went
+    int crowd_shown = -1;    // crowd members out at the goal; -1: no crowd
 };
 
 template <class Controller> Drive drive_level(int level, int car) {
@@ -164,7 +164,8 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForty, MissionAutopilot,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Range(0, 10), ::testing::Range(0, 3)),
+                         ::testing::Combine(::testing::Range(0, 4), ::testing::Range(0, 10),
+                                            ::testing::Range(0, 3)),
                          case_name);
 
 } // namespace

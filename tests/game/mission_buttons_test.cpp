@@ -25,7 +25,7 @@ namespace {
 // A content folder with the real mission scenes and empty stand-ins for the menu scenes, so a
 // test sees which scene a button leads to.
 class StandInContent {
-public:
+  public:
     StandInContent() : dir_(fs::temp_directory_path() / ("offroad-mission-buttons-" + std::to_string(::getpid()))) {
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "scenes");
@@ -47,13 +47,13 @@ public:
         m.world().scenes().set_build_list(names_);
     }
 
-private:
+  private:
     fs::path dir_;
     std::vector<std::string> names_;
 };
 
 template <class Controller> class MissionButtonsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { content.use_in(mission); }
     const std::string& scene() { return mission.world().scenes().active_scene_name(); }
 
@@ -72,7 +72,7 @@ TYPED_TEST(MissionButtonsTest, LeaveButtonsLoadTheirSceneAtOnceOrAfterTheLoading
         const char* button;
         void (TypeParam::*press)();
         std::string scene;
-        bool delayed;  // the loading panel after 0.5 s, the scene 2 s later
+        bool delayed; // the loading panel after 0.5 s, the scene 2 s later
         int level_after;
     };
     std::vector<Case> cases = {
@@ -90,10 +90,11 @@ TYPED_TEST(MissionButtonsTest, LeaveButtonsLoadTheirSceneAtOnceOrAfterTheLoading
         MissionWorld& m = this->mission;
         m.prefs().set_int(Names::unlock_key, 6);
         TypeParam& ctl = start_level<TypeParam>(m, 4);
-        m.world().time().set_time_scale(0);  // as under a tutorial hint
+        m.world().time().set_time_scale(0); // as under a tutorial hint
         (ctl.*c.press)();
         const bool at_once = c.button == std::string("replay") || c.button == std::string("levelsbtn");
-        EXPECT_EQ(m.world().time().time_scale(), at_once ? 0.0 : 1.0) << "only the leave buttons that wait reset the clock";
+        EXPECT_EQ(m.world().time().time_scale(), at_once ? 0.0 : 1.0)
+            << "only the leave buttons that wait reset the clock";
         m.world().time().set_time_scale(1);
         EXPECT_EQ(m.prefs().get_int(Names::level_key), c.level_after);
         if (c.delayed) {
@@ -111,7 +112,8 @@ TYPED_TEST(MissionButtonsTest, LeaveButtonsLoadTheirSceneAtOnceOrAfterTheLoading
         const std::vector<std::string>& declared = engine::type_info_of<TypeParam>().scene_loads;
         EXPECT_NE(std::find(declared.begin(), declared.end(), c.scene), declared.end())
             << "scene_loads() leaves out '" << c.scene << "', so the content check cannot see it";
-        const bool unlocks = std::is_same_v<TypeParam, level::ModeTwo_Scripts> && c.button == std::string("nextformodeMethod");
+        const bool unlocks =
+            std::is_same_v<TypeParam, level::ModeTwo_Scripts> && c.button == std::string("nextformodeMethod");
         EXPECT_EQ(m.prefs().get_int("Episode2Unlock"), unlocks ? 1 : 0);
         m.prefs().set_int("Episode2Unlock", 0);
         EXPECT_EQ(m.errors(), 0u);
@@ -131,7 +133,7 @@ TYPED_TEST(MissionButtonsTest, NextLevelLogsPerMode) {
 TYPED_TEST(MissionButtonsTest, PauseHidesTheLevelAndShowsThePanelASecondLater) {
     MissionWorld& m = this->mission;
     TypeParam& ctl = start_level<TypeParam>(m, 2);
-    ctl.failpannel->set_active(true);  // to see which modes close it
+    ctl.failpannel->set_active(true); // to see which modes close it
     ctl.pausebtn();
     const bool mountain = std::is_same_v<TypeParam, level::MountainMode_Script>;
     const bool desert = std::is_same_v<TypeParam, level::DesertMode_Script>;

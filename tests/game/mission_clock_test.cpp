@@ -26,7 +26,7 @@ level::Controller_Script& start_with_limit(MissionWorld& m, int limit) {
 
 TEST(MissionClockTest, ShowsTheRemainingTimeFromTheFirstFrameAndRunsOutAfterTheLimit) {
     struct Seen {
-        double after;  // seconds since the start frame
+        double after; // seconds since the start frame
         const char* text;
         bool over;
     };
@@ -35,8 +35,13 @@ TEST(MissionClockTest, ShowsTheRemainingTimeFromTheFirstFrameAndRunsOutAfterTheL
         std::vector<Seen> seen;
     };
     const Case cases[] = {
-        {90, {{0, "01:29", false}, {29, "01:00", false}, {30, "00:59", false}, {80, "00:09", false},
-              {89, "00:00", false}, {90, "00:00", true}}},
+        {90,
+         {{0, "01:29", false},
+          {29, "01:00", false},
+          {30, "00:59", false},
+          {80, "00:09", false},
+          {89, "00:00", false},
+          {90, "00:00", true}}},
         {606, {{0, "010:05", false}, {5, "010:00", false}, {6, "09:59", false}}},
         {5, {{0, "00:04", false}, {4, "00:00", false}, {5, "00:00", true}}},
         {0, {{0, "00:00", true}}},
@@ -76,8 +81,9 @@ TYPED_TEST(MissionClockPauseTest, RunsOnWhileThePanelIsUp) {
     const int limit = ctl.alltimes[0];
     ASSERT_GE(limit, 20);
     // The display as the countdown writes it with `left` seconds to go.
-    auto reads = [](int left) { return "0" + std::to_string(left / 60) + (left % 60 < 10 ? ":0" : ":") +
-                                       std::to_string(left % 60); };
+    auto reads = [](int left) {
+        return "0" + std::to_string(left / 60) + (left % 60 < 10 ? ":0" : ":") + std::to_string(left % 60);
+    };
     m.seconds(4);
     ASSERT_EQ(ctl.TimeDisplay->text, reads(limit - 5));
     ctl.pausebtn();

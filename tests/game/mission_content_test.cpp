@@ -25,7 +25,7 @@ using mission_test::ModeNames;
 namespace {
 
 template <class Controller> class MissionContentTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m.load(ModeNames<Controller>::scene);
         ctl = &m.first<Controller>();
@@ -196,10 +196,12 @@ TYPED_TEST(MissionContentTest, EveryHandlerHasAButton) {
     std::set<std::string> bound;
     for (engine::GameObject* o : this->objects())
         if (auto* b = o->get_component<engine::Button>())
-            for (const engine::ClickBinding& binding : b->on_click) bound.insert(binding.type + "." + binding.method);
+            for (const engine::ClickBinding& binding : b->on_click)
+                bound.insert(binding.type + "." + binding.method);
     const std::string controller = this->ctl->type_name();
-    std::vector<std::string> wanted = {"pausebtn", "resumebtn", "Setting", "crosssettingpannel", "steering", "leftright",
-                                       "nextbtn", "replay", "levelsbtn", "homebtn", "nextformodeMethod"};
+    std::vector<std::string> wanted = {"pausebtn",  "resumebtn", "Setting",          "crosssettingpannel",
+                                       "steering",  "leftright", "nextbtn",          "replay",
+                                       "levelsbtn", "homebtn",   "nextformodeMethod"};
     if constexpr (std::is_same_v<TypeParam, level::Controller_Script>) wanted.push_back("NextbuttonEP2");
     for (const std::string& method : wanted) EXPECT_EQ(bound.count(controller + "." + method), 1u) << method;
     EXPECT_EQ(bound.count("tutorialscript.buttonpressed"), 1u);

@@ -46,21 +46,26 @@ TEST(MissionFieldsTest, EachControllerListsItsOwnFieldsInOrder) {
     };
     const Case cases[] = {
         {"Controller_Script",
-         panels + "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 g2 g3 g4 g5 "
-                  "allcameras adLoading loadingpannel" + flags +
-             "Canvaobject tutorialcanavas playercar soundslider TimeDisplay alltimes TimeOver" + bodies + displays},
+         panels +
+             "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 g2 g3 g4 g5 "
+             "allcameras adLoading loadingpannel" +
+             flags + "Canvaobject tutorialcanavas playercar soundslider TimeDisplay alltimes TimeOver" + bodies +
+             displays},
         {"ModeTwo_Scripts",
-         panels + "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 allcameras "
-                  "adLoading loadingpannel tutorialcanavas" + flags +
-             "playercar soundslider alltimes TimeDisplay TimeOver" + bodies + displays},
+         panels +
+             "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 allcameras "
+             "adLoading loadingpannel tutorialcanavas" +
+             flags + "playercar soundslider alltimes TimeDisplay TimeOver" + bodies + displays},
         {"DesertMode_Script",
-         panels + "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode allcameras adLoading "
-                  "loadingpannel tutorialcanavas" + flags +
-             "playercar soundslider alltimes TimeOver TimeDisplay" + bodies + displays},
+         panels +
+             "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode allcameras adLoading "
+             "loadingpannel tutorialcanavas" +
+             flags + "playercar soundslider alltimes TimeOver TimeDisplay" + bodies + displays},
         {"MountainMode_Script",
-         panels + "settingPannel steerinimageglow leftrigfhtimageglow nextbutton nextformode allcameras adLoading "
-                  "loadingpannel tutorialcanavas" + flags +
-             "playercar TimeDisplay alltimes TimeOver" + bodies + " soundslider Timerstop" + displays},
+         panels +
+             "settingPannel steerinimageglow leftrigfhtimageglow nextbutton nextformode allcameras adLoading "
+             "loadingpannel tutorialcanavas" +
+             flags + "playercar TimeDisplay alltimes TimeOver" + bodies + " soundslider Timerstop" + displays},
     };
     MissionWorld m;
     for (const Case& c : cases) EXPECT_EQ(field_names(m.world(), c.type), split(c.fields)) << c.type;
@@ -73,19 +78,19 @@ TEST(MissionFieldsTest, SceneSettingAnotherModesFieldFailsToLoad) {
         bool loads;
     };
     const Case cases[] = {
-        {"DesertMode_Script", "JeepMan", false}, {"MountainMode_Script", "g1", false},
-        {"ModeTwo_Scripts", "g2", false},        {"ModeTwo_Scripts", "Canvaobject", false},
+        {"DesertMode_Script", "JeepMan", false},   {"MountainMode_Script", "g1", false},
+        {"ModeTwo_Scripts", "g2", false},          {"ModeTwo_Scripts", "Canvaobject", false},
         {"Controller_Script", "Timerstop", false}, {"MountainMode_Script", "Timerstop", true},
-        {"Controller_Script", "g5", true},       {"ModeTwo_Scripts", "JeepMan", true},
+        {"Controller_Script", "g5", true},         {"ModeTwo_Scripts", "JeepMan", true},
     };
     MissionWorld m;
     for (const Case& c : cases) {
-        nlohmann::json field_value = std::string(c.field) == "Timerstop" ? nlohmann::json(true) : nlohmann::json("Prop");
-        nlohmann::json data = {
-            {"objects",
-             {{{"name", "Prop"}},
-              {{"name", "GameManager"},
-               {"components", {{{"type", c.type}, {"fields", {{c.field, field_value}}}}}}}}}};
+        nlohmann::json field_value =
+            std::string(c.field) == "Timerstop" ? nlohmann::json(true) : nlohmann::json("Prop");
+        nlohmann::json data = {{"objects",
+                                {{{"name", "Prop"}},
+                                 {{"name", "GameManager"},
+                                  {"components", {{{"type", c.type}, {"fields", {{c.field, field_value}}}}}}}}}};
         std::vector<std::string> errors;
         auto scene = engine::load_scene_json(m.world(), data, "fixture.json", errors);
         EXPECT_EQ(scene != nullptr, c.loads) << c.type << "." << c.field;

@@ -20,7 +20,7 @@ using mission_test::start_level;
 namespace {
 
 template <class Controller> class MissionOutcomeTest : public ::testing::Test {
-protected:
+  protected:
     using Names = ModeNames<Controller>;
 
     /// Starts `level` with a time limit of `limit` seconds (0 keeps the scene's).
@@ -160,7 +160,7 @@ TYPED_TEST(MissionOutcomeTest, FirstTimeOutFailsAndLaterOnesWaitForWater) {
 TYPED_TEST(MissionOutcomeTest, DisarmedLevelStillCompletesAndPays) {
     MissionWorld& m = this->mission;
     m.prefs().set_int("Total_Cash", 100);
-    TypeParam::failfalg = false;  // as after an earlier failure in this run
+    TypeParam::failfalg = false; // as after an earlier failure in this run
     TypeParam& ctl = this->start(1, 2);
     this->run_out(ctl);
     this->reach_goal(ctl);

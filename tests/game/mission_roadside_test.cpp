@@ -42,7 +42,7 @@ RoadPoint nearest_on_road(const engine::Mesh& road, glm::vec2 at) {
 }
 
 template <class Controller> class MissionRoadsideTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         m.load(ModeNames<Controller>::scene);
         ctl = &m.first<Controller>();

@@ -20,7 +20,7 @@ using mission_test::ModeNames;
 namespace {
 
 template <class Controller> class MissionSoundTest : public ::testing::Test {
-protected:
+  protected:
     using Names = ModeNames<Controller>;
 
     /// Starts `level` with a time limit of `limit` seconds and the volume at 0.4.
@@ -37,7 +37,8 @@ protected:
     /// How often the clip was started.
     int played(const std::string& clip) {
         const auto& all = m.backends.audio->played();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& p) { return p.clip == clip; }));
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [&](const auto& p) { return p.clip == clip; }));
     }
 
     MissionWorld m;

@@ -26,8 +26,8 @@ float ground_at(const engine::GameObject& terrain, glm::vec2 world) {
     const int rows = ground.heights.size() / columns;
     const float c = std::clamp(((world.x - origin.x) / ground.size.x + 0.5f) * float(columns - 1), 0.0f,
                                float(columns - 1) - 1e-3f);
-    const float r = std::clamp(((world.y - origin.z) / ground.size.z + 0.5f) * float(rows - 1), 0.0f,
-                               float(rows - 1) - 1e-3f);
+    const float r =
+        std::clamp(((world.y - origin.z) / ground.size.z + 0.5f) * float(rows - 1), 0.0f, float(rows - 1) - 1e-3f);
     const int c0 = int(c), r0 = int(r);
     auto h = [&](int rr, int cc) { return ground.heights[static_cast<long long>(rr) * columns + cc]; };
     const float fc = c - float(c0), fr = r - float(r0);
@@ -71,8 +71,8 @@ TYPED_TEST(MissionTerrainTest, PictureAndWheelsShareTheGroundAndTheRoadLiesOnItF
         float climb = 0.0f;
         for (const glm::vec3& p : route->points) {
             climb = std::max(climb, p.y - route->points[0].y);
-            EXPECT_NEAR(ground_at(*terrain, {p.x, p.z}), p.y, 0.15f) << "the ground carries the road at " << p.x
-                                                                      << ", " << p.z;
+            EXPECT_NEAR(ground_at(*terrain, {p.x, p.z}), p.y, 0.15f)
+                << "the ground carries the road at " << p.x << ", " << p.z;
             const bool drawn_there =
                 std::any_of(ribbon->waypoints.begin(), ribbon->waypoints.end(), [&](const glm::vec3& w) {
                     return std::abs(w.x - p.x) < 0.02f && std::abs(w.z - p.z) < 0.02f && w.y > p.y &&
@@ -99,8 +99,10 @@ TYPED_TEST(MissionTerrainTest, PictureAndWheelsShareTheGroundAndTheRoadLiesOnItF
             ASSERT_TRUE(c && !c->is_trigger) << name;
             EXPECT_GT(c->size.y, 60.0f) << name;
             const glm::vec3 at = wall->transform().position();
-            (name[4] == 'W' ? west : name[4] == 'E' ? east : name[4] == 'S' ? south : north) =
-                name[4] == 'W' || name[4] == 'E' ? at.x : at.z;
+            (name[4] == 'W'   ? west
+             : name[4] == 'E' ? east
+             : name[4] == 'S' ? south
+                              : north) = name[4] == 'W' || name[4] == 'E' ? at.x : at.z;
         }
         const glm::vec3 origin = terrain->transform().position();
         EXPECT_GT(west, origin.x - ground->size.x / 2);

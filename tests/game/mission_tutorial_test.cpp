@@ -12,7 +12,7 @@ using mission_test::start_level;
 namespace {
 
 class MissionTutorialTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ctl = &start_level<level::Controller_Script>(m, 0, 0, /*tutorial_seen=*/false);
         tut = &m.first<menus::tutorialscript>();

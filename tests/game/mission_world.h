@@ -11,25 +11,25 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/prefs.h"
-#include "engine/scene/scene_manager.h"
-#include "engine/ui/ui_system.h"
-#include "live.h"
 #include "ads/ads_manager.h"
 #include "ads/ads_types.h"
 #include "app/game_setup.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
+#include "engine/app/prefs.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/ui_system.h"
 #include "level/controller_script.h"
 #include "level/desert_mode_script.h"
 #include "level/level_types.h"
 #include "level/mode_two_scripts.h"
 #include "level/mountain_mode_script.h"
 #include "level/player_contact.h"
+#include "live.h"
 #include "quiet_ad_service.h"
 
 namespace mission_test {
@@ -90,7 +90,7 @@ inline constexpr int fps = 60;
 
 /// One program run on the real content, in memory.
 class MissionWorld {
-public:
+  public:
     /// A fresh run: statics reset, log cleared and quiet, the real content read; on the real
     /// physics when asked (then `backends.physics` is empty). The ad service is there, as the
     /// start-up scene leaves it for a player, on a network that fills nothing, so no ad covers
@@ -149,14 +149,18 @@ public:
     size_t errors() const { return engine::Log::get().count(engine::LogLevel::error); }
 
     /// Delivers a trigger entry between two objects now, as the physics would.
-    void trigger(engine::GameObject& a, engine::GameObject& b) { contact(engine::ContactEvent::Kind::trigger, a, b); }
+    void trigger(engine::GameObject& a, engine::GameObject& b) {
+        contact(engine::ContactEvent::Kind::trigger, a, b);
+    }
     /// Delivers a solid contact between two objects now.
-    void collide(engine::GameObject& a, engine::GameObject& b) { contact(engine::ContactEvent::Kind::collision, a, b); }
+    void collide(engine::GameObject& a, engine::GameObject& b) {
+        contact(engine::ContactEvent::Kind::collision, a, b);
+    }
 
     /// The concrete null backends.
     engine::NullBackends backends;
 
-private:
+  private:
     /// Delivers one contact of that kind now.
     void contact(engine::ContactEvent::Kind kind, engine::GameObject& a, engine::GameObject& b) {
         engine::ContactEvent e;
@@ -171,7 +175,8 @@ private:
 
 /// Starts a mission scene on the chosen level and vehicle with the tutorial already seen, and
 /// runs its first frame (the start-up).
-template <class Controller> Controller& start_level(MissionWorld& m, int level, int vehicle = 0, bool tutorial_seen = true) {
+template <class Controller>
+Controller& start_level(MissionWorld& m, int level, int vehicle = 0, bool tutorial_seen = true) {
     m.prefs().set_int(ModeNames<Controller>::level_key, level);
     m.prefs().set_int("vehicle", vehicle);
     m.prefs().set_int("tut", tutorial_seen ? 1 : 0);

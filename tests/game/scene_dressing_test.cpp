@@ -42,18 +42,14 @@ class DressingTest : public ::testing::Test {
         for (int k = 0; k < 2; ++k) {
             const std::string n = std::to_string(k);
             track_day.push_back(&material("TrackDay" + n, ShaderKind::lit, {0.6f, 0.5f, 0.3f + 0.1f * k, 1}));
-            track_night.push_back(
-                &material("TrackNight" + n, ShaderKind::unlit, {0.1f, 0.1f, 0.2f + 0.1f * k, 1}));
+            track_night.push_back(&material("TrackNight" + n, ShaderKind::unlit, {0.1f, 0.1f, 0.2f + 0.1f * k, 1}));
             track.push_back(&material("Track" + n, ShaderKind::transparent, {1, 0, 1, 0.5f}));
             rock_day.push_back(&material("RockDay" + n, ShaderKind::lit, {0.5f, 0.5f, 0.5f + 0.1f * k, 1}));
-            rock_night.push_back(
-                &material("RockNight" + n, ShaderKind::unlit, {0.05f, 0.05f, 0.1f + 0.1f * k, 1}));
+            rock_night.push_back(&material("RockNight" + n, ShaderKind::unlit, {0.05f, 0.05f, 0.1f + 0.1f * k, 1}));
             rock.push_back(&material("Rock" + n, ShaderKind::transparent, {1, 1, 0, 0.5f}));
         }
-        for (Material* m : track)
-            m->texture = "textures/track.png";
-        for (Material* m : rock)
-            m->texture = "textures/rock.png";
+        for (Material* m : track) m->texture = "textures/track.png";
+        for (Material* m : rock) m->texture = "textures/rock.png";
         ring = &material("Ring", ShaderKind::lit, {0.9f, 0.7f, 0.1f, 1});
         material("RingNightShader", ShaderKind::unlit, {0, 0, 0, 1});
         material("RingDayShader", ShaderKind::transparent, {0, 0, 0, 1});
@@ -69,8 +65,7 @@ class DressingTest : public ::testing::Test {
         moon = &object("Moon");
         moon->add_component<engine::Light>().intensity = 0.2f;
         night_assets = &object("NightAssets");
-        for (const char* name : {"Jeep1Light", "Jeep2Light", "Jeep3Light"})
-            jeep_lights.push_back(&object(name));
+        for (const char* name : {"Jeep1Light", "Jeep2Light", "Jeep3Light"}) jeep_lights.push_back(&object(name));
     }
     ~DressingTest() override {
         menus::reset_statics();
@@ -87,8 +82,7 @@ class DressingTest : public ::testing::Test {
     engine::Ref<Material> asset(const char* name) { return world.assets().find<Material>(name); }
     static engine::List<engine::Ref<Material>> refs(const std::vector<Material*>& list) {
         engine::List<engine::Ref<Material>> out;
-        for (Material* m : list)
-            out.push_back(m);
+        for (Material* m : list) out.push_back(m);
         return out;
     }
     /// A scene start with a ChangeMaterials wired as the scene editor sets it.
@@ -141,8 +135,7 @@ class DressingTest : public ::testing::Test {
         EXPECT_EQ(ring->shader, day ? ShaderKind::transparent : ShaderKind::unlit);
         EXPECT_EQ(ring->color, glm::vec4(0.9f, 0.7f, 0.1f, 1)) << "only the ring's shader changes";
         EXPECT_EQ(night_assets->active_self(), !day);
-        for (GameObject* l : jeep_lights)
-            EXPECT_EQ(l->active_self(), !day) << l->name;
+        for (GameObject* l : jeep_lights) EXPECT_EQ(l->active_self(), !day) << l->name;
     }
 
     engine::World world{engine::make_null_services()};
@@ -181,8 +174,7 @@ TEST_F(DressingTest, TheFlagIsReadOnceWhenTheSceneStarts) {
     menus::MainMode::isDay = true;
     ChangeMaterials& c = dress();
     menus::MainMode::isDay = false;
-    for (int i = 0; i < 3; ++i)
-        world.frame(1.0 / 60.0);
+    for (int i = 0; i < 3; ++i) world.frame(1.0 / 60.0);
     EXPECT_TRUE(c.isDay);
     expect_dressed(true);
 }

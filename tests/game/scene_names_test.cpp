@@ -21,13 +21,15 @@ TEST(SceneNamesCheck, GameComponentsNameEveryMissingSceneTheyLoad) {
     EXPECT_EQ(engine::check_content(*world, report), 1);
 
     const std::string launch = dir + "/scenes/Launch.json: object ";
-    const std::string jungle = dir + "/scenes/junglemode.json: object 'GameManager' component 'Controller_Script': ";
+    const std::string jungle =
+        dir + "/scenes/junglemode.json: object 'GameManager' component 'Controller_Script': ";
     std::vector<std::string> expected;
     for (const char* scene : {"Gun Selection", "ModeSelection"})
         expected.push_back(launch + "'Menu' component 'Main_Controller': its code loads scene '" + scene +
                            "', which is not in the build list");
-    expected.push_back(launch + "'Go' component 'Button' field 'on_click': Main_Controller.loadscene(\"Nowhere\") on "
-                                "'Menu' loads scene 'Nowhere', which is not in the build list");
+    expected.push_back(launch +
+                       "'Go' component 'Button' field 'on_click': Main_Controller.loadscene(\"Nowhere\") on "
+                       "'Menu' loads scene 'Nowhere', which is not in the build list");
     expected.push_back(launch + "'Yard' component 'SceneLink' field 'scene': names scene 'Elsewhere', which is not "
                                 "in the build list");
     for (const char* scene : {"MainMenu", "levelselection", "Episode1", "EpisodeSelection"})

@@ -32,7 +32,7 @@ class VehicleCameraTest : public ::testing::Test {
         vehicle::register_types(world.registry());
         world.registry().add<ChosenVehicle>("ChosenVehicle");
         car.transform().set_position({10, 0, 20});
-        car.transform().set_euler_angles({0, 90, 0});  // facing +X
+        car.transform().set_euler_angles({0, 90, 0}); // facing +X
         car.add_component<engine::Rigidbody>();
         cam.transform().set_position({0, 30, 0});
     }

@@ -76,7 +76,7 @@ TEST_F(OnScreenControlsTest, WheelTypeTurnsWithTheFingerAndSwitchesAtRunTime) {
     EXPECT_NEAR(pads.input().steer, 0.75f, 1e-3f);
     pointer(T::move, 1, c + glm::vec2(-100, 0));
     EXPECT_NEAR(pads.input().steer, -0.75f, 1e-3f);
-    pointer(T::move, 1, c + glm::vec2(0, 100));  // half a turn: past full lock
+    pointer(T::move, 1, c + glm::vec2(0, 100)); // half a turn: past full lock
     EXPECT_NEAR(std::abs(pads.input().steer), 1.0f, 1e-3f);
     pointer(T::up, 1, c);
     EXPECT_TRUE(pads.input().idle());

@@ -46,7 +46,7 @@ class DrivingTest : public ::testing::Test {
         o.add_component<engine::Collider>().size = {2, 1.6f, 4.4f};
         car = &o.add_component<VehicleController>();
         o.set_active(true);
-        seconds(2);  // settle on the springs
+        seconds(2); // settle on the springs
     }
     engine::World world{bullet_services()};
     VehicleController* car = nullptr;

@@ -80,7 +80,7 @@ class FeelTest : public ::testing::Test {
         spray = &o.add_component<vehicle::WheelSpray>();
         spray->mesh = engine::Ref<engine::Mesh>(box);
         o.set_active(true);
-        seconds(2);  // settle on the springs
+        seconds(2); // settle on the springs
     }
     ~FeelTest() override { engine::Log::get().set_echo(true); }
 
@@ -110,7 +110,8 @@ class FeelTest : public ::testing::Test {
     /// The engine's pitch as the sound device plays it (-1 when silent).
     float device_pitch() {
         for (const auto& p : nulls.audio->played())
-            if (p.clip == "Engine" && nulls.audio->voice_pitch(p.voice) > 0) return nulls.audio->voice_pitch(p.voice);
+            if (p.clip == "Engine" && nulls.audio->voice_pitch(p.voice) > 0)
+                return nulls.audio->voice_pitch(p.voice);
         return -1.0f;
     }
     /// How often the knock was started.
@@ -152,7 +153,7 @@ TEST_F(FeelTest, WheelsReportTheGroundUnderThemAndTheirGrip) {
     }
     reach(40);
     shove_sideways(9);
-    seconds(2.0 / 60.0);  // the step that slides, then the one that reads it
+    seconds(2.0 / 60.0); // the step that slides, then the one that reads it
     const engine::VehicleState sliding = car->state();
     EXPECT_GT(*std::max_element(sliding.wheel_slip.begin(), sliding.wheel_slip.end()), 0.3f)
         << "the tyres cannot hold a sideways shove";
@@ -249,11 +250,12 @@ TEST_F(HardGroundFeelTest, HardGroundDoesNotCrunchButStillSkids) {
 TEST_F(FeelTest, KnockOnAHardHitNotOnASoftOne) {
     struct Case {
         const char* what;
-        float from_wall;  // metres between the nose and the wall at the start
+        float from_wall; // metres between the nose and the wall at the start
         float throttle;
         int knocks;
     };
-    for (const Case& c : {Case{"creeping into the wall", 1.5f, 0.12f, 0}, Case{"driving into it at speed", 60, 1, 1}}) {
+    for (const Case& c :
+         {Case{"creeping into the wall", 1.5f, 0.12f, 0}, Case{"driving into it at speed", 60, 1, 1}}) {
         SCOPED_TRACE(c.what);
         const int before = knocks();
         body().set_velocity({0, 0, 0});

@@ -57,8 +57,8 @@ class RecoveryTest : public ::testing::Test {
 
         GameObject& level = world.create_object("Level");
         route = &level.add_component<vehicle::VehicleRoute>();
-        route->points = {{0, ground_y, 0}, {0, ground_y, 10}, {0, ground_y, 20}, {10, ground_y, 30},
-                         {20, ground_y, 40}, {30, ground_y, 50}};
+        route->points = {{0, ground_y, 0},   {0, ground_y, 10},  {0, ground_y, 20},
+                         {10, ground_y, 30}, {20, ground_y, 40}, {30, ground_y, 50}};
 
         GameObject& o = world.create_object("Car");
         o.set_active(false);
@@ -69,7 +69,7 @@ class RecoveryTest : public ::testing::Test {
         car = &o.add_component<VehicleController>();
         recovery = &o.add_component<VehicleRecovery>();
         o.set_active(true);
-        seconds(2);  // settle on the springs
+        seconds(2); // settle on the springs
     }
     ~RecoveryTest() override { engine::Log::get().set_echo(true); }
 
@@ -116,7 +116,7 @@ class RecoveryTest : public ::testing::Test {
 
 TEST_F(RecoveryTest, OnItsRoofThreeSecondsItIsSetUprightAtTheLastRoutePointAtRest) {
     seconds(1);
-    place({5, ground_y + 2.5f, 25}, 180);  // past point 2, on the bend towards point 3
+    place({5, ground_y + 2.5f, 25}, 180); // past point 2, on the bend towards point 3
     seconds(2.9);
     EXPECT_EQ(recovery->recoveries(), 0) << "2.9 s on its roof is not yet 3";
     EXPECT_LT(pose().up().y, -0.9f);
@@ -147,7 +147,7 @@ TEST_F(RecoveryTest, ThrottleHeldAgainstAWallFiveSecondsIsSetBackOnTheRoute) {
     wall.add_component<engine::Collider>().size = {30, 4, 1};
     wall.set_active(true);
     hold({1, 0, 0});
-    std::vector<glm::vec3> track;  // where it was each frame
+    std::vector<glm::vec3> track; // where it was each frame
     while (recovery->recoveries() == 0 && track.size() < 20 * 60) {
         track.push_back(pose().position());
         seconds(1.0 / 60.0);
@@ -168,7 +168,7 @@ TEST_F(RecoveryTest, ThrottleHeldAgainstAWallFiveSecondsIsSetBackOnTheRoute) {
 }
 
 TEST_F(RecoveryTest, StandingOrBrakingWithoutThrottleIsLeftAlone) {
-    place({0, ground_y + 1.2f, 5});  // between route points, where a recovery would show
+    place({0, ground_y + 1.2f, 5}); // between route points, where a recovery would show
     seconds(2);
     for (const DriverInput input : {DriverInput{}, DriverInput{0, 0, 1}, DriverInput{0, 1, 0}}) {
         hold(input);
@@ -180,9 +180,9 @@ TEST_F(RecoveryTest, StandingOrBrakingWithoutThrottleIsLeftAlone) {
 }
 
 TEST_F(RecoveryTest, FrozenByTheGameItIsLeftAloneWhateverItsPose) {
-    body->set_kinematic(true);  // as the goal freezes it
+    body->set_kinematic(true); // as the goal freezes it
     hold({1, 0, 0});
-    place({3, ground_y - 3.0f, 25}, 180);  // on its roof, under the ground, throttle held
+    place({3, ground_y - 3.0f, 25}, 180); // on its roof, under the ground, throttle held
     const glm::vec3 at = pose().position();
     seconds(6);
     EXPECT_EQ(recovery->recoveries(), 0);
@@ -222,9 +222,9 @@ TEST_F(RecoveryTest, UnderTheGroundOrOffTheWorldItIsSetBackAtOnce) {
 
 TEST_F(RecoveryTest, FallingOffTheRimEndsWithinAFewSeconds) {
     hold({0, 0, 0});
-    place({190, ground_y + 1.2f, 0}, 0, 90);  // near the terrain's edge, facing it
+    place({190, ground_y + 1.2f, 0}, 0, 90); // near the terrain's edge, facing it
     seconds(1);
-    body->set_velocity({15, 0, 0});  // driving off it
+    body->set_velocity({15, 0, 0}); // driving off it
     seconds(3);
     EXPECT_EQ(recovery->recoveries(), 1);
     EXPECT_GT(pose().position().y, ground_y);
@@ -283,7 +283,7 @@ TEST(TerrainHeight, ReadsTheSamplesAsThePhysicsLaysThemOut) {
     o.transform().set_position({100, 2, -50});
     auto& c = o.add_component<engine::Collider>();
     c.shape = engine::ColliderShape::heightfield;
-    c.size = {20, 10, 40};  // 3 columns 10 m apart across x, 2 rows 40 m apart along z
+    c.size = {20, 10, 40}; // 3 columns 10 m apart across x, 2 rows 40 m apart along z
     c.heights = {0.0f, 0.5f, 1.0f, 0.2f, 0.2f, 0.2f};
     c.heightfield_columns = 3;
     struct Case {

@@ -62,7 +62,7 @@ class SurfaceDrive {
         o.add_component<engine::Collider>().size = {2, 1.6f, 4.4f};
         car = &o.add_component<vehicle::VehicleController>();
         o.set_active(true);
-        seconds(2);  // settle on the springs
+        seconds(2); // settle on the springs
     }
     engine::World world;
     vehicle::VehicleController* car = nullptr;
@@ -238,7 +238,7 @@ class TerrainSurface : public ::testing::Test {
 
 TEST_F(TerrainSurface, TheRoadItsGroundAndItsSecondGroundEachGiveTheirOwn) {
     const glm::vec3 flat{0, 1, 0};
-    const glm::vec3 steep = glm::normalize(glm::vec3(1, 1, 0));  // slope 0.29: still the ground
+    const glm::vec3 steep = glm::normalize(glm::vec3(1, 1, 0)); // slope 0.29: still the ground
     const glm::vec3 wall{1, 0, 0};
     struct Case {
         const char* where;
@@ -264,7 +264,7 @@ TEST_F(TerrainSurface, TheRoadItsGroundAndItsSecondGroundEachGiveTheirOwn) {
 
 TEST_F(TerrainSurface, WithoutARoadAPictureOrValuesTheGroundGivesWhatItCan) {
     const glm::vec3 low{0, -1, 50}, flat{0, 1, 0};
-    surface->second_grip = -1;  // unset: the second ground is the ground
+    surface->second_grip = -1; // unset: the second ground is the ground
     surface->second_rolling_resistance = -1;
     surface->road = {};
     engine::WheelGrip g = vehicle::ground_grip(&surface->game_object(), low, flat);

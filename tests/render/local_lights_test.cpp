@@ -21,9 +21,7 @@ namespace {
 
 const std::filesystem::path fixture = std::filesystem::path(OFFROAD_FIXTURES_DIR) / "render";
 
-int luma(glm::u8vec4 p) {
-    return (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
-}
+int luma(glm::u8vec4 p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
 
 /// The fixture's grey ground by night from above and behind: night sky, no sun, no box.
 class NightGround : public ::testing::Test {
@@ -45,15 +43,13 @@ class NightGround : public ::testing::Test {
         const engine::Transform& eye = cam.transform();
         const glm::mat4 world_from_camera =
             glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
-        const glm::mat4 view =
-            glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world_from_camera);
+        const glm::mat4 view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world_from_camera);
         const glm::vec2 size(r.size());
         const glm::mat4 proj =
             glm::perspective(glm::radians(cam.field_of_view), size.x / size.y, cam.near_clip, cam.far_clip);
         const glm::vec4 clip = proj * view * glm::vec4(p, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
-        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x),
-                static_cast<int>((0.5f - ndc.y * 0.5f) * size.y)};
+        return {static_cast<int>((ndc.x * 0.5f + 0.5f) * size.x), static_cast<int>((0.5f - ndc.y * 0.5f) * size.y)};
     }
     /// The brightness of the ground at each point on the last frame.
     std::vector<int> brightness(const std::vector<glm::vec3>& points) {
@@ -94,8 +90,7 @@ TEST_F(NightGround, ASpotLightBrightensTheGroundInItsConeAndNotBehindOrBesideIt)
         {"beside the cone", {5, 0, 1}, false},
     };
     std::vector<glm::vec3> points;
-    for (const Spot& s : spots)
-        points.push_back(s.ground);
+    for (const Spot& s : spots) points.push_back(s.ground);
     const std::vector<int> dark = brightness(points);
 
     engine::Light& headlight = light("Headlight", engine::LightType::spot, {0, 1, -4}, 20, 3);
@@ -118,13 +113,11 @@ TEST_F(NightGround, ASpotLightBrightensTheGroundInItsConeAndNotBehindOrBesideIt)
 TEST_F(NightGround, EveryLampInViewLightsItsPatchWhenMoreLightsExist) {
     std::vector<glm::vec3> patches;
     for (float z : {-2.0f, 3.0f})
-        for (float x : {-4.5f, -1.5f, 1.5f, 4.5f})
-            patches.push_back({x, 0, z});
+        for (float x : {-4.5f, -1.5f, 1.5f, 4.5f}) patches.push_back({x, 0, z});
     const std::vector<int> dark = brightness(patches);
     for (size_t k = 0; k < patches.size(); ++k)
         light("Lamp" + std::to_string(k), engine::LightType::point, patches[k] + glm::vec3(0, 1, 0), 2.5f, 2);
-    for (float x : {-3.0f, -1.0f, 1.0f, 3.0f})
-        light("Behind", engine::LightType::point, {x, 8, -22}, 2.5f, 2);
+    for (float x : {-3.0f, -1.0f, 1.0f, 3.0f}) light("Behind", engine::LightType::point, {x, 8, -22}, 2.5f, 2);
     r.frame();
     const std::vector<int> lit = brightness(patches);
     for (size_t k = 0; k < patches.size(); ++k)

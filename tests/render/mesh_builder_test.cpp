@@ -23,8 +23,7 @@ void expect_sound(const MeshData& m) {
     ASSERT_EQ(m.indices.size() % 3, 0u);
     int wrong = 0;
     for (size_t k = 0; k < m.indices.size(); k += 3) {
-        for (size_t j = 0; j < 3; ++j)
-            ASSERT_LT(m.indices[k + j], m.vertices.size());
+        for (size_t j = 0; j < 3; ++j) ASSERT_LT(m.indices[k + j], m.vertices.size());
         const Vertex& a = m.vertices[m.indices[k]];
         const Vertex& b = m.vertices[m.indices[k + 1]];
         const Vertex& c = m.vertices[m.indices[k + 2]];

@@ -37,8 +37,7 @@ std::string read_text(const fs::path& p) {
 /// Files in `dir` other than the expected ones: a leftover temporary file would show here.
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir))
-        out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -47,8 +46,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 std::vector<uint8_t> noise(int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     std::mt19937 random(7);
-    for (auto& b : rgba)
-        b = static_cast<uint8_t>(random());
+    for (auto& b : rgba) b = static_cast<uint8_t>(random());
     return rgba;
 }
 
@@ -156,7 +154,7 @@ TEST_F(PngFile, AWriteThatCannotCompleteIsAnErrorAndKeepsWhatWasThere) {
         }
         const auto before = names_in(folder);
         const std::string old_text = fs::is_symlink(folder / "shot.png") ? read_text(dir_ / "elsewhere.txt")
-                                                                          : read_text(folder / "shot.png");
+                                                                         : read_text(folder / "shot.png");
         std::string error;
         EXPECT_FALSE(sdl_gl::write_png(folder / "shot.png", c.size, c.size, noise(c.size, c.size), error));
         EXPECT_NE(error.find("cannot write '" + (folder / "shot.png").string() + "'"), std::string::npos) << error;

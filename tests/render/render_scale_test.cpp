@@ -45,8 +45,7 @@ TEST(RenderScale, FollowsTheFrameTimeBetweenItsFloorAndFullResolution) {
     settle(scale, RenderScale::budget * 0.9);
     EXPECT_EQ(scale.value(), held);
     int frames = 0;
-    for (; scale.value() < 1.0f && frames < 5000; ++frames)
-        scale.update(0.005);
+    for (; scale.value() < 1.0f && frames < 5000; ++frames) scale.update(0.005);
     EXPECT_EQ(scale.value(), 1.0f);
     EXPECT_GT(frames, 8 * 60) << "eight steps up, each after a second of headroom";
 
@@ -64,15 +63,15 @@ TEST(RenderScale, FollowsTheFrameTimeBetweenItsFloorAndFullResolution) {
 TEST(RenderScale, SceneDrawsSmallerUnderAFullResolutionUi) {
     RenderWorld r(fixture, 640, 360);
     r.load("RedBox");
-    ASSERT_EQ(r.renderer->scene_size(), glm::ivec2(640, 360)) << "full resolution until a frame time says otherwise";
+    ASSERT_EQ(r.renderer->scene_size(), glm::ivec2(640, 360))
+        << "full resolution until a frame time says otherwise";
     engine::GameObject* go = r.world->find("Canvas/Go");
     ASSERT_NE(go, nullptr);
     const glm::vec4 button = r.world->ui().screen_rect_of(*go);
     auto snapshot = [&] {
         std::vector<glm::u8vec4> out;
         for (int y = 0; y < 360; ++y)
-            for (int x = 0; x < 640; ++x)
-                out.push_back(r.pixel(x, y));
+            for (int x = 0; x < 640; ++x) out.push_back(r.pixel(x, y));
         return out;
     };
     const std::vector<glm::u8vec4> full = snapshot();
@@ -86,7 +85,8 @@ TEST(RenderScale, SceneDrawsSmallerUnderAFullResolutionUi) {
     for (int y = 0; y < 360; ++y)
         for (int x = 0; x < 640; ++x) {
             const size_t k = static_cast<size_t>(y) * 640 + static_cast<size_t>(x);
-            const bool on_button = x >= button.x && x < button.x + button.z && y >= button.y && y < button.y + button.w;
+            const bool on_button =
+                x >= button.x && x < button.x + button.z && y >= button.y && y < button.y + button.w;
             if (full[k] == scaled[k]) continue;
             ++(on_button ? ui_changed : scene_changed);
         }

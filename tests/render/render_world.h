@@ -57,8 +57,7 @@ class RenderWorld {
         services.renderer = std::move(gl);
         std::vector<std::string> errors;
         world = offroad::make_world(std::move(services), content_dir, errors);
-        for (const auto& e : errors)
-            ADD_FAILURE() << e;
+        for (const auto& e : errors) ADD_FAILURE() << e;
         pump = std::make_unique<sdl_gl::SdlEventPump>(*window, *world, renderer,
                                                       std::filesystem::temp_directory_path());
     }

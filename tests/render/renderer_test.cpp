@@ -22,18 +22,10 @@ namespace {
 
 const std::filesystem::path fixture = std::filesystem::path(OFFROAD_FIXTURES_DIR) / "render";
 
-bool reddish(glm::u8vec4 p) {
-    return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b;
-}
-bool greenish(glm::u8vec4 p) {
-    return p.g > 120 && p.g > 2 * p.r && p.g > 2 * p.b;
-}
-bool magenta(glm::u8vec4 p) {
-    return p.r > 200 && p.g < 40 && p.b > 200;
-}
-int luma(glm::u8vec4 p) {
-    return (299 * p.r + 587 * p.g + 114 * p.b) / 1000;
-}
+bool reddish(glm::u8vec4 p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b; }
+bool greenish(glm::u8vec4 p) { return p.g > 120 && p.g > 2 * p.r && p.g > 2 * p.b; }
+bool magenta(glm::u8vec4 p) { return p.r > 200 && p.g < 40 && p.b > 200; }
+int luma(glm::u8vec4 p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
 
 } // namespace
 

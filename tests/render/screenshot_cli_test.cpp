@@ -21,14 +21,12 @@ struct RunResult {
 /// Runs the game binary on the offscreen drivers; output is stdout and stderr together. A
 /// sanitized build skips the leak check at exit, for the reason in leak_check_options.cpp.
 RunResult offroad(const std::string& args) {
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-        std::string(OFFROAD_BIN) + " " + args + " 2>&1";
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                                std::string(OFFROAD_BIN) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     std::array<char, 4096> buf{};
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe))
-        output.append(buf.data(), n);
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) output.append(buf.data(), n);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
@@ -49,8 +47,7 @@ TEST(ScreenshotCommand, RenderRunsWriteWhatTheWindowShowsAndHeadlessOnesRefuse) 
     const auto script = dir / "shot.script";
     std::ofstream(script) << "at 0.2 screenshot " << shot.string() << "\n";
     const std::string common = " --data-dir '" + (dir / "data").string() +
-                               "' --content '" OFFROAD_FIXTURES_DIR "/render' --script '" + script.string() +
-                               "'";
+                               "' --content '" OFFROAD_FIXTURES_DIR "/render' --script '" + script.string() + "'";
 
     const RunResult drawn = offroad("--render --window 320x180" + common);
     EXPECT_EQ(drawn.code, 0) << drawn.output;

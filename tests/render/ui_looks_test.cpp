@@ -54,8 +54,8 @@ TEST(UiLooks, NineSlicedSpritesKeepTheirCornersAtEveryScale) {
         Hue hue;
     };
     const Probe probes[] = {
-        {{6, 6}, Hue::red},       {{24, 6}, Hue::green},  {{150, 6}, Hue::green}, {{6, 50}, Hue::green},
-        {{150, 50}, Hue::blue},   {{294, 94}, Hue::red},  {{276, 94}, Hue::green}, {{24, 24}, Hue::blue},
+        {{6, 6}, Hue::red},     {{24, 6}, Hue::green}, {{150, 6}, Hue::green},  {{6, 50}, Hue::green},
+        {{150, 50}, Hue::blue}, {{294, 94}, Hue::red}, {{276, 94}, Hue::green}, {{24, 24}, Hue::blue},
     };
     for (const glm::ivec2 size : {glm::ivec2(1280, 720), glm::ivec2(640, 360)}) {
         SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
@@ -80,7 +80,8 @@ TEST(UiLooks, AHeldButtonDarkensAndSinksWithItsLabel) {
     RenderWorld r(fixture, 1280, 720);
     r.load("UiLooks");
     const glm::vec4 rect = rect_of(r, "Canvas/Held");
-    const int x = static_cast<int>(rect.x) + 6, top = static_cast<int>(rect.y), bottom = top + static_cast<int>(rect.w);
+    const int x = static_cast<int>(rect.x) + 6, top = static_cast<int>(rect.y),
+              bottom = top + static_cast<int>(rect.w);
     const glm::u8vec4 normal = r.pixel(x, top + 1);
     ASSERT_TRUE(normal.r > 200 && normal.b > 200 && normal.g < 40) << "magenta";
     EXPECT_EQ(r.pixel(x, bottom + 1), glm::u8vec4(0, 0, 0, 255)) << "the backdrop below it";
@@ -128,7 +129,8 @@ TEST(UiLooks, LongTextShrinksIntoItsRectAndTitlesCastAShadow) {
             int n = 0;
             const float margin = rect.w;
             for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.w); ++y)
-                for (int x = static_cast<int>(rect.x - margin); x < static_cast<int>(rect.x + rect.z + margin); ++x) {
+                for (int x = static_cast<int>(rect.x - margin); x < static_cast<int>(rect.x + rect.z + margin);
+                     ++x) {
                     const bool in = x >= rect.x && x < rect.x + rect.z;
                     if (in == inside_rect && white(r.pixel(x, y))) ++n;
                 }

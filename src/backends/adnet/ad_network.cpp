@@ -7,7 +7,8 @@
 
 namespace adnet {
 
-AdNetwork::AdNetwork(AdNetworkSettings settings, std::shared_ptr<platform::MainThreadQueue> queue, AdOverlay& overlay)
+AdNetwork::AdNetwork(AdNetworkSettings settings, std::shared_ptr<platform::MainThreadQueue> queue,
+                     AdOverlay& overlay)
     : settings_(std::move(settings)), queue_(std::move(queue)), overlay_(overlay), rng_(settings_.seed) {}
 
 void AdNetwork::deliver(std::function<void()> answer) {

@@ -19,7 +19,7 @@ namespace adnet {
 /// Latency counts the run's unscaled clock (fixed steps headless), which runs on while the
 /// game is paused, as an SDK's loads go on under its own ads.
 class AdNetwork : public platform::AdSdk, public std::enable_shared_from_this<AdNetwork> {
-public:
+  public:
     /// Draws on `overlay` and answers through `queue`.
     AdNetwork(AdNetworkSettings settings, std::shared_ptr<platform::MainThreadQueue> queue, AdOverlay& overlay);
 
@@ -62,7 +62,7 @@ public:
     /// Every unit id requested so far, oldest first (tests read it).
     const std::vector<std::string>& requested_units() const { return requested_; }
 
-private:
+  private:
     /// The run's unscaled clock, in seconds.
     double now() const;
     /// Shared by the four full-screen loads.

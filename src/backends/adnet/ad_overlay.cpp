@@ -15,8 +15,10 @@
 namespace adnet {
 
 namespace {
-const glm::vec4 creative_colors[] = {
-    {0.85f, 0.45f, 0.12f, 1.0f}, {0.16f, 0.50f, 0.32f, 1.0f}, {0.20f, 0.35f, 0.70f, 1.0f}, {0.55f, 0.20f, 0.45f, 1.0f}};
+const glm::vec4 creative_colors[] = {{0.85f, 0.45f, 0.12f, 1.0f},
+                                     {0.16f, 0.50f, 0.32f, 1.0f},
+                                     {0.20f, 0.35f, 0.70f, 1.0f},
+                                     {0.55f, 0.20f, 0.45f, 1.0f}};
 const glm::vec4 white{1.0f};
 const glm::vec4 test_label_color{1.0f, 0.92f, 0.2f, 1.0f};
 } // namespace
@@ -68,10 +70,12 @@ const HouseAd& AdOverlay::house_ad(int house) const {
 
 void AdOverlay::awake() {
     // The first child, so full-screen ads and the consent form always draw over the banners.
-    banner_layer_ = engine::Ref<engine::GameObject>(ui_object("Banners", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}));
+    banner_layer_ =
+        engine::Ref<engine::GameObject>(ui_object("Banners", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}));
 }
 
-engine::GameObject& AdOverlay::make_banner(platform::AdSize size, platform::AdPosition position, int house, bool test) {
+engine::GameObject& AdOverlay::make_banner(platform::AdSize size, platform::AdPosition position, int house,
+                                           bool test) {
     const glm::ivec2 px = banner_pixels(size, world().ui().screen_size());
     const glm::vec2 anchor = banner_anchor(position);
     engine::GameObject& o = ui_object("Banner", banner_layer_.get(), anchor, anchor, anchor, glm::vec2(px));
@@ -159,7 +163,8 @@ void AdOverlay::update_countdown_text() {
     auto* text = showing_->countdown->get_component<engine::Text>();
     if (!text) return;
     const double left = settings.reward_seconds - showing_->elapsed;
-    text->text = showing_->rewarded ? "Reward granted" : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
+    text->text = showing_->rewarded ? "Reward granted"
+                                    : "Reward in " + std::to_string(static_cast<int>(std::ceil(left))) + " s";
 }
 
 void AdOverlay::update() {

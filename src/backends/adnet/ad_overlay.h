@@ -35,7 +35,7 @@ struct FullScreenShow {
 /// until it is closed, it is the topmost thing on screen, and the banners stay hidden under it.
 /// The overlay is part of the platform layer, so its countdown and buttons work while paused.
 class AdOverlay : public engine::Component {
-public:
+  public:
     /// A full-screen ad is on screen.
     bool full_screen_showing = false;
     /// Its close button is offered.
@@ -94,7 +94,7 @@ public:
                           engine::method("decline_consent", &AdOverlay::decline_consent)};
     }
 
-private:
+  private:
     /// A UI child with a rectangle.
     engine::GameObject& ui_object(const std::string& name, engine::GameObject* parent, glm::vec2 anchor_min,
                                   glm::vec2 anchor_max, glm::vec2 pivot, glm::vec2 size);

@@ -35,7 +35,8 @@ void install(engine::World& world, const AdNetworkSettings& settings, const std:
         if (auto n = weak_network.lock()) n->release_due();
     };
     auto consent = std::make_shared<LocalConsent>(
-        network, data_dir.empty() ? std::filesystem::path() : data_dir / "consent" / "answer", settings.consent_required);
+        network, data_dir.empty() ? std::filesystem::path() : data_dir / "consent" / "answer",
+        settings.consent_required);
     host.consent = consent;
     std::weak_ptr<LocalConsent> weak = consent;
     network->set_consent_check([weak] {

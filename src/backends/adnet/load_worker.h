@@ -15,7 +15,7 @@ namespace adnet {
 /// Latency counts the run's own clock, which the main thread hands over once a frame, so a
 /// headless run with its fixed frame steps gets its answers in the same frames every time.
 class LoadWorker {
-public:
+  public:
     /// Answers go to `queue` once the run's clock reaches their time.
     explicit LoadWorker(std::shared_ptr<platform::MainThreadQueue> queue);
     /// Stops the thread; answers still waiting are dropped with it.
@@ -29,7 +29,7 @@ public:
     /// the order of their times (ties in the order they were posted).
     void advance_to(double now);
 
-private:
+  private:
     /// One held-back answer.
     struct Entry {
         /// When it is due, on the run's clock.

@@ -21,8 +21,10 @@ LocalConsent::LocalConsent(std::weak_ptr<AdNetwork> network, std::filesystem::pa
     std::string word;
     // Anything but the two words counts as no answer, so a damaged file asks again.
     if (in >> word) {
-        if (word == granted_word) answer_ = true;
-        else if (word == denied_word) answer_ = false;
+        if (word == granted_word)
+            answer_ = true;
+        else if (word == denied_word)
+            answer_ = false;
     }
 }
 

@@ -13,7 +13,7 @@ class AdNetwork;
 /// The network's consent service. The player's answer is kept in its own small file in the data
 /// folder, apart from the game's progress, so resetting progress does not ask again.
 class LocalConsent : public platform::ConsentService, public std::enable_shared_from_this<LocalConsent> {
-public:
+  public:
     /// Answers through `network`; `answer_file` empty keeps the answer for this run only.
     /// `required` unset: the form is required until the player has answered once.
     LocalConsent(std::weak_ptr<AdNetwork> network, std::filesystem::path answer_file, std::optional<bool> required);
@@ -29,7 +29,7 @@ public:
     /// The stored answer, if the player gave one.
     std::optional<bool> answer() const { return answer_; }
 
-private:
+  private:
     /// Keeps the answer for later runs.
     void store(bool granted);
     /// Whether this run needs the form.

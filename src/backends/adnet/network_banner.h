@@ -13,7 +13,7 @@ class AdNetwork;
 
 /// A banner view of the local network: a UI object on the overlay, shown once its ad arrives.
 class NetworkBanner : public platform::BannerView, public std::enable_shared_from_this<NetworkBanner> {
-public:
+  public:
     /// A view for that unit, size and position; nothing is drawn before a load.
     NetworkBanner(std::weak_ptr<AdNetwork> network, std::string unit_id, platform::AdSize size,
                   platform::AdPosition position);
@@ -34,7 +34,7 @@ public:
     /// The view's object on the overlay, once an ad arrived.
     engine::GameObject* object() const { return view_.get(); }
 
-private:
+  private:
     /// Shows or hides the object to match the state.
     void refresh();
     /// The answer of request `seq`; `refused` says why when it was not filled.

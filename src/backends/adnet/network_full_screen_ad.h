@@ -14,7 +14,7 @@ class AdNetwork;
 /// used. An ad shows once; one destroyed while on screen stays there until the player closes it
 /// and still reports the close, so the game's showing flags are always cleared.
 class NetworkAdState {
-public:
+  public:
     /// An ad for that unit with that creative.
     NetworkAdState(std::weak_ptr<AdNetwork> network, std::string unit_id, int house)
         : network_(std::move(network)), unit_id_(std::move(unit_id)), house_(house) {}
@@ -24,12 +24,12 @@ public:
     /// Unusable from now on.
     void destroy() { destroyed_ = true; }
     /// Puts `ad` on screen, or reports through its failed-to-show event why not.
-    void show(const std::shared_ptr<platform::FullScreenAd>& ad, std::function<void(const platform::Reward&)> on_reward,
-              bool rewarded);
+    void show(const std::shared_ptr<platform::FullScreenAd>& ad,
+              std::function<void(const platform::Reward&)> on_reward, bool rewarded);
     /// The unit id it was loaded for.
     const std::string& unit_id() const { return unit_id_; }
 
-private:
+  private:
     /// The network that served it.
     std::weak_ptr<AdNetwork> network_;
     /// Unit id.
@@ -43,9 +43,9 @@ private:
 };
 
 /// An interstitial or app-open ad of the network.
-template <class Base> class NetworkPlainAd final : public Base,
-                                                  public std::enable_shared_from_this<NetworkPlainAd<Base>> {
-public:
+template <class Base>
+class NetworkPlainAd final : public Base, public std::enable_shared_from_this<NetworkPlainAd<Base>> {
+  public:
     /// An ad for that unit with that creative.
     NetworkPlainAd(std::weak_ptr<AdNetwork> network, std::string unit_id, int house)
         : state_(std::move(network), std::move(unit_id), house) {}
@@ -56,15 +56,15 @@ public:
     /// Over the game until closed.
     void show() override { state_.show(this->shared_from_this(), {}, false); }
 
-private:
+  private:
     /// Unit, creative, use.
     NetworkAdState state_;
 };
 
 /// A rewarded or rewarded-interstitial ad of the network: it counts down, grants, then closes.
-template <class Base> class NetworkRewardedAd final : public Base,
-                                                     public std::enable_shared_from_this<NetworkRewardedAd<Base>> {
-public:
+template <class Base>
+class NetworkRewardedAd final : public Base, public std::enable_shared_from_this<NetworkRewardedAd<Base>> {
+  public:
     /// An ad for that unit with that creative.
     NetworkRewardedAd(std::weak_ptr<AdNetwork> network, std::string unit_id, int house)
         : state_(std::move(network), std::move(unit_id), house) {}
@@ -77,7 +77,7 @@ public:
         state_.show(this->shared_from_this(), std::move(on_reward), true);
     }
 
-private:
+  private:
     /// Unit, creative, use.
     NetworkAdState state_;
 };

@@ -4,7 +4,7 @@
 namespace engine {
 /// Declared elsewhere; only named here.
 class World;
-}
+} // namespace engine
 
 namespace analytics {
 

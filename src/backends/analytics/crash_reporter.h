@@ -9,7 +9,7 @@ namespace analytics {
 /// exception or a fatal signal. Handlers are process-wide: the last reporter switched on owns
 /// them.
 class CrashReporter : public platform::CrashReporting {
-public:
+  public:
     /// Reports go to `folder` (made when reporting is switched on).
     explicit CrashReporter(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
@@ -21,7 +21,7 @@ public:
     /// The reports folder.
     const std::filesystem::path& folder() const { return folder_; }
 
-private:
+  private:
     /// Where reports go.
     std::filesystem::path folder_;
     /// Handlers installed.

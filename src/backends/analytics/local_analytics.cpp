@@ -19,8 +19,8 @@ std::string utc_now() {
     std::tm tm{};
     gmtime_r(&t, &tm);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
     return buf;
 }
 
@@ -38,10 +38,12 @@ bool writable(const std::filesystem::path& dir) {
 } // namespace
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path data_dir, std::shared_ptr<platform::MainThreadQueue> queue)
-    : data_dir_(std::move(data_dir)), queue_(std::move(queue)), crashes_(data_dir_.empty() ? data_dir_ : data_dir_ / "crashes") {}
+    : data_dir_(std::move(data_dir)), queue_(std::move(queue)),
+      crashes_(data_dir_.empty() ? data_dir_ : data_dir_ / "crashes") {}
 
 void LocalAnalytics::check_and_fix_dependencies(std::function<void(int status)> done) {
-    const int status = writable(data_dir_.empty() ? data_dir_ : data_dir_ / "analytics") ? available : unavailable_other;
+    const int status =
+        writable(data_dir_.empty() ? data_dir_ : data_dir_ / "analytics") ? available : unavailable_other;
     queue_->post([done = std::move(done), status] {
         if (done) done(status);
     });

@@ -13,7 +13,7 @@ namespace analytics {
 /// The local analytics sink: events are appended as JSON lines to analytics/events.jsonl in the
 /// data folder, and crash reports go to crashes/.
 class LocalAnalytics : public platform::Analytics {
-public:
+  public:
     /// Answers through `queue`; everything is written below `data_dir`.
     LocalAnalytics(std::filesystem::path data_dir, std::shared_ptr<platform::MainThreadQueue> queue);
 
@@ -33,7 +33,7 @@ public:
     /// Status when the analytics folder cannot be made or written.
     static constexpr int unavailable_other = 2;
 
-private:
+  private:
     /// Where everything lives.
     std::filesystem::path data_dir_;
     /// Where answers go.

@@ -21,8 +21,8 @@ glm::vec3 world_scale(const engine::Transform& t) {
 
 // Collects the shapes of `colliders` into one Bullet shape and the offset of the body frame.
 btCollisionShape* assemble(const std::vector<const engine::Collider*>& colliders, const glm::vec3& scale,
-                           bool dynamic, bool solid_static, std::vector<OwnedShape>& parts, std::unique_ptr<btCompoundShape>& compound,
-                           btTransform& offset) {
+                           bool dynamic, bool solid_static, std::vector<OwnedShape>& parts,
+                           std::unique_ptr<btCompoundShape>& compound, btTransform& offset) {
     parts.clear();
     compound.reset();
     std::vector<btTransform> offsets;
@@ -269,8 +269,10 @@ void BulletPhysics::pull_poses() {
                 e.solid->setWorldTransform(body);
                 e.solid->setInterpolationWorldTransform(body);
                 e.motion->setWorldTransform(body);
-                if (e.dynamic) e.solid->activate(true);
-                else dynamics_->updateSingleAabb(e.solid.get());
+                if (e.dynamic)
+                    e.solid->activate(true);
+                else
+                    dynamics_->updateSingleAabb(e.solid.get());
             }
         }
         if (e.trigger) {
@@ -320,7 +322,8 @@ void BulletPhysics::collect_contacts(std::vector<engine::ContactEvent>& began) {
         engine::GameObject* ob = eb->object.get();
         if (!oa || !ob) continue;
         const bool trigger = a->hasContactResponse() == false || b->hasContactResponse() == false;
-        const int kind = static_cast<int>(trigger ? engine::ContactEvent::Kind::trigger : engine::ContactEvent::Kind::collision);
+        const int kind =
+            static_cast<int>(trigger ? engine::ContactEvent::Kind::trigger : engine::ContactEvent::Kind::collision);
         const void* lo = std::min<const void*>(oa, ob);
         const void* hi = std::max<const void*>(oa, ob);
         const auto key = std::make_tuple(kind, lo, hi);

@@ -56,12 +56,11 @@ class BulletPhysics final : public engine::PhysicsWorld {
     /// Drops the object's (detached) entry.
     void forget(engine::GameObject& object, BodyEntry& entry);
     /// Builds the entry's solid body (`rb` may be null) at `pose` and puts it in the world.
-    void add_solid(BodyEntry& e, const engine::Rigidbody* rb,
-                   const std::vector<const engine::Collider*>& solids, const glm::vec3& scale,
-                   const btTransform& pose);
+    void add_solid(BodyEntry& e, const engine::Rigidbody* rb, const std::vector<const engine::Collider*>& solids,
+                   const glm::vec3& scale, const btTransform& pose);
     /// Builds the entry's trigger volume at `pose` and puts it in the world.
-    void add_trigger(BodyEntry& e, const std::vector<const engine::Collider*>& triggers,
-                     const glm::vec3& scale, const btTransform& pose);
+    void add_trigger(BodyEntry& e, const std::vector<const engine::Collider*>& triggers, const glm::vec3& scale,
+                     const btTransform& pose);
     /// Takes the entry's Bullet objects out of the world.
     void detach(BodyEntry& entry);
     /// Teleports bodies whose transform the game changed.

@@ -82,8 +82,8 @@ void model_triangles(std::vector<glm::vec3>& out, const engine::Mesh& mesh) {
     const size_t n = g.positions.size();
     for (size_t k = 0; k + 2 < g.indices.size(); k += 3)
         if (g.indices[k] < n && g.indices[k + 1] < n && g.indices[k + 2] < n)
-            out.insert(out.end(), {g.positions[g.indices[k]], g.positions[g.indices[k + 1]],
-                                   g.positions[g.indices[k + 2]]});
+            out.insert(out.end(),
+                       {g.positions[g.indices[k]], g.positions[g.indices[k + 1]], g.positions[g.indices[k + 2]]});
     if (out.empty()) box_triangles(out, mesh.size * 0.5f);
 }
 
@@ -128,8 +128,7 @@ void mesh_shape(const engine::Collider& c, const glm::vec3& scale, bool dynamic,
 
 /// A heightfield collider's shape over its whole rows of samples (flat when too few), with the
 /// offset moved so height 0 sits at the object's origin.
-void heightfield_shape(const engine::Collider& c, const glm::vec3& scale, OwnedShape& into,
-                       btTransform& offset) {
+void heightfield_shape(const engine::Collider& c, const glm::vec3& scale, OwnedShape& into, btTransform& offset) {
     int columns = c.heightfield_columns;
     const auto& samples = c.heights.items();
     if (columns < 2 || samples.size() < size_t(columns) * 2) {
@@ -140,12 +139,11 @@ void heightfield_shape(const engine::Collider& c, const glm::vec3& scale, OwnedS
     }
     const int rows = int(into.heights.size()) / columns;
     const float top = std::abs(c.size.y * scale.y);
-    for (float& h : into.heights)
-        h = std::clamp(h, 0.0f, 1.0f) * top;
+    for (float& h : into.heights) h = std::clamp(h, 0.0f, 1.0f) * top;
     // Bullet centres the field between its lowest and highest height; shift it back so
     // height 0 sits at the object's origin.
-    auto field = std::make_unique<btHeightfieldTerrainShape>(columns, rows, into.heights.data(), 1.0f, 0.0f,
-                                                             top, 1, PHY_FLOAT, false);
+    auto field = std::make_unique<btHeightfieldTerrainShape>(columns, rows, into.heights.data(), 1.0f, 0.0f, top, 1,
+                                                             PHY_FLOAT, false);
     const float sx = std::abs(c.size.x * scale.x) / float(columns - 1);
     const float sz = std::abs(c.size.z * scale.z) / float(rows - 1);
     field->setLocalScaling(btVector3(sx, 1.0f, sz));
@@ -188,15 +186,9 @@ std::vector<glm::vec3> primitive_triangles(const engine::Collider& collider) {
         });
         break;
     }
-    case MeshPrimitive::terrain:
-        terrain_triangles(out, *mesh);
-        break;
-    case MeshPrimitive::road:
-        road_triangles(out, *mesh);
-        break;
-    case MeshPrimitive::model:
-        model_triangles(out, *mesh);
-        break;
+    case MeshPrimitive::terrain: terrain_triangles(out, *mesh); break;
+    case MeshPrimitive::road: road_triangles(out, *mesh); break;
+    case MeshPrimitive::model: model_triangles(out, *mesh); break;
     }
     return out;
 }
@@ -209,9 +201,7 @@ void build_collider_shape(const engine::Collider& c, const glm::vec3& scale, boo
     const float across = std::max(std::abs(scale.x), std::abs(scale.z));
     using engine::ColliderShape;
     switch (c.shape) {
-    case ColliderShape::box:
-        box_shape(c, scale, solid_static, into);
-        return;
+    case ColliderShape::box: box_shape(c, scale, solid_static, into); return;
     case ColliderShape::sphere: into.shape = std::make_unique<btSphereShape>(c.radius * round); return;
     case ColliderShape::capsule: {
         const float radius = c.radius * across;
@@ -220,12 +210,8 @@ void build_collider_shape(const engine::Collider& c, const glm::vec3& scale, boo
         return;
     }
     case ColliderShape::mesh:
-    case ColliderShape::convex:
-        mesh_shape(c, scale, dynamic, into);
-        return;
-    case ColliderShape::heightfield:
-        heightfield_shape(c, scale, into, offset);
-        return;
+    case ColliderShape::convex: mesh_shape(c, scale, dynamic, into); return;
+    case ColliderShape::heightfield: heightfield_shape(c, scale, into, offset); return;
     }
 }
 

@@ -28,8 +28,8 @@ struct OwnedShape {
 /// Bullet cannot move a concave mesh. A large box that is `solid_static` (ground, not a trigger)
 /// is built of triangles too: rays against a huge convex box are off by centimetres, which
 /// makes wheels standing on it judder.
-void build_collider_shape(const engine::Collider& collider, const glm::vec3& scale, bool dynamic,
-                          bool solid_static, OwnedShape& into, btTransform& offset);
+void build_collider_shape(const engine::Collider& collider, const glm::vec3& scale, bool dynamic, bool solid_static,
+                          OwnedShape& into, btTransform& offset);
 
 /// The vertices of the collider's mesh primitive, in the mesh's own space; triangles are
 /// consecutive triples.

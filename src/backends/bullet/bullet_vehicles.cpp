@@ -112,7 +112,8 @@ void BulletVehicles::set_wheel_grip(int id, size_t wheel, const engine::WheelGri
     auto it = vehicles_.find(id);
     if (it == vehicles_.end()) throw engine::EngineError("no raycast vehicle " + std::to_string(id));
     if (wheel >= it->second.grip.size())
-        throw engine::EngineError("raycast vehicle " + std::to_string(id) + " has no wheel " + std::to_string(wheel));
+        throw engine::EngineError("raycast vehicle " + std::to_string(id) + " has no wheel " +
+                                  std::to_string(wheel));
     it->second.grip[wheel] = grip;
 }
 
@@ -169,8 +170,10 @@ void BulletVehicles::before_step() {
         // Only a simulated chassis rides on its wheels; a frozen (kinematic) one just stands.
         btRigidBody* body = e && e->dynamic && e->solid && e->rigidbody.get() == rb ? e->solid.get() : nullptr;
         if (body != v.body) {
-            if (body) attach(v, body);
-            else detach(v);
+            if (body)
+                attach(v, body);
+            else
+                detach(v);
         }
         if (!v.vehicle) continue;
         const engine::VehicleControls& c = v.controls;
@@ -192,7 +195,8 @@ void BulletVehicles::apply_ground(Vehicle& v) {
     const btVector3 forward = v.vehicle->getForwardVector();
     for (size_t w = 0; w < wheels; ++w) {
         const engine::WheelGrip& g = v.grip[w];
-        v.vehicle->getWheelInfo(static_cast<int>(w)).m_frictionSlip = v.setup.friction_slip * std::max(g.grip, 0.0f);
+        v.vehicle->getWheelInfo(static_cast<int>(w)).m_frictionSlip =
+            v.setup.friction_slip * std::max(g.grip, 0.0f);
         if (g.rolling_resistance <= 0 || v.load[w] <= 0) continue;
         // At the last step's contact, against the body's heading along the ground there.
         const btVector3 normal = to_bt(v.state.wheel_contact_normals[w]);
@@ -237,7 +241,8 @@ void BulletVehicles::after_step() {
                 // kept is the skid info, 1 while it holds. A wheel the spring barely presses down
                 // (cresting a bump) has no grip to lose and reads as sliding fully; it is not a skid.
                 const bool loaded = before.m_wheelsSuspensionForce >= min_load * static_share;
-                if (loaded) v.state.wheel_slip[w] = std::clamp(1.0f - static_cast<float>(before.m_skidInfo), 0.0f, 1.0f);
+                if (loaded)
+                    v.state.wheel_slip[w] = std::clamp(1.0f - static_cast<float>(before.m_skidInfo), 0.0f, 1.0f);
                 const btCollisionObject* ground = static_cast<const SolidRaycaster&>(*v.raycaster).hit(w);
                 if (const auto* e = ground ? static_cast<const BodyEntry*>(ground->getUserPointer()) : nullptr)
                     v.state.wheel_ground[w] = e->object;

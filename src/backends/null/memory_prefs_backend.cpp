@@ -2,8 +2,7 @@
 
 namespace engine {
 
-MemoryPrefsBackend::MemoryPrefsBackend(std::map<std::string, PrefValue> initial)
-    : values_(std::move(initial)) {}
+MemoryPrefsBackend::MemoryPrefsBackend(std::map<std::string, PrefValue> initial) : values_(std::move(initial)) {}
 
 std::optional<std::map<std::string, PrefValue>> MemoryPrefsBackend::load_all() {
     ++load_attempts_;

@@ -13,7 +13,7 @@ namespace engine {
 /// A store that lives only as long as the process: for headless runs and for tests, which can
 /// also make it refuse reads or writes to see how the game copes with a failing disk.
 class MemoryPrefsBackend final : public PrefsBackend {
-public:
+  public:
     /// Starts empty.
     MemoryPrefsBackend() = default;
     /// Starts holding these values, as if a previous session had written them.
@@ -41,7 +41,7 @@ public:
     /// What the store holds now.
     const std::map<std::string, PrefValue>& values() const { return values_; }
 
-private:
+  private:
     std::map<std::string, PrefValue> values_;
     std::vector<std::pair<std::string, PrefValue>> last_batch_;
     size_t batches_written_ = 0;

@@ -11,7 +11,7 @@ namespace engine {
 /// file beside the store names the holder's process id. The kernel drops the lock when the
 /// process ends, however it ends, so a crashed game never leaves the folder locked.
 class DataFolderLock {
-public:
+  public:
     /// What acquire found.
     enum class Result { acquired, held_elsewhere, unavailable };
 
@@ -33,7 +33,7 @@ public:
     /// The lock file.
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     /// Reads the process id written in the open lock file; 0 when there is none.
     pid_t read_holder() const;
 

@@ -17,9 +17,7 @@ namespace engine {
 
 OsAppBackend::OsAppBackend(std::string opener) : opener_(std::move(opener)) {}
 
-OsAppBackend::~OsAppBackend() {
-    reap_finished();
-}
+OsAppBackend::~OsAppBackend() { reap_finished(); }
 
 void OsAppBackend::reap_finished() {
     std::erase_if(children_, [](pid_t pid) {

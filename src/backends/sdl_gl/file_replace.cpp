@@ -21,9 +21,7 @@ std::string quoted(const std::filesystem::path& p) {
 }
 
 /// The last system call's reason, as the system words it.
-std::string system_reason() {
-    return std::strerror(errno);
-}
+std::string system_reason() { return std::strerror(errno); }
 
 /// Opens a temporary file beside `file` that did not exist before (O_EXCL), never through a link.
 int open_temporary(const std::filesystem::path& file, std::filesystem::path& temp) {

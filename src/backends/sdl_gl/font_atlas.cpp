@@ -22,8 +22,7 @@ GlyphAtlas::GlyphAtlas(const unsigned char* font_data, int pixel_height) : pixel
     // Big enough for every glyph at this size with a pixel of padding each.
     int side = 128;
     const int need = count * (pixel_height + 2) * (pixel_height + 2) * 2 / 3;
-    while (side * side < need)
-        side *= 2;
+    while (side * side < need) side *= 2;
     std::vector<unsigned char> pixels;
     std::vector<stbtt_packedchar> packed(count);
     for (;; side *= 2) {
@@ -43,8 +42,8 @@ GlyphAtlas::GlyphAtlas(const unsigned char* font_data, int pixel_height) : pixel
         Glyph& g = glyphs_[static_cast<size_t>(k)];
         g.offset = {p.xoff, p.yoff};
         g.size = {p.xoff2 - p.xoff, p.yoff2 - p.yoff};
-        g.uv = {static_cast<float>(p.x0) * inv, static_cast<float>(p.y0) * inv,
-                static_cast<float>(p.x1) * inv, static_cast<float>(p.y1) * inv};
+        g.uv = {static_cast<float>(p.x0) * inv, static_cast<float>(p.y0) * inv, static_cast<float>(p.x1) * inv,
+                static_cast<float>(p.y1) * inv};
         g.advance = p.xadvance;
     }
     texture_ = std::make_unique<Texture>(side, side, 1, pixels.data(), false);

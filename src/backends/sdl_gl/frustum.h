@@ -15,8 +15,7 @@ class Frustum {
         const glm::vec4 row2{view_proj[0][2], view_proj[1][2], view_proj[2][2], view_proj[3][2]};
         const glm::vec4 row3{view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]};
         planes_ = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-        for (glm::vec4& p : planes_)
-            p /= glm::length(glm::vec3(p));
+        for (glm::vec4& p : planes_) p /= glm::length(glm::vec3(p));
     }
     /// Whether any part of the sphere may lie inside.
     bool touches(const glm::vec3& centre, float radius) const {

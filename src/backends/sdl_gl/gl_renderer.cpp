@@ -77,8 +77,7 @@ void GlRenderer::render(engine::World& world) {
 
 void GlRenderer::check_errors() {
     for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
-        if (gl_errors_ == 0)
-            engine::log_error("OpenGL error " + std::to_string(e) + " while drawing a frame");
+        if (gl_errors_ == 0) engine::log_error("OpenGL error " + std::to_string(e) + " while drawing a frame");
         ++gl_errors_;
     }
 }

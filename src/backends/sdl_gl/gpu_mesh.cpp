@@ -31,11 +31,9 @@ GpuMesh::GpuMesh(const MeshData& data) : index_count_(data.indices.size()) {
                  data.indices.data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, uv)));
     for (GLuint a = 3; a <= 9; ++a) {
@@ -66,8 +64,7 @@ void GpuMesh::draw_instances(unsigned instance_buffer, size_t offset, int count)
         glVertexAttribPointer(
             7 + column, 3, GL_FLOAT, GL_FALSE, stride,
             reinterpret_cast<void*>(offset + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(index_count_), GL_UNSIGNED_INT, nullptr,
-                            count);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(index_count_), GL_UNSIGNED_INT, nullptr, count);
     glBindVertexArray(0);
 }
 

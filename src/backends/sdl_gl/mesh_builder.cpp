@@ -97,8 +97,7 @@ MeshData build_box(const glm::vec3& size, const glm::vec2& uv_scale) {
         auto corner = [&](float su, float sv, glm::vec2 uv) {
             return Vertex{(f.n + f.u * su + f.v * sv) * h, f.n, uv * uv_scale};
         };
-        out.add_quad(corner(-1, -1, {0, 0}), corner(1, -1, {1, 0}), corner(1, 1, {1, 1}),
-                     corner(-1, 1, {0, 1}));
+        out.add_quad(corner(-1, -1, {0, 0}), corner(1, -1, {1, 0}), corner(1, 1, {1, 1}), corner(-1, 1, {0, 1}));
     }
     return out;
 }
@@ -107,9 +106,8 @@ MeshData build_plane(const glm::vec2& size, const glm::vec2& uv_scale) {
     MeshData out;
     const glm::vec2 h = size * 0.5f;
     const glm::vec3 n{0, 1, 0};
-    out.add_quad(
-        {{-h.x, 0, h.y}, n, glm::vec2(0, 0) * uv_scale}, {{h.x, 0, h.y}, n, glm::vec2(1, 0) * uv_scale},
-        {{h.x, 0, -h.y}, n, glm::vec2(1, 1) * uv_scale}, {{-h.x, 0, -h.y}, n, glm::vec2(0, 1) * uv_scale});
+    out.add_quad({{-h.x, 0, h.y}, n, glm::vec2(0, 0) * uv_scale}, {{h.x, 0, h.y}, n, glm::vec2(1, 0) * uv_scale},
+                 {{h.x, 0, -h.y}, n, glm::vec2(1, 1) * uv_scale}, {{-h.x, 0, -h.y}, n, glm::vec2(0, 1) * uv_scale});
     return out;
 }
 
@@ -131,8 +129,7 @@ MeshData build_sphere(float radius, int segments, int rings, const glm::vec2& uv
         out, segments, rings, uv_scale,
         [&](float t) { return glm::vec2(std::cos(angle(t)) * radius, std::sin(angle(t)) * radius); },
         [&](const glm::vec3& around, float t) {
-            return glm::vec3(around.x * std::cos(angle(t)), std::sin(angle(t)),
-                             around.z * std::cos(angle(t)));
+            return glm::vec3(around.x * std::cos(angle(t)), std::sin(angle(t)), around.z * std::cos(angle(t)));
         });
     return out;
 }
@@ -186,18 +183,15 @@ MeshData build_mesh(const engine::Mesh& mesh, MeshDetail detail) {
     // is what limits a field of thousands, and a distant round shape needs few corners.
     const bool near = detail == MeshDetail::near;
     switch (mesh.primitive) {
-    case engine::MeshPrimitive::box:
-        return build_box(mesh.size, mesh.uv_scale);
-    case engine::MeshPrimitive::plane:
-        return build_plane({mesh.size.x, mesh.size.z}, mesh.uv_scale);
+    case engine::MeshPrimitive::box: return build_box(mesh.size, mesh.uv_scale);
+    case engine::MeshPrimitive::plane: return build_plane({mesh.size.x, mesh.size.z}, mesh.uv_scale);
     case engine::MeshPrimitive::cylinder:
         return build_cylinder(mesh.radius, mesh.height, near ? 18 : 8, mesh.uv_scale);
     case engine::MeshPrimitive::sphere:
         return build_sphere(mesh.radius, near ? 18 : 8, near ? 10 : 5, mesh.uv_scale);
     case engine::MeshPrimitive::capsule:
         return build_capsule(mesh.radius, mesh.height, near ? 16 : 8, mesh.uv_scale);
-    case engine::MeshPrimitive::terrain:
-        return build_heightfield(terrain_grid(mesh), mesh.size, mesh.uv_scale);
+    case engine::MeshPrimitive::terrain: return build_heightfield(terrain_grid(mesh), mesh.size, mesh.uv_scale);
     case engine::MeshPrimitive::road:
         // One square texture tile per road width along it at a uv_scale of 1.
         return build_road(mesh.waypoints.items(), mesh.width, mesh.width / std::max(mesh.uv_scale.y, 1e-3f));

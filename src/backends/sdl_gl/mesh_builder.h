@@ -6,7 +6,7 @@
 namespace engine {
 class Mesh;
 struct ModelGeometry;
-}
+} // namespace engine
 
 namespace sdl_gl {
 

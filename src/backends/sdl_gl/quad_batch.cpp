@@ -6,16 +6,14 @@
 
 namespace sdl_gl {
 
-QuadBatch::QuadBatch()
-    : program_(std::make_unique<ShaderProgram>("ui", shaders::ui_vertex, shaders::ui_fragment)) {
+QuadBatch::QuadBatch() : program_(std::make_unique<ShaderProgram>("ui", shaders::ui_vertex, shaders::ui_fragment)) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     const auto stride = static_cast<GLsizei>(sizeof(Corner));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(Corner, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Corner, uv)));
     glEnableVertexAttribArray(2);
@@ -49,8 +47,8 @@ void QuadBatch::begin(glm::ivec2 screen) {
     program_->set("u_font", 1);
 }
 
-void QuadBatch::quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color,
-                     const Texture& texture, bool text) {
+void QuadBatch::quad(const glm::vec4& rect, const glm::vec4& uv, const glm::vec4& color, const Texture& texture,
+                     bool text) {
     if (rect.z <= 0.0f || rect.w <= 0.0f || color.a <= 0.0f) return;
     const Texture*& slot = text ? font_ : picture_;
     if (slot && slot != &texture) flush();

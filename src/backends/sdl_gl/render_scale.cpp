@@ -15,9 +15,7 @@ constexpr int settle_frames = 20;
 constexpr double headroom = 0.75;
 constexpr int frames_before_raise = 60;
 
-float snapped(float scale) {
-    return std::round(scale / step) * step;
-}
+float snapped(float scale) { return std::round(scale / step) * step; }
 
 } // namespace
 

@@ -6,9 +6,7 @@
 
 namespace sdl_gl {
 
-RenderTarget::~RenderTarget() {
-    release();
-}
+RenderTarget::~RenderTarget() { release(); }
 
 void RenderTarget::release() {
     if (!framebuffer_) return;
@@ -55,11 +53,9 @@ std::vector<uint8_t> RenderTarget::read_pixels() const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (size_t row = 0; row < h; ++row)
-        std::memcpy(&out[row * w * 4], &bottom_up[(h - 1 - row) * w * 4], w * 4);
+    for (size_t row = 0; row < h; ++row) std::memcpy(&out[row * w * 4], &bottom_up[(h - 1 - row) * w * 4], w * 4);
     // The frame is opaque whatever alpha the blending left behind.
-    for (size_t k = 3; k < out.size(); k += 4)
-        out[k] = 255;
+    for (size_t k = 3; k < out.size(); k += 4) out[k] = 255;
     return out;
 }
 

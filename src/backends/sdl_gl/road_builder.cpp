@@ -25,8 +25,7 @@ MeshData build_road(const std::vector<glm::vec3>& waypoints, float width, float 
         const glm::vec3 right = glm::cross(glm::vec3(0, 1, 0), forward);
         // Widen the mitre at a bend so the road keeps its width across both segments.
         const glm::vec3 segment = glm::vec3(out_dir.x, 0, out_dir.z);
-        const float along_bend =
-            glm::length(segment) > 1e-5f ? glm::dot(forward, glm::normalize(segment)) : 1.0f;
+        const float along_bend = glm::length(segment) > 1e-5f ? glm::dot(forward, glm::normalize(segment)) : 1.0f;
         const float mitre = half / std::max(along_bend, 0.5f);
         if (k > 0) along += glm::distance(points[k], points[k - 1]);
         const float v = along / repeat;

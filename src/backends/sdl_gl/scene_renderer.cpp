@@ -50,13 +50,9 @@ constexpr int material_unit = 0;
 constexpr int shadow_unit = 1;
 constexpr int blend_unit = 2;
 
-bool live_light(const engine::Light* light) {
-    return light && light->is_live();
-}
+bool live_light(const engine::Light* light) { return light && light->is_live(); }
 
-float luminance(const glm::vec3& c) {
-    return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f));
-}
+float luminance(const glm::vec3& c) { return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f)); }
 
 glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
@@ -226,15 +222,14 @@ void SceneRenderer::look_through_camera(Frame& f, glm::ivec2 size) const {
     const engine::Transform& eye = f.camera->transform();
     f.eye = eye.position();
     f.forward = eye.forward();
-    const glm::mat4 world_from_camera =
-        glm::translate(glm::mat4(1.0f), f.eye) * glm::mat4_cast(eye.rotation());
+    const glm::mat4 world_from_camera = glm::translate(glm::mat4(1.0f), f.eye) * glm::mat4_cast(eye.rotation());
     // The engine looks along +Z, GL's eye space along -Z: mirror Z after the inverse.
     f.view = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(world_from_camera);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     const float near_clip = std::max(f.camera->near_clip, 0.01f);
     const float far_clip = std::max(f.camera->far_clip, near_clip + 0.1f);
-    f.proj = glm::perspective(glm::radians(std::clamp(f.camera->field_of_view, 1.0f, 179.0f)), aspect,
-                              near_clip, far_clip);
+    f.proj = glm::perspective(glm::radians(std::clamp(f.camera->field_of_view, 1.0f, 179.0f)), aspect, near_clip,
+                              far_clip);
     f.view_proj = f.proj * f.view;
 }
 
@@ -261,11 +256,9 @@ void SceneRenderer::choose_lights(Frame& f) const {
     std::erase_if(f.local_lights, [&](const engine::Light* l) {
         return !view_volume.touches(l->transform().position(), std::max(l->range, 0.01f));
     });
-    std::sort(f.local_lights.begin(), f.local_lights.end(),
-              [&](const engine::Light* a, const engine::Light* b) {
-                  return glm::distance(a->transform().position(), f.eye) <
-                         glm::distance(b->transform().position(), f.eye);
-              });
+    std::sort(f.local_lights.begin(), f.local_lights.end(), [&](const engine::Light* a, const engine::Light* b) {
+        return glm::distance(a->transform().position(), f.eye) < glm::distance(b->transform().position(), f.eye);
+    });
     if (f.local_lights.size() > static_cast<size_t>(shaders::max_local_lights))
         f.local_lights.resize(static_cast<size_t>(shaders::max_local_lights));
 }
@@ -292,8 +285,8 @@ void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
             const glm::vec3 centre = glm::vec3(model * glm::vec4(gpu.bound_centre(), 1.0f));
             const float radius = gpu.bound_radius() * scale;
             const bool seen = view_volume.touches(centre, radius);
-            const bool casts = f.shadows && mr->cast_shadows && !transparent_material &&
-                               shadow_volume.touches(centre, radius);
+            const bool casts =
+                f.shadows && mr->cast_shadows && !transparent_material && shadow_volume.touches(centre, radius);
             if (!seen && !casts) continue;
             const float distance2 = glm::dot(centre - f.eye, centre - f.eye);
             // The nearest point of its box, which orders a ground slab under the terrain after
@@ -305,8 +298,15 @@ void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
             // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
             const bool small = radius * pixels_per_unit < lod_pixels * std::sqrt(distance2);
             const uint32_t lights = lights_reaching(f, centre, radius);
-            Item item{small ? &coarse : &gpu, material, lights, features_of(f, *mr, lights), distance2, nearest,
-                      centre, radius, {}};
+            Item item{small ? &coarse : &gpu,
+                      material,
+                      lights,
+                      features_of(f, *mr, lights),
+                      distance2,
+                      nearest,
+                      centre,
+                      radius,
+                      {}};
             item.instance.model = model;
             item.instance.normal = glm::transpose(glm::inverse(linear));
             if (casts) {
@@ -339,7 +339,8 @@ void SceneRenderer::mark_shadow_receivers(Frame& f) {
     // outside the rectangle, or wholly in front of the nearest caster, is never in shadow and
     // draws without the map's lookups, which are a large share of a lit pixel's cost.
     const glm::vec3 d = f.sun_dir;
-    const glm::vec3 u = glm::normalize(glm::cross(d, std::abs(d.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    const glm::vec3 u =
+        glm::normalize(glm::cross(d, std::abs(d.y) < 0.99f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
     const glm::vec3 v = glm::cross(d, u);
     glm::vec2 lo(std::numeric_limits<float>::infinity());
     glm::vec2 hi(-std::numeric_limits<float>::infinity());
@@ -380,7 +381,8 @@ void SceneRenderer::batch(Frame& f) {
     });
     // Stable, so casters of one shape keep their order from frame to frame and compare pose by
     // pose with the map's record.
-    std::stable_sort(f.casters.begin(), f.casters.end(), [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    std::stable_sort(f.casters.begin(), f.casters.end(),
+                     [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
     std::stable_sort(f.transparent.begin(), f.transparent.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     instances_.clear();
@@ -394,8 +396,7 @@ void SceneRenderer::batch(Frame& f) {
     // shadow a frame late does not show at driving speed, and the depth pass is a large share
     // of a software-rendered frame).
     caster_poses_.clear();
-    for (const Item& c : f.casters)
-        caster_poses_.push_back({c.mesh, c.instance.model});
+    for (const Item& c : f.casters) caster_poses_.push_back({c.mesh, c.instance.model});
     const float moved = f.shadows ? shadow_casters_.largest_move(caster_poses_) : 0.0f;
     stats_.shadow_pass = f.shadows && (f.re_aim || std::isinf(moved) ||
                                        (moved > shadow_map_->texel_metres() && (++shadow_frame_ & 1u) == 0u));
@@ -425,8 +426,7 @@ void SceneRenderer::draw_shadows(const Frame& f) {
     glPolygonOffset(1.5f, 3.0f);
     depth_->use();
     depth_->set("u_light_view_proj", shadow_map_->light_view_proj());
-    for (const Batch& b : f.caster_batches)
-        b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
+    for (const Batch& b : f.caster_batches) b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

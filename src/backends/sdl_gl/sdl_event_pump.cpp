@@ -17,60 +17,36 @@ namespace {
 
 engine::Key key_of(SDL_Scancode code) {
     switch (code) {
-    case SDL_SCANCODE_A:
-        return engine::Key::a;
-    case SDL_SCANCODE_D:
-        return engine::Key::d;
-    case SDL_SCANCODE_P:
-        return engine::Key::p;
-    case SDL_SCANCODE_S:
-        return engine::Key::s;
-    case SDL_SCANCODE_W:
-        return engine::Key::w;
-    case SDL_SCANCODE_SPACE:
-        return engine::Key::space;
-    case SDL_SCANCODE_ESCAPE:
-        return engine::Key::escape;
+    case SDL_SCANCODE_A: return engine::Key::a;
+    case SDL_SCANCODE_D: return engine::Key::d;
+    case SDL_SCANCODE_P: return engine::Key::p;
+    case SDL_SCANCODE_S: return engine::Key::s;
+    case SDL_SCANCODE_W: return engine::Key::w;
+    case SDL_SCANCODE_SPACE: return engine::Key::space;
+    case SDL_SCANCODE_ESCAPE: return engine::Key::escape;
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        return engine::Key::enter;
-    case SDL_SCANCODE_LEFT:
-        return engine::Key::left;
-    case SDL_SCANCODE_RIGHT:
-        return engine::Key::right;
-    case SDL_SCANCODE_UP:
-        return engine::Key::up;
-    case SDL_SCANCODE_DOWN:
-        return engine::Key::down;
-    case SDL_SCANCODE_F3:
-        return engine::Key::f3;
-    case SDL_SCANCODE_F12:
-        return engine::Key::f12;
-    default:
-        return engine::Key::unknown;
+    case SDL_SCANCODE_KP_ENTER: return engine::Key::enter;
+    case SDL_SCANCODE_LEFT: return engine::Key::left;
+    case SDL_SCANCODE_RIGHT: return engine::Key::right;
+    case SDL_SCANCODE_UP: return engine::Key::up;
+    case SDL_SCANCODE_DOWN: return engine::Key::down;
+    case SDL_SCANCODE_F3: return engine::Key::f3;
+    case SDL_SCANCODE_F12: return engine::Key::f12;
+    default: return engine::Key::unknown;
     }
 }
 
 engine::Key pad_button_key(Uint8 button) {
     switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        return engine::Key::left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        return engine::Key::right;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        return engine::Key::up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        return engine::Key::down;
-    case SDL_CONTROLLER_BUTTON_A:
-        return engine::Key::space;
-    case SDL_CONTROLLER_BUTTON_B:
-        return engine::Key::escape;
-    case SDL_CONTROLLER_BUTTON_Y:
-        return engine::Key::p; // headlights
-    case SDL_CONTROLLER_BUTTON_START:
-        return engine::Key::enter;
-    default:
-        return engine::Key::unknown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return engine::Key::left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return engine::Key::right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return engine::Key::up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return engine::Key::down;
+    case SDL_CONTROLLER_BUTTON_A: return engine::Key::space;
+    case SDL_CONTROLLER_BUTTON_B: return engine::Key::escape;
+    case SDL_CONTROLLER_BUTTON_Y: return engine::Key::p; // headlights
+    case SDL_CONTROLLER_BUTTON_START: return engine::Key::enter;
+    default: return engine::Key::unknown;
     }
 }
 
@@ -92,8 +68,7 @@ SdlEventPump::SdlEventPump(SdlWindow& window, engine::World& world, GlRenderer* 
 }
 
 SdlEventPump::~SdlEventPump() {
-    for (auto& [id, pad] : controllers_)
-        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -139,14 +114,9 @@ void SdlEventPump::pad_axis(int axis, int16_t value) {
         follow(engine::Key::left, -v);
         follow(engine::Key::right, v);
         break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-        follow(engine::Key::up, v);
-        break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-        follow(engine::Key::down, v);
-        break;
-    default:
-        break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: follow(engine::Key::up, v); break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: follow(engine::Key::down, v); break;
+    default: break;
     }
 }
 
@@ -171,67 +141,41 @@ void SdlEventPump::window_keys() {
 
 void SdlEventPump::pump() {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
-        handle(e);
+    while (SDL_PollEvent(&e)) handle(e);
 }
 
 void SdlEventPump::handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
-    case SDL_APP_TERMINATING:
-        world_.request_quit();
-        break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        set_paused(true);
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        set_paused(false);
-        break;
-    case SDL_WINDOWEVENT:
-        window_event(e.window.event);
-        break;
+    case SDL_APP_TERMINATING: world_.request_quit(); break;
+    case SDL_APP_WILLENTERBACKGROUND: set_paused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: set_paused(false); break;
+    case SDL_WINDOWEVENT: window_event(e.window.event); break;
     case SDL_KEYDOWN:
         if (e.key.repeat) break;
         world_.input().press_key(key_of(e.key.keysym.scancode));
         break;
-    case SDL_KEYUP:
-        world_.input().release_key(key_of(e.key.keysym.scancode));
-        break;
+    case SDL_KEYUP: world_.input().release_key(key_of(e.key.keysym.scancode)); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        mouse_button(e.button);
-        break;
-    case SDL_MOUSEMOTION:
-        mouse_motion(e.motion);
-        break;
+    case SDL_MOUSEBUTTONUP: mouse_button(e.button); break;
+    case SDL_MOUSEMOTION: mouse_motion(e.motion); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        finger(e.tfinger);
-        break;
-    case SDL_CONTROLLERDEVICEADDED:
-        controller_added(e.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        controller_removed(e.cdevice.which);
-        break;
+    case SDL_FINGERUP: finger(e.tfinger); break;
+    case SDL_CONTROLLERDEVICEADDED: controller_added(e.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED: controller_removed(e.cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         pad_key(pad_button_key(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-    case SDL_CONTROLLERAXISMOTION:
-        pad_axis(e.caxis.axis, e.caxis.value);
-        break;
-    default:
-        break;
+    case SDL_CONTROLLERAXISMOTION: pad_axis(e.caxis.axis, e.caxis.value); break;
+    default: break;
     }
 }
 
 void SdlEventPump::window_event(uint8_t event) {
     switch (event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        sync_screen_size();
-        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: sync_screen_size(); break;
     case SDL_WINDOWEVENT_MINIMIZED:
         minimised_ = true;
         set_paused(true);
@@ -240,14 +184,9 @@ void SdlEventPump::window_event(uint8_t event) {
         minimised_ = false;
         set_paused(false);
         break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-        set_paused(true);
-        break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-        set_paused(false);
-        break;
-    default:
-        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: set_paused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: set_paused(false); break;
+    default: break;
     }
 }
 
@@ -282,8 +221,7 @@ int SdlEventPump::finger_pointer(int64_t finger_id, bool down) {
         return false;
     };
     int pointer = 1;
-    while (used(pointer))
-        ++pointer;
+    while (used(pointer)) ++pointer;
     fingers_[finger_id] = pointer;
     return pointer;
 }

@@ -32,8 +32,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
         const std::string why = SDL_GetError();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error(std::string("cannot create an OpenGL ") +
-                                 (settings.gles ? "ES 3.0" : "3.3") + " context: " + why);
+        throw std::runtime_error(std::string("cannot create an OpenGL ") + (settings.gles ? "ES 3.0" : "3.3") +
+                                 " context: " + why);
     }
     SDL_GL_MakeCurrent(window_, context_);
     // Adaptive vsync first (a late frame shows at once instead of waiting a whole refresh).
@@ -62,12 +62,8 @@ glm::ivec2 SdlWindow::window_size() const {
     return {w, h};
 }
 
-void SdlWindow::set_size(int width, int height) {
-    SDL_SetWindowSize(window_, width, height);
-}
+void SdlWindow::set_size(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
-void SdlWindow::swap() {
-    SDL_GL_SwapWindow(window_);
-}
+void SdlWindow::swap() { SDL_GL_SwapWindow(window_); }
 
 } // namespace sdl_gl

@@ -35,8 +35,7 @@ GLuint compile(const std::string& name, GLenum stage, GlslDialect dialect, const
     if (!ok) {
         const std::string log = info_log(shader, false);
         glDeleteShader(shader);
-        throw std::runtime_error("shader '" + name + "' (" +
-                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+        throw std::runtime_error("shader '" + name + "' (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                                  ") does not compile: " + log);
     }
     return shader;
@@ -75,13 +74,9 @@ ShaderProgram::ShaderProgram(const std::string& name, const char* vertex_body, c
     }
 }
 
-ShaderProgram::~ShaderProgram() {
-    glDeleteProgram(program_);
-}
+ShaderProgram::~ShaderProgram() { glDeleteProgram(program_); }
 
-void ShaderProgram::use() const {
-    glUseProgram(program_);
-}
+void ShaderProgram::use() const { glUseProgram(program_); }
 
 int ShaderProgram::location(const char* uniform) {
     auto it = locations_.find(uniform);
@@ -91,12 +86,8 @@ int ShaderProgram::location(const char* uniform) {
     return loc;
 }
 
-void ShaderProgram::set(const char* uniform, int value) {
-    glUniform1i(location(uniform), value);
-}
-void ShaderProgram::set(const char* uniform, float value) {
-    glUniform1f(location(uniform), value);
-}
+void ShaderProgram::set(const char* uniform, int value) { glUniform1i(location(uniform), value); }
+void ShaderProgram::set(const char* uniform, float value) { glUniform1f(location(uniform), value); }
 void ShaderProgram::set(const char* uniform, const glm::vec2& value) {
     glUniform2fv(location(uniform), 1, glm::value_ptr(value));
 }

@@ -316,9 +316,9 @@ std::vector<ProgramSource> all_programs() {
         if (surface_features_used(features) == features)
             programs.push_back({"surface " + std::to_string(features), scene_vertex, surface_fragment(features)});
     programs.insert(programs.end(), {{"shadow", shadow_vertex, shadow_fragment},
-            {"sky", sky_vertex, sky_fragment},
-            {"starry sky", sky_vertex, sky_fragment_stars},
-            {"ui", ui_vertex, ui_fragment}});
+                                     {"sky", sky_vertex, sky_fragment},
+                                     {"starry sky", sky_vertex, sky_fragment_stars},
+                                     {"ui", ui_vertex, ui_fragment}});
     return programs;
 }
 

@@ -44,8 +44,8 @@ HeightGrid noise_heights(int columns, int rows, uint32_t seed, float feature_siz
         for (int c = 0; c < grid.columns; ++c) {
             float h = 0.0f, amplitude = 0.5f, frequency = scale, total = 0.0f;
             for (int octave = 0; octave < 4; ++octave) {
-                h += smooth_noise(seed + static_cast<uint32_t>(octave) * 101u,
-                                  static_cast<float>(c) * frequency, static_cast<float>(r) * frequency) *
+                h += smooth_noise(seed + static_cast<uint32_t>(octave) * 101u, static_cast<float>(c) * frequency,
+                                  static_cast<float>(r) * frequency) *
                      amplitude;
                 total += amplitude;
                 amplitude *= 0.5f;
@@ -70,8 +70,7 @@ HeightGrid image_heights(const std::filesystem::path& file) {
                     pixels[static_cast<size_t>(r) * static_cast<size_t>(w) + static_cast<size_t>(c)]) /
                 255.0f;
     stbi_image_free(pixels);
-    if (w < 2 || h < 2)
-        throw std::runtime_error("the height image '" + file.string() + "' is under 2x2 pixels");
+    if (w < 2 || h < 2) throw std::runtime_error("the height image '" + file.string() + "' is under 2x2 pixels");
     return grid;
 }
 

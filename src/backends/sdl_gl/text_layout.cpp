@@ -24,8 +24,7 @@ std::vector<std::vector<uint32_t>> split_lines(std::string_view text) {
 
 float line_width(const GlyphAtlas& atlas, const std::vector<uint32_t>& line) {
     float w = 0.0f;
-    for (uint32_t cp : line)
-        w += atlas.glyph(cp).advance;
+    for (uint32_t cp : line) w += atlas.glyph(cp).advance;
     return w;
 }
 
@@ -49,8 +48,7 @@ bool fits(FontFace& font, std::string_view text, glm::vec2 box, int pixel_height
 float measure_text(FontFace& font, std::string_view text, int pixel_height) {
     const GlyphAtlas& atlas = font.atlas(pixel_height);
     float widest = 0.0f;
-    for (const auto& line : split_lines(text))
-        widest = std::max(widest, line_width(atlas, line));
+    for (const auto& line : split_lines(text)) widest = std::max(widest, line_width(atlas, line));
     return widest;
 }
 
@@ -65,13 +63,12 @@ int fitted_pixel_height(FontFace& font, std::string_view text, glm::vec2 box, in
     const float block = atlas.line_height() * static_cast<float>(lines);
     const float guess = static_cast<float>(pixel_height) * std::min(box.x / width, box.y / block);
     int size = ladder_below(std::min(guess, static_cast<float>(pixel_height - 1)));
-    while (size > 4 && !fits(font, text, box, size, lines))
-        size = ladder_below(static_cast<float>(size - 1));
+    while (size > 4 && !fits(font, text, box, size, lines)) size = ladder_below(static_cast<float>(size - 1));
     return size;
 }
 
-void draw_text(QuadBatch& batch, FontFace& font, std::string_view text, const glm::vec4& rect,
-               int pixel_height, const glm::vec4& color, engine::TextAlignment alignment) {
+void draw_text(QuadBatch& batch, FontFace& font, std::string_view text, const glm::vec4& rect, int pixel_height,
+               const glm::vec4& color, engine::TextAlignment alignment) {
     if (text.empty() || pixel_height <= 0) return;
     const GlyphAtlas& atlas = font.atlas(pixel_height);
     const auto lines = split_lines(text);
@@ -88,8 +85,8 @@ void draw_text(QuadBatch& batch, FontFace& font, std::string_view text, const gl
         for (uint32_t cp : line) {
             const Glyph& g = atlas.glyph(cp);
             if (g.size.x > 0.0f && g.size.y > 0.0f)
-                batch.quad({std::round(pen + g.offset.x), baseline + g.offset.y, g.size.x, g.size.y}, g.uv,
-                           color, atlas.texture(), true);
+                batch.quad({std::round(pen + g.offset.x), baseline + g.offset.y, g.size.x, g.size.y}, g.uv, color,
+                           atlas.texture(), true);
             pen += g.advance;
         }
         baseline += std::round(atlas.line_height());

@@ -18,7 +18,7 @@ float measure_text(FontFace& font, std::string_view text, int pixel_height);
 int fitted_pixel_height(FontFace& font, std::string_view text, glm::vec2 box, int pixel_height);
 /// Draws `text` inside `rect` (x, y top-left, width, height in pixels): lines broken at '\n',
 /// placed across by `alignment`, the block centred vertically. Glyphs land on whole pixels.
-void draw_text(QuadBatch& batch, FontFace& font, std::string_view text, const glm::vec4& rect,
-               int pixel_height, const glm::vec4& color, engine::TextAlignment alignment);
+void draw_text(QuadBatch& batch, FontFace& font, std::string_view text, const glm::vec4& rect, int pixel_height,
+               const glm::vec4& color, engine::TextAlignment alignment);
 
 } // namespace sdl_gl

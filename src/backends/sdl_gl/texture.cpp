@@ -28,9 +28,7 @@ Texture::Texture(int width, int height, int channels, const unsigned char* pixel
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 }
 
-Texture::~Texture() {
-    glDeleteTextures(1, &id_);
-}
+Texture::~Texture() { glDeleteTextures(1, &id_); }
 
 void Texture::bind(int unit) const {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));

@@ -15,8 +15,7 @@ class Texture {
   public:
     /// Uploads `pixels` (RGBA8 when `channels` is 4, R8 when 1), with mipmaps when asked;
     /// `repeat` tiles it (surfaces), else its edges clamp (UI pictures, atlases).
-    Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps,
-            bool repeat = false);
+    Texture(int width, int height, int channels, const unsigned char* pixels, bool mipmaps, bool repeat = false);
     /// Frees it.
     ~Texture();
     Texture(const Texture&) = delete;

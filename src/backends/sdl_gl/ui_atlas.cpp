@@ -51,14 +51,14 @@ std::vector<Picture> read_pictures(const std::filesystem::path& dir, const std::
 } // namespace
 
 UiAtlas::UiAtlas(const std::filesystem::path& content_dir, const std::string& folder, int max_side) {
-    std::vector<Picture> pictures = read_pictures(content_dir / folder, folder, std::min(max_side, atlas_width - 2 * gutter));
+    std::vector<Picture> pictures =
+        read_pictures(content_dir / folder, folder, std::min(max_side, atlas_width - 2 * gutter));
     // The white patch first: 4x4 texels, whose middle two never blend with anything else.
     Picture white{"", 4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)};
     pictures.insert(pictures.begin(), std::move(white));
     // Shelves, tallest pictures first.
     std::vector<size_t> order(pictures.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = k;
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return pictures[a].height > pictures[b].height; });
     std::vector<glm::ivec2> at(pictures.size());
@@ -75,8 +75,7 @@ UiAtlas::UiAtlas(const std::filesystem::path& content_dir, const std::string& fo
         shelf = std::max(shelf, h);
     }
     int height = 1;
-    while (height < y + shelf)
-        height *= 2;
+    while (height < y + shelf) height *= 2;
     std::vector<uint8_t> atlas(static_cast<size_t>(atlas_width) * static_cast<size_t>(height) * 4, 0);
     for (size_t k = 0; k < pictures.size(); ++k) {
         const Picture& p = pictures[k];
@@ -86,9 +85,10 @@ UiAtlas::UiAtlas(const std::filesystem::path& content_dir, const std::string& fo
                 const int sr = std::clamp(row, 0, p.height - 1), sc = std::clamp(col, 0, p.width - 1);
                 // Rows go in bottom first, as the texture cache uploads pictures.
                 const int ar = height - 1 - (at[k].y + row), ac = at[k].x + col;
-                std::memcpy(&atlas[(static_cast<size_t>(ar) * atlas_width + static_cast<size_t>(ac)) * 4],
-                            &p.rgba[(static_cast<size_t>(sr) * static_cast<size_t>(p.width) + static_cast<size_t>(sc)) * 4],
-                            4);
+                std::memcpy(
+                    &atlas[(static_cast<size_t>(ar) * atlas_width + static_cast<size_t>(ac)) * 4],
+                    &p.rgba[(static_cast<size_t>(sr) * static_cast<size_t>(p.width) + static_cast<size_t>(sc)) * 4],
+                    4);
             }
         const glm::vec4 place(at[k].x, at[k].y, p.width, p.height);
         if (p.name.empty())

@@ -144,8 +144,8 @@ void UiPainter::paint_text(const engine::Text& text, const glm::vec4& rect, floa
         const float spread = std::max(1.0f, std::round(static_cast<float>(pixels) / 24.0f));
         glm::vec4 shade = text.shadow_color * look.tint;
         shade.a *= 0.35f;
-        for (const glm::vec2 tap : {glm::vec2(0, 0), glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(0, -1),
-                                    glm::vec2(0, 1)})
+        for (const glm::vec2 tap :
+             {glm::vec2(0, 0), glm::vec2(-1, 0), glm::vec2(1, 0), glm::vec2(0, -1), glm::vec2(0, 1)})
             draw_text(batch_, *font_, text.text, rect + glm::vec4(at + tap * spread, 0.0f, 0.0f), pixels, shade,
                       text.alignment);
     }

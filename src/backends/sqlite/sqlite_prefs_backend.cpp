@@ -6,8 +6,8 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -87,8 +87,7 @@ bool lacks_database_header(const std::filesystem::path& p) {
     char head[sizeof magic] = {};
     in.read(head, sizeof head);
     if (in.gcount() == 0) return false;
-    return in.gcount() < static_cast<std::streamsize>(sizeof head) ||
-           std::memcmp(head, magic, sizeof magic) != 0;
+    return in.gcount() < static_cast<std::streamsize>(sizeof head) || std::memcmp(head, magic, sizeof magic) != 0;
 }
 
 // SQLite's reports span lines and keys may hold any byte; the device log wants one line each.
@@ -182,9 +181,8 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
     if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
         type != std::filesystem::file_type::none) {
         // A folder (or a device) where the store should be is not ours to move; wait for it to go.
-        report_failure(
-            "prefs: cannot open " + file_.string() +
-            " (the path is taken by something that is not a file); progress is kept in memory only");
+        report_failure("prefs: cannot open " + file_.string() +
+                       " (the path is taken by something that is not a file); progress is kept in memory only");
         return false;
     }
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
@@ -192,8 +190,7 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
 
     // Side files present now belong to the old bytes; any SQLite creates while looking are its own.
     SideFiles existed{};
-    for (size_t i = 0; i < existed.size(); ++i)
-        existed[i] = path_taken(with_suffix(file_, k_side_suffixes[i]));
+    for (size_t i = 0; i < existed.size(); ++i) existed[i] = path_taken(with_suffix(file_, k_side_suffixes[i]));
     auto set_aside_and_retry = [&](const std::string& why) {
         rows.clear();
         if (after_set_aside) {
@@ -221,8 +218,7 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
     if (verdict == Verdict::unreachable) {
         sqlite3_close_v2(db);
         rows.clear();
-        report_failure("prefs: cannot read " + file_.string() + " (" + why +
-                       "); progress is kept in memory only");
+        report_failure("prefs: cannot read " + file_.string() + " (" + why + "); progress is kept in memory only");
         return false;
     }
 
@@ -246,8 +242,7 @@ sqlite3* SqlitePrefsBackend::connect() {
     if (rc != SQLITE_OK) {
         std::string why = describe(db, rc);
         sqlite3_close_v2(db);
-        report_failure("prefs: cannot open " + file_.string() + " (" + why +
-                       "); progress is kept in memory only");
+        report_failure("prefs: cannot open " + file_.string() + " (" + why + "); progress is kept in memory only");
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
@@ -272,8 +267,8 @@ bool SqlitePrefsBackend::open_read_only(std::map<std::string, PrefValue>& rows) 
     std::string why;
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* db = nullptr;
-        int rc = sqlite3_open_v2(file_uri(file_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                 nullptr);
+        int rc =
+            sqlite3_open_v2(file_uri(file_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         Verdict verdict = Verdict::unreachable;
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
@@ -341,8 +336,7 @@ SqlitePrefsBackend::Verdict SqlitePrefsBackend::examine(sqlite3* db, std::map<st
     int64_t application_id = 0, version = 0, objects = 0;
     int rc = query_int(db, "PRAGMA application_id", application_id);
     if (rc != SQLITE_OK) return failed(rc, "reading its header");
-    if ((rc = query_int(db, "PRAGMA user_version", version)) != SQLITE_OK)
-        return failed(rc, "reading its header");
+    if ((rc = query_int(db, "PRAGMA user_version", version)) != SQLITE_OK) return failed(rc, "reading its header");
     if ((rc = query_int(db, "SELECT count(*) FROM sqlite_master", objects)) != SQLITE_OK)
         return failed(rc, "reading its schema");
 
@@ -509,12 +503,10 @@ bool SqlitePrefsBackend::set_aside(std::string_view why, const SideFiles& existe
             std::filesystem::rename(side, with_suffix(target, k_side_suffixes[i]), ec);
         else
             std::filesystem::remove(side, ec);
-        if (ec)
-            side_trouble += "; " + side.filename().string() + " could not be moved (" + ec.message() + ")";
+        if (ec) side_trouble += "; " + side.filename().string() + " could not be moved (" + ec.message() + ")";
     }
     log_error(one_line("prefs: " + file_.string() + " is not a valid progress store (" + std::string(why) +
-                       "); moved it to " + target.string() + " and starting with fresh progress" +
-                       side_trouble));
+                       "); moved it to " + target.string() + " and starting with fresh progress" + side_trouble));
     return true;
 }
 

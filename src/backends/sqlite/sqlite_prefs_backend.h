@@ -23,7 +23,7 @@ namespace engine {
 /// in a folder this process cannot write is opened read-only: its progress is played from and
 /// every write fails (one error line) until the folder can be written again.
 class SqlitePrefsBackend final : public PrefsBackend {
-public:
+  public:
     /// Remembers the file; nothing is opened until the first load.
     explicit SqlitePrefsBackend(std::filesystem::path file);
     ~SqlitePrefsBackend() override;
@@ -44,7 +44,7 @@ public:
     /// False while the file could not be opened (the game then runs from the cache).
     bool is_open() const { return db_ != nullptr; }
 
-private:
+  private:
     /// The files SQLite keeps beside the store, by suffix.
     static constexpr std::array<const char*, 3> k_side_suffixes = {"-wal", "-shm", "-journal"};
     /// Which of the side files were there, in the order of k_side_suffixes.

@@ -5,7 +5,7 @@ namespace engine {
 
 /// What the operating system does for the application.
 class AppBackend {
-public:
+  public:
     virtual ~AppBackend() = default;
     /// Hands an already checked http(s) address to the system's opener; false when that failed.
     virtual bool open_url(const std::string& url) = 0;

@@ -38,8 +38,7 @@ bool valid_host(std::string_view authority) {
         authority.remove_prefix(close + 1);
         return authority.empty() || authority.front() == ':';
     }
-    if (auto colon = authority.find(':'); colon != std::string_view::npos)
-        authority = authority.substr(0, colon);
+    if (auto colon = authority.find(':'); colon != std::string_view::npos) authority = authority.substr(0, colon);
     if (authority.empty()) return false;
     for (char c : authority)
         if (!is_host_char(static_cast<unsigned char>(c))) return false;
@@ -94,9 +93,7 @@ bool Application::open_url(std::string_view url) {
     return true;
 }
 
-void Application::quit() {
-    world_.request_quit();
-}
+void Application::quit() { world_.request_quit(); }
 
 int Application::system_memory_mb() const {
     return memory_override_mb_ > 0 ? memory_override_mb_ : backend_.system_memory_mb();

@@ -10,7 +10,7 @@ class World;
 
 /// The application as the game sees it: links out, quitting, its identifier and the device.
 class Application {
-public:
+  public:
     Application(World& world, AppBackend& backend);
 
     /// Opens an http or https address with the system's opener; anything else is refused and logged.
@@ -29,7 +29,7 @@ public:
     /// change what the opener does.
     static bool is_safe_web_url(std::string_view url);
 
-private:
+  private:
     World& world_;
     AppBackend& backend_;
     std::string identifier_ = "com.offroad.missions";

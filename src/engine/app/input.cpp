@@ -10,8 +10,7 @@ namespace {
 
 // In the order of the Key enum.
 constexpr std::array<std::string_view, static_cast<size_t>(Key::count)> key_names{
-    "Unknown", "A",    "D",     "P",  "S",    "W",  "Space", "Escape",
-    "Enter",   "Left", "Right", "Up", "Down", "F3", "F12"};
+    "Unknown", "A", "D", "P", "S", "W", "Space", "Escape", "Enter", "Left", "Right", "Up", "Down", "F3", "F12"};
 
 bool same_letters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -69,9 +68,7 @@ bool Input::get_key_up(Key key) const {
     return i >= 0 && up_[i];
 }
 
-std::vector<PointerEvent> Input::take_pointer_events() {
-    return std::exchange(pointer_events_, {});
-}
+std::vector<PointerEvent> Input::take_pointer_events() { return std::exchange(pointer_events_, {}); }
 
 void Input::set_gamepad_axis(GamepadAxis axis, float value) {
     const int i = static_cast<int>(axis);
@@ -84,8 +81,7 @@ float Input::gamepad_axis(GamepadAxis axis) const {
 }
 
 void Input::end_frame() {
-    for (int k = 0; k < key_count; ++k)
-        down_[k] = up_[k] = false;
+    for (int k = 0; k < key_count; ++k) down_[k] = up_[k] = false;
 }
 
 } // namespace engine

@@ -6,9 +6,7 @@
 namespace engine {
 
 /// The keys the game and the vehicle controls use.
-enum class Key {
-    unknown, a, d, p, s, w, space, escape, enter, left, right, up, down, f3, f12, count
-};
+enum class Key { unknown, a, d, p, s, w, space, escape, enter, left, right, up, down, f3, f12, count };
 
 /// The gamepad controls the driving uses, each a value the backend keeps up to date.
 enum class GamepadAxis {
@@ -38,7 +36,7 @@ struct PointerEvent {
 /// Keyboard state and pointer events for one frame. Backends (or scripts) feed it before the
 /// frame; edges last for that frame only.
 class Input {
-public:
+  public:
     /// A key went down this frame.
     void press_key(Key key);
     /// A key went up this frame.
@@ -62,7 +60,7 @@ public:
     /// Clears this frame's edges (end of frame).
     void end_frame();
 
-private:
+  private:
     static constexpr int key_count = static_cast<int>(Key::count);
     bool held_[key_count] = {};
     bool down_[key_count] = {};

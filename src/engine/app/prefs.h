@@ -23,7 +23,7 @@ namespace engine {
 /// it succeeds the saved keys are merged in under this run's changes (this run's value wins
 /// for a key it wrote, every other saved key is kept) and the write-behind goes on.
 class Prefs {
-public:
+  public:
     /// Shortest real time between two flushes made by flush_if_due, in seconds.
     static constexpr double flush_interval = 1.0;
 
@@ -65,7 +65,7 @@ public:
     /// anyway and the next flush retries the clear before writing anything new; returns false then.
     bool reset();
 
-private:
+  private:
     /// Hashes std::string, std::string_view and C strings alike so lookups need no temporary string.
     struct KeyHash {
         using is_transparent = void;

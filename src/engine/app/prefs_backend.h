@@ -23,7 +23,7 @@ struct PrefValue {
 /// loads everything and writes batches of changed keys. A store that was never read is never
 /// written: keys computed from an empty cache would land over saved progress.
 class PrefsBackend {
-public:
+  public:
     virtual ~PrefsBackend() = default;
     /// Every stored key, or nothing when the store cannot be read now (locked, full disk, ...;
     /// the backend logs why). A backend that finds its file unusable logs it, sets it aside and

@@ -28,9 +28,7 @@ void AudioSource::stop() {
     voice_ = 0;
 }
 
-bool AudioSource::is_playing() const {
-    return voice_ != 0 && world().audio().is_playing(voice_);
-}
+bool AudioSource::is_playing() const { return voice_ != 0 && world().audio().is_playing(voice_); }
 
 void AudioSource::set_volume(float value) {
     volume = std::clamp(value, 0.0f, 1.0f);
@@ -57,12 +55,8 @@ void AudioSource::update() {
     if (voice_ != 0 && pitch != applied_pitch_) set_pitch(pitch);
 }
 
-void AudioSource::on_disable() {
-    stop();
-}
+void AudioSource::on_disable() { stop(); }
 
-void AudioSource::on_destroy() {
-    stop();
-}
+void AudioSource::on_destroy() { stop(); }
 
 } // namespace engine

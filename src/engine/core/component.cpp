@@ -38,7 +38,9 @@ void Component::stop_routine(RoutineId id) { world().scheduler().stop(*this, id)
 void Component::stop_routine(std::string_view name) { world().scheduler().stop(*this, name); }
 void Component::stop_all_routines() { world().scheduler().stop_all(*this); }
 
-void Component::invoke(std::string_view method, double seconds) { world().scheduler().invoke(*this, method, seconds); }
+void Component::invoke(std::string_view method, double seconds) {
+    world().scheduler().invoke(*this, method, seconds);
+}
 void Component::cancel_invoke(std::string_view method) { world().scheduler().cancel_invoke(*this, method); }
 void Component::cancel_invoke() { world().scheduler().cancel_all_invokes(*this); }
 bool Component::is_invoking(std::string_view method) const {

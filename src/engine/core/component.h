@@ -23,7 +23,7 @@ struct RoutineId {
 /// Base of every behaviour that sits on a game object. The engine calls the hooks below in the
 /// order of the runtime contract; each call runs inside the callback guard.
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     /// Once, when the object is first active in the hierarchy.
@@ -93,7 +93,7 @@ public:
     /// True while a call of that method is pending.
     bool is_invoking(std::string_view method) const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* object_ = nullptr;

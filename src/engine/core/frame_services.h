@@ -9,7 +9,7 @@ namespace engine {
 /// drawing, scene loads and the store take their turn. The core knows them only through this, so
 /// it builds and reads without a single service header.
 class FrameServices {
-public:
+  public:
     virtual ~FrameServices() = default;
 
     /// Frame step 1: input and UI pointer events (a paused frame too).

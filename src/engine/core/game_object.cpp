@@ -59,9 +59,7 @@ GameObject* GameObject::find_path(std::string_view path) const {
     return nullptr;
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name : name;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 void GameObject::set_parent(GameObject* new_parent) {
     if (new_parent == parent_ && (new_parent || scene_)) return;

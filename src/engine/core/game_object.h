@@ -21,7 +21,7 @@ template <class T> TypeInfo& type_info_of();
 /// A named, tagged node of a scene: it owns its components (the transform first) and its
 /// children, in order.
 class GameObject : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -90,7 +90,7 @@ public:
     /// from their type names); on a live object it awakes and enables at once.
     Component& attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
-private:
+  private:
     friend class World;
     friend class Scene;
     World* world_;

@@ -11,7 +11,7 @@ namespace engine {
 /// A list whose every access is checked: an index outside it throws EngineError instead of
 /// reading past the end, so a misconfigured scene shows up as one logged error.
 template <class T> class List {
-public:
+  public:
     List() = default;
     List(std::initializer_list<T> items) : items_(items) {}
     explicit List(std::vector<T> items) : items_(std::move(items)) {}
@@ -32,7 +32,7 @@ public:
     std::vector<T>& items() { return items_; }
     const std::vector<T>& items() const { return items_; }
 
-private:
+  private:
     size_t checked(long long index) const {
         if (index < 0 || static_cast<size_t>(index) >= items_.size())
             throw EngineError("index " + std::to_string(index) + " is outside a list of " +

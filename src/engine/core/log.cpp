@@ -55,9 +55,7 @@ LogLevel Log::level() const {
     return level_;
 }
 
-Log::~Log() {
-    end_streaks();
-}
+Log::~Log() { end_streaks(); }
 
 bool Log::open_file(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);

@@ -23,7 +23,7 @@ bool parse_log_level(std::string_view text, LogLevel& out);
 /// The file is size-capped: past the cap it moves to offroad.log.1 (replacing the one before)
 /// and a fresh file starts.
 class Log {
-public:
+  public:
     /// Frames a line may stay away and still continue its streak: a fault in a fixed step may
     /// skip a few fast frames, and one every second still counts as repeating.
     static constexpr uint64_t streak_gap_frames = 60;
@@ -68,7 +68,7 @@ public:
     /// Forgets the remembered lines and the running streaks (tests start from a clean log).
     void clear();
 
-private:
+  private:
     struct Line {
         LogLevel level;
         std::string text;

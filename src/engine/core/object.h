@@ -11,7 +11,7 @@ struct Slot {
 
 /// Base of everything a handle can point at: game objects, components and assets.
 class Object {
-public:
+  public:
     Object() : slot_(std::make_shared<Slot>(Slot{this})) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -20,7 +20,7 @@ public:
     /// The shared cell handles hold on to.
     const std::shared_ptr<Slot>& slot() const { return slot_; }
 
-private:
+  private:
     std::shared_ptr<Slot> slot_;
 };
 

@@ -15,14 +15,13 @@ std::string pretty_type_name(const std::type_info& type);
 /// A checked handle to an object the engine owns. It never dangles: once the object is
 /// destroyed every handle reads as empty, and reaching through an empty one throws EngineError.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : slot_(object ? object->slot() : nullptr) {}
     Ref(T& object) : slot_(object.slot()) {}
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     /// The object, or nullptr when empty or destroyed.
     T* get() const { return slot_ && slot_->ptr ? static_cast<T*>(slot_->ptr) : nullptr; }
@@ -36,7 +35,7 @@ public:
     /// Makes the handle empty.
     void reset() { slot_.reset(); }
 
-private:
+  private:
     T& checked() const {
         T* p = get();
         if (!p) throw EngineError("empty reference (" + pretty_type_name(typeid(T)) + ")");

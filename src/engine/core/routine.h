@@ -8,7 +8,7 @@ namespace engine {
 /// A timed routine: a coroutine a component starts and the scheduler resumes when its wait is
 /// over. Write it as `Routine DelayP() { co_await wait_seconds(1); ... }`.
 class Routine {
-public:
+  public:
     /// What the routine waits for before its next step.
     enum class Wait { none, seconds, frame };
 
@@ -53,7 +53,7 @@ public:
     Wait wait() const { return handle_.promise().wait; }
     double wait_seconds() const { return handle_.promise().seconds; }
 
-private:
+  private:
     void destroy() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -109,7 +109,8 @@ void Scheduler::run_due() {
     for (const auto& due_call : due_calls) {
         const unsigned long long seq = due_call.second;
         // The vector may grow while calls run; look the entry up afresh each time.
-        auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return e.seq == seq; });
+        auto it =
+            std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeEntry& e) { return e.seq == seq; });
         if (it == invokes_.end() || it->cancelled) continue;
         it->cancelled = true;
         Component* owner = it->owner;

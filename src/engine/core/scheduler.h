@@ -14,7 +14,7 @@ class Time;
 /// Delayed calls and timed routines. Both count game time, both belong to a component, and
 /// both are run in frame step 4, in the order they became due.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
 
     /// Starts a routine and runs its first step now.
@@ -38,7 +38,7 @@ public:
     /// Frame step 4: due delayed calls, then routines whose wait is over.
     void run_due();
 
-private:
+  private:
     struct RoutineEntry {
         unsigned long long id;
         Component* owner;

@@ -6,7 +6,7 @@ namespace engine {
 /// Frame time and the time scale. The scale is applied in one place, World::frame, so every
 /// countdown, wait and physics step sees the same game time.
 class Time {
-public:
+  public:
     /// Game time since launch (scaled), in seconds.
     double time() const { return time_; }
     /// Real time since launch, in seconds, as the frames reported it (it runs on while paused).
@@ -53,7 +53,7 @@ public:
         return delta_;
     }
 
-private:
+  private:
     double time_ = 0, unscaled_time_ = 0, delta_ = 0, unscaled_delta_ = 0;
     double fixed_delta_ = 1.0 / 60.0, scale_ = 1.0, max_delta_ = 0.25;
     uint64_t frames_ = 0;

@@ -107,7 +107,9 @@ void Transform::look_at(const glm::vec3& target, const glm::vec3& world_up) {
     set_rotation(glm::quat_cast(glm::mat3(right, true_up, dir)));
 }
 
-void Transform::look_at(const Transform& target, const glm::vec3& world_up) { look_at(target.position(), world_up); }
+void Transform::look_at(const Transform& target, const glm::vec3& world_up) {
+    look_at(target.position(), world_up);
+}
 
 // Each level applies its own scale, rotation and translation to the point in turn, which is what
 // the product of the levels' matrices does, without building or inverting a matrix per call:

@@ -10,7 +10,7 @@ namespace engine {
 /// +Z forward; a positive yaw turns forward towards +X. Euler angles are degrees, applied
 /// roll (Z), then pitch (X), then yaw (Y).
 class Transform : public Component {
-public:
+  public:
     glm::vec3 local_position{0.0f};
     glm::quat local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 local_scale{1.0f};

@@ -332,8 +332,10 @@ void World::destroy_now(GameObject& object) {
                 return;
             }
     };
-    if (object.parent_) release(object.parent_->children_);
-    else if (object.scene_) release(object.scene_->roots);
+    if (object.parent_)
+        release(object.parent_->children_);
+    else if (object.scene_)
+        release(object.scene_->roots);
 }
 
 template <class T> void World::add_to_list(std::vector<T*>& list, T& item) {
@@ -389,9 +391,7 @@ void World::set_paused(PauseReason reason, bool paused) {
     services_->pause_changed(now);
 }
 
-void World::shutdown() {
-    services_->shutdown();
-}
+void World::shutdown() { services_->shutdown(); }
 
 GameObject* World::find_with_tag(std::string_view tag) const {
     for (GameObject* o : objects_)

@@ -44,7 +44,7 @@ enum class PauseReason : unsigned {
 /// and the frame's order; the services belong to engine/runtime/world_services.h, which defines
 /// their accessors and the constructor.
 class World {
-public:
+  public:
     /// Takes the backends and builds the services on them (engine/runtime/world_services.cpp).
     explicit World(Services services);
     ~World();
@@ -136,7 +136,7 @@ public:
     void refresh_activation(GameObject& object);
     void refresh_live(Component& component);
 
-private:
+  private:
     /// Builds the core, then the services on it (they may keep a reference to this world).
     template <class Make> World(Make make_services, int) : active_(std::make_unique<Scene>()) {
         keep_alive_.name = "DontDestroyOnLoad";

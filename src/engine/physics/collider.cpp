@@ -15,12 +15,8 @@ void Collider::shape_changed() {
     if (is_live()) world().physics().collider_changed(*this);
 }
 
-void Collider::on_enable() {
-    world().physics().collider_enabled(*this);
-}
+void Collider::on_enable() { world().physics().collider_enabled(*this); }
 
-void Collider::on_disable() {
-    world().physics().collider_disabled(*this);
-}
+void Collider::on_disable() { world().physics().collider_disabled(*this); }
 
 } // namespace engine

@@ -20,8 +20,8 @@ enum class ColliderShape { box, sphere, capsule, mesh, heightfield, convex };
 /// Scene words of the shapes.
 template <> struct EnumNames<ColliderShape> {
     /// In the enum's order.
-    static constexpr std::array<std::string_view, 6> names{"box", "sphere", "capsule", "mesh", "heightfield",
-                                                          "convex"};
+    static constexpr std::array<std::string_view, 6> names{"box",  "sphere",      "capsule",
+                                                           "mesh", "heightfield", "convex"};
 };
 
 /// A collision shape on its object, in the object's local space. A trigger reports overlaps
@@ -55,10 +55,14 @@ class Collider : public Component {
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{field("shape", &Collider::shape),   field("center", &Collider::center),
-                          field("size", &Collider::size),     field("radius", &Collider::radius),
-                          field("height", &Collider::height), field("is_trigger", &Collider::is_trigger),
-                          field("mesh", &Collider::mesh), field("heights", &Collider::heights),
+        return std::tuple{field("shape", &Collider::shape),
+                          field("center", &Collider::center),
+                          field("size", &Collider::size),
+                          field("radius", &Collider::radius),
+                          field("height", &Collider::height),
+                          field("is_trigger", &Collider::is_trigger),
+                          field("mesh", &Collider::mesh),
+                          field("heights", &Collider::heights),
                           field("heightfield_columns", &Collider::heightfield_columns)};
     }
 

@@ -37,13 +37,9 @@ void Rigidbody::set_mass(float kilograms) {
     changed(BodyChange::mass);
 }
 
-void Rigidbody::on_enable() {
-    world().physics().rigidbody_enabled(*this);
-}
+void Rigidbody::on_enable() { world().physics().rigidbody_enabled(*this); }
 
-void Rigidbody::on_disable() {
-    world().physics().rigidbody_disabled(*this);
-}
+void Rigidbody::on_disable() { world().physics().rigidbody_disabled(*this); }
 
 void Rigidbody::changed(BodyChange what) {
     // A body outside the simulation is picked up whole when it becomes live again.

@@ -41,8 +41,7 @@ class Rigidbody : public Component {
     /// Scene fields.
     static constexpr auto fields() {
         return std::tuple{field("mass", &Rigidbody::mass), field("is_kinematic", &Rigidbody::is_kinematic),
-                          field("use_gravity", &Rigidbody::use_gravity),
-                          field("velocity", &Rigidbody::velocity),
+                          field("use_gravity", &Rigidbody::use_gravity), field("velocity", &Rigidbody::velocity),
                           field("angular_velocity", &Rigidbody::angular_velocity)};
     }
 

@@ -33,7 +33,8 @@ template <class T> T json_real(const nlohmann::json& j) {
     const double v = j.get<double>();
     if (!std::isfinite(v)) throw FieldError("the number is not finite");
     if (std::abs(v) > static_cast<double>(std::numeric_limits<T>::max()))
-        throw FieldError(j.dump() + " is beyond the range of a " + (sizeof(T) == sizeof(float) ? "float" : "double"));
+        throw FieldError(j.dump() + " is beyond the range of a " +
+                         (sizeof(T) == sizeof(float) ? "float" : "double"));
     return static_cast<T>(v);
 }
 

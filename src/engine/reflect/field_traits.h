@@ -66,23 +66,17 @@ template <> struct FieldTraits<bool> {
 };
 
 template <> struct FieldTraits<int> {
-    static void read(int& out, const nlohmann::json& j, LoadContext&) {
-        out = detail::json_int(j);
-    }
+    static void read(int& out, const nlohmann::json& j, LoadContext&) { out = detail::json_int(j); }
     static FieldValue value(const int& v) { return FieldValue::of_int(v); }
 };
 
 template <> struct FieldTraits<float> {
-    static void read(float& out, const nlohmann::json& j, LoadContext&) {
-        out = detail::json_real<float>(j);
-    }
+    static void read(float& out, const nlohmann::json& j, LoadContext&) { out = detail::json_real<float>(j); }
     static FieldValue value(const float& v) { return FieldValue::of_real(v); }
 };
 
 template <> struct FieldTraits<double> {
-    static void read(double& out, const nlohmann::json& j, LoadContext&) {
-        out = detail::json_real<double>(j);
-    }
+    static void read(double& out, const nlohmann::json& j, LoadContext&) { out = detail::json_real<double>(j); }
     static FieldValue value(const double& v) { return FieldValue::of_real(v); }
 };
 
@@ -180,8 +174,10 @@ template <class T> struct FieldTraits<List<T>> {
         return true;
     }
     /// The scene names the items hand on, for item types that can.
-    static void scenes(const List<T>& v, std::vector<SceneMention>& out)
-        requires requires(const T& item, std::vector<SceneMention>& o) { FieldTraits<T>::scenes(item, o); }
+    static void scenes(const List<T>& v, std::vector<SceneMention>& out) requires
+        requires(const T& item, std::vector<SceneMention>& o) {
+        FieldTraits<T>::scenes(item, o);
+    }
     {
         for (const T& item : v) FieldTraits<T>::scenes(item, out);
     }
@@ -193,9 +189,7 @@ template <class T> struct FieldTraits<std::shared_ptr<T>> {
     static void read(std::shared_ptr<T>&, const nlohmann::json& j, LoadContext&) {
         if (!j.is_null()) throw FieldError("a handle cannot be set from scene data");
     }
-    static FieldValue value(const std::shared_ptr<T>& v) {
-        return FieldValue::of_handle(static_cast<bool>(v));
-    }
+    static FieldValue value(const std::shared_ptr<T>& v) { return FieldValue::of_handle(static_cast<bool>(v)); }
 };
 
 } // namespace engine

@@ -19,14 +19,49 @@ struct FieldValue {
     /// Handles (ad or SDK objects): whether one is held.
     bool present = false;
 
-    static FieldValue of_bool(bool v) { FieldValue r; r.kind = Kind::boolean; r.b = v; return r; }
-    static FieldValue of_int(long long v) { FieldValue r; r.kind = Kind::integer; r.i = v; return r; }
-    static FieldValue of_real(double v) { FieldValue r; r.kind = Kind::real; r.f = v; return r; }
-    static FieldValue of_text(std::string v) { FieldValue r; r.kind = Kind::text; r.text = std::move(v); return r; }
-    static FieldValue of_object(Object* v) { FieldValue r; r.kind = Kind::object; r.object = v; return r; }
-    static FieldValue of_handle(bool held) { FieldValue r; r.kind = Kind::handle; r.present = held; return r; }
+    static FieldValue of_bool(bool v) {
+        FieldValue r;
+        r.kind = Kind::boolean;
+        r.b = v;
+        return r;
+    }
+    static FieldValue of_int(long long v) {
+        FieldValue r;
+        r.kind = Kind::integer;
+        r.i = v;
+        return r;
+    }
+    static FieldValue of_real(double v) {
+        FieldValue r;
+        r.kind = Kind::real;
+        r.f = v;
+        return r;
+    }
+    static FieldValue of_text(std::string v) {
+        FieldValue r;
+        r.kind = Kind::text;
+        r.text = std::move(v);
+        return r;
+    }
+    static FieldValue of_object(Object* v) {
+        FieldValue r;
+        r.kind = Kind::object;
+        r.object = v;
+        return r;
+    }
+    static FieldValue of_handle(bool held) {
+        FieldValue r;
+        r.kind = Kind::handle;
+        r.present = held;
+        return r;
+    }
     /// Values scripts can print but not compare.
-    static FieldValue of_other(std::string v) { FieldValue r; r.kind = Kind::other; r.text = std::move(v); return r; }
+    static FieldValue of_other(std::string v) {
+        FieldValue r;
+        r.kind = Kind::other;
+        r.text = std::move(v);
+        return r;
+    }
 };
 
 } // namespace engine

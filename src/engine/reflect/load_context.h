@@ -11,7 +11,7 @@ class Object;
 
 /// What a field needs from the scene loader to turn scene data into references.
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     /// The object at that path from the scene root, or nullptr.
     virtual GameObject* resolve_object(std::string_view path) = 0;
@@ -23,7 +23,7 @@ public:
 
 /// A scene value that does not fit its field; the loader adds file, object and component.
 class FieldError : public std::runtime_error {
-public:
+  public:
     explicit FieldError(const std::string& what) : std::runtime_error(what) {}
 };
 

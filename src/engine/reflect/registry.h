@@ -12,7 +12,7 @@ namespace engine {
 /// The component types scene data may name. Every module registers its own types explicitly
 /// through one register_types(Registry&) function.
 class Registry {
-public:
+  public:
     /// Makes T known under `name` (the name scene data and scripts use).
     template <class T> void add(std::string name) {
         TypeInfo& info = type_info_of<T>();
@@ -24,7 +24,7 @@ public:
     /// Every registered name, sorted.
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::map<std::string, const TypeInfo*, std::less<>> by_name_;
 };
 

@@ -103,7 +103,9 @@ template <class F> struct MethodDesc {
     bool arg_names_scene = false;
 };
 
-template <class C, class M> constexpr FieldDesc<C, M> field(const char* name, M C::*member) { return {name, member}; }
+template <class C, class M> constexpr FieldDesc<C, M> field(const char* name, M C::*member) {
+    return {name, member};
+}
 template <class V> constexpr StaticFieldDesc<V> field(const char* name, V* variable) { return {name, variable}; }
 template <class F> constexpr MethodDesc<F> method(const char* name, F function) { return {name, function}; }
 /// A member, private ones included, that the component lets scripts read but scene data never
@@ -118,9 +120,7 @@ template <class C> constexpr FieldDesc<C, std::string> scene_field(const char* n
 namespace detail {
 /// The class a member function belongs to.
 template <class F> struct method_class;
-template <class C, class R, class... A> struct method_class<R (C::*)(A...)> {
-    using type = C;
-};
+template <class C, class R, class... A> struct method_class<R (C::*)(A...)> { using type = C; };
 } // namespace detail
 /// A method whose text argument names a scene it loads (at once or as a routine): the content
 /// check holds the argument each click binding gives it against the build list.
@@ -140,7 +140,9 @@ template <class M, class Get> void bind_value(FieldInfo& info, Get get) {
     info.asset = refers_to_asset<M>;
     if constexpr (requires(const M& v, size_t k, FieldValue& out) { FieldTraits<M>::item(v, k, out); }) {
         info.item_kind = FieldTraits<M>::item_kind();
-        info.item = [get](const Component* c, size_t k, FieldValue& out) { return FieldTraits<M>::item(get(c), k, out); };
+        info.item = [get](const Component* c, size_t k, FieldValue& out) {
+            return FieldTraits<M>::item(get(c), k, out);
+        };
         info.asset = refers_to_asset<typename FieldTraits<M>::item_type>;
     }
 }
@@ -210,7 +212,9 @@ template <class T, class F, class... A> void bind_method(MethodInfo& info, F fn)
         using R = std::decay_t<std::invoke_result_t<F, T&, A...>>;
         if constexpr (std::is_same_v<R, bool>) {
             info.answer = FieldValue::Kind::boolean;
-            info.ask = [fn](Component& c, const MethodArg& a) { return FieldValue::of_bool(call_with<T, F, A...>(fn, c, a)); };
+            info.ask = [fn](Component& c, const MethodArg& a) {
+                return FieldValue::of_bool(call_with<T, F, A...>(fn, c, a));
+            };
         } else if constexpr (std::is_integral_v<R>) {
             info.answer = FieldValue::Kind::integer;
             info.ask = [fn](Component& c, const MethodArg& a) {
@@ -218,7 +222,9 @@ template <class T, class F, class... A> void bind_method(MethodInfo& info, F fn)
             };
         } else if constexpr (std::is_same_v<R, std::string>) {
             info.answer = FieldValue::Kind::text;
-            info.ask = [fn](Component& c, const MethodArg& a) { return FieldValue::of_text(call_with<T, F, A...>(fn, c, a)); };
+            info.ask = [fn](Component& c, const MethodArg& a) {
+                return FieldValue::of_text(call_with<T, F, A...>(fn, c, a));
+            };
         }
     }
 }

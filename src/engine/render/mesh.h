@@ -19,7 +19,7 @@ enum class MeshPrimitive { box, plane, cylinder, sphere, capsule, terrain, road,
 template <> struct EnumNames<MeshPrimitive> {
     /// In the enum's order.
     static constexpr std::array<std::string_view, 8> names{"box",     "plane",   "cylinder", "sphere",
-                                                           "capsule", "terrain", "road",   "model"};
+                                                           "capsule", "terrain", "road",     "model"};
 };
 
 /// A shape the renderer generates, centred on the object's origin (a road runs through its

@@ -8,17 +8,13 @@ WorldServices::WorldServices(World& world, Services services)
     : backends(std::move(services)), prefs(*backends.prefs), application(world, *backends.app), scenes(world),
       world_(world) {}
 
-void WorldServices::process_input() {
-    ui.process(world_, input);
-}
+void WorldServices::process_input() { ui.process(world_, input); }
 
 void WorldServices::step_physics(double dt, std::vector<ContactEvent>& contacts) {
     backends.physics->step(world_, dt, contacts);
 }
 
-void WorldServices::render() {
-    backends.renderer->render(world_);
-}
+void WorldServices::render() { backends.renderer->render(world_); }
 
 void WorldServices::end_frame(bool paused) {
     if (!paused) scenes.process();
@@ -30,9 +26,7 @@ void WorldServices::pause_changed(bool paused) {
     if (paused) prefs.flush();
 }
 
-void WorldServices::shutdown() {
-    prefs.flush();
-}
+void WorldServices::shutdown() { prefs.flush(); }
 
 double WorldServices::real_now() const {
     if (backends.real_clock) return backends.real_clock();
@@ -42,13 +36,9 @@ double WorldServices::real_now() const {
 World::World(Services services)
     : World([&](World& world) { return std::make_unique<WorldServices>(world, std::move(services)); }, 0) {}
 
-WorldServices& World::services() {
-    return static_cast<WorldServices&>(*services_);
-}
+WorldServices& World::services() { return static_cast<WorldServices&>(*services_); }
 
-const WorldServices& World::services() const {
-    return static_cast<const WorldServices&>(*services_);
-}
+const WorldServices& World::services() const { return static_cast<const WorldServices&>(*services_); }
 
 AssetRegistry& World::assets() { return services().assets; }
 SceneManager& World::scenes() { return services().scenes; }
@@ -60,9 +50,7 @@ AudioOut& World::audio() { return *services().backends.audio; }
 Renderer& World::renderer() { return *services().backends.renderer; }
 PhysicsWorld& World::physics() { return *services().backends.physics; }
 
-float World::listener_volume() const {
-    return services().listener_volume;
-}
+float World::listener_volume() const { return services().listener_volume; }
 
 void World::set_listener_volume(float volume) {
     services().listener_volume = std::clamp(volume, 0.0f, 1.0f);

@@ -18,7 +18,7 @@ namespace engine {
 /// the asset registry, the scene manager and the UI, with the frame's turns for each of them.
 /// Only the files that build a world or reach every service at once include this.
 class WorldServices final : public FrameServices {
-public:
+  public:
     /// Builds the services of `world` on the given backends.
     WorldServices(World& world, Services backends);
 
@@ -42,7 +42,7 @@ public:
     /// The global listener volume last handed to the audio device.
     float listener_volume = 1.0f;
 
-private:
+  private:
     World& world_;
     std::chrono::steady_clock::time_point launch_ = std::chrono::steady_clock::now();
 };

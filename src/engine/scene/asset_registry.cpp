@@ -84,12 +84,8 @@ class EntryReader {
     std::vector<std::string>& errors_;
 };
 
-bool positive(float v) {
-    return v > 0.0f;
-}
-bool not_negative(float v) {
-    return v >= 0.0f;
-}
+bool positive(float v) { return v > 0.0f; }
+bool not_negative(float v) { return v >= 0.0f; }
 
 /// Reads one section of the file ("materials", "meshes", ...): an object of names, each an
 /// entry of `keys` that `fill` reads into the registry's asset of type T under that name.
@@ -104,8 +100,7 @@ void read_section(AssetRegistry& registry, const json& data, const std::string& 
     auto it = data.find(key);
     if (it == data.end()) return;
     if (!it->is_object()) {
-        errors.push_back(name + ": key '" + key + "': expected an object of names, got " +
-                         json_type_name(*it));
+        errors.push_back(name + ": key '" + key + "': expected an object of names, got " + json_type_name(*it));
         return;
     }
     for (auto entry = it->begin(); entry != it->end(); ++entry) {
@@ -197,16 +192,13 @@ void read_sprite(Sprite& s, EntryReader& r) {
         "rect", s.rect, [](const Rect& rect) { return rect.width >= 0 && rect.height >= 0; },
         "width and height cannot be negative");
     r.get_checked(
-        "border", s.border,
-        [](const glm::vec4& b) { return glm::all(glm::greaterThanEqual(b, glm::vec4(0))); },
+        "border", s.border, [](const glm::vec4& b) { return glm::all(glm::greaterThanEqual(b, glm::vec4(0))); },
         "borders cannot be negative");
     r.get_checked("pixels_per_unit", s.pixels_per_unit, positive, "pixels per unit must be above 0");
 }
 
 /// The keys of a "fonts" entry.
-void read_font(Font& f, EntryReader& r) {
-    r.get_file("file", f.file, true);
-}
+void read_font(Font& f, EntryReader& r) { r.get_file("file", f.file, true); }
 
 /// The file names listed under "include"; none (and a message) when the value is no list of texts.
 std::vector<std::string> included_files(const json& data, const std::string& name,
@@ -239,8 +231,8 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
     check_keys(data, {"include", "materials", "meshes", "clips", "sprites", "fonts"}, name, errors);
 
     read_section<Material>(*this, data, name, "materials", "material",
-                           {"shader", "color", "texture", "blend_texture", "blend", "blend_scale"},
-                           read_material, errors);
+                           {"shader", "color", "texture", "blend_texture", "blend", "blend_scale"}, read_material,
+                           errors);
     read_section<Mesh>(
         *this, data, name, "meshes", "mesh",
         {"primitive", "size", "radius", "height", "uv_scale", "heights", "heightfield_columns", "waypoints",
@@ -251,8 +243,8 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
         },
         errors);
     read_section<AudioClip>(*this, data, name, "clips", "clip", {"file", "length"}, read_clip, errors);
-    read_section<Sprite>(*this, data, name, "sprites", "sprite",
-                         {"texture", "rect", "border", "pixels_per_unit"}, read_sprite, errors);
+    read_section<Sprite>(*this, data, name, "sprites", "sprite", {"texture", "rect", "border", "pixels_per_unit"},
+                         read_sprite, errors);
     read_section<Font>(*this, data, name, "fonts", "font", {"file"}, read_font, errors);
     // Files a generator writes (the mission levels' terrain and roads) sit beside the hand-written
     // one, so regenerating them never touches it.

@@ -14,7 +14,7 @@ namespace engine {
 /// The shared assets scene data names: materials, meshes, clips, sprites and fonts. They live
 /// for the whole run, so a change to one (a material's colour) reaches every user.
 class AssetRegistry {
-public:
+  public:
     /// Reads content/assets.json and the files its "include" names; appends one message per
     /// problem and returns false if any.
     bool load(const std::filesystem::path& file, std::vector<std::string>& errors);
@@ -33,7 +33,7 @@ public:
     const std::filesystem::path& content_dir() const { return content_dir_; }
     void set_content_dir(std::filesystem::path dir) { content_dir_ = std::move(dir); }
 
-private:
+  private:
     /// Loads each included file (named in `name`'s "include"), relative to this file's folder.
     void load_includes(const std::vector<std::string>& files, const std::string& name,
                        std::vector<std::string>& errors);

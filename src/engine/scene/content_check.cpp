@@ -39,8 +39,7 @@ void check_scene_names(const SceneManager& scenes, const GameObject& object, con
             }
         }
     }
-    for (const auto& child : object.children())
-        check_scene_names(scenes, *child, file, errors);
+    for (const auto& child : object.children()) check_scene_names(scenes, *child, file, errors);
 }
 
 } // namespace
@@ -66,8 +65,7 @@ int check_content(World& world, std::ostream& out) {
         }
     }
 
-    for (const std::string& e : errors)
-        out << e << '\n';
+    for (const std::string& e : errors) out << e << '\n';
     if (errors.empty()) {
         out << "content ok: " << scenes_read << (scenes_read == 1 ? " scene" : " scenes") << '\n';
         return 0;

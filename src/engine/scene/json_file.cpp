@@ -42,8 +42,7 @@ struct PositionedReader : nlohmann::detail::json_sax_dom_parser<nlohmann::json> 
 
 size_t edit_distance(std::string_view a, std::string_view b) {
     std::vector<size_t> row(b.size() + 1);
-    for (size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
     for (size_t i = 1; i <= a.size(); ++i) {
         size_t diagonal = row[0];
         row[0] = i;
@@ -60,8 +59,7 @@ size_t edit_distance(std::string_view a, std::string_view b) {
 
 } // namespace
 
-bool read_json_file(const std::filesystem::path& file, nlohmann::json& out,
-                    std::vector<std::string>& errors) {
+bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, std::vector<std::string>& errors) {
     const std::string name = file.string();
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {

@@ -183,7 +183,8 @@ bool read_model_file(const std::filesystem::path& file, std::string_view part, M
         return false;
     }
     if (out.indices.empty()) {
-        error = file.string() + (part.empty() ? std::string(": no faces") : ": object '" + std::string(part) + "' has no faces");
+        error = file.string() +
+                (part.empty() ? std::string(": no faces") : ": object '" + std::string(part) + "' has no faces");
         out = {};
         return false;
     }

@@ -10,7 +10,7 @@ namespace engine {
 
 /// A loaded scene: its root objects in order and its render settings.
 class Scene {
-public:
+  public:
     std::string name;
     /// Position in the build list, -1 for scenes outside it (keep-alive, scratch).
     int build_index = -1;

@@ -76,15 +76,13 @@ class SceneBuilder final : public LoadContext {
         std::string where;
     };
 
-    void error(const std::string& where, const std::string& message) {
-        errors_.push_back(where + ": " + message);
-    }
+    void error(const std::string& where, const std::string& message) { errors_.push_back(where + ": " + message); }
     std::string object_where(const std::string& path) const { return file_ + ": object " + in_quotes(path); }
 
     /// `reachable`: every name from the root down to the parent is a real one, so a path can
     /// name this object.
-    void build_object(const json& j, GameObject* parent, const std::string& parent_path, size_t index,
-                      int depth, bool reachable);
+    void build_object(const json& j, GameObject* parent, const std::string& parent_path, size_t index, int depth,
+                      bool reachable);
     /// The object's name, reporting a missing or unusable one; once it is good `path` (so far the
     /// object's place among its siblings) becomes `prefix` and the name. Empty when it is not.
     std::string object_name(const json& j, const std::string& prefix, std::string& path);
@@ -93,8 +91,7 @@ class SceneBuilder final : public LoadContext {
     void read_transform(const json& j, Transform& transform, const std::string& where);
     void build_component(const json& j, GameObject& object, const std::string& object_where, size_t index);
     void read_fields(const PendingFields& pending);
-    void read_field(const FieldInfo& field, Component* component, const json& value,
-                    const std::string& where);
+    void read_field(const FieldInfo& field, Component* component, const json& value, const std::string& where);
     void read_render_settings(const json& j);
 
     World& world_;
@@ -124,18 +121,16 @@ void SceneBuilder::build(const json& data) {
         if (!it->is_array())
             error(file_ + ": key 'objects'", expected("an array", *it));
         else
-            for (size_t k = 0; k < it->size(); ++k)
-                build_object((*it)[k], nullptr, "", k, 0, true);
+            for (size_t k = 0; k < it->size(); ++k) build_object((*it)[k], nullptr, "", k, 0, true);
     }
 
     // Second pass: every object exists now, wherever it sits in the file.
-    for (const PendingFields& pending : pending_fields_)
-        read_fields(pending);
+    for (const PendingFields& pending : pending_fields_) read_fields(pending);
     if (auto it = data.find("render_settings"); it != data.end()) read_render_settings(*it);
 }
 
-void SceneBuilder::build_object(const json& j, GameObject* parent, const std::string& parent_path,
-                                size_t index, int depth, bool reachable) {
+void SceneBuilder::build_object(const json& j, GameObject* parent, const std::string& parent_path, size_t index,
+                                int depth, bool reachable) {
     // Until its name is known an object is called by its place among its siblings.
     const std::string prefix = parent_path.empty() ? "" : parent_path + "/";
     std::string path = prefix + "#" + std::to_string(index);
@@ -168,8 +163,7 @@ void SceneBuilder::build_object(const json& j, GameObject* parent, const std::st
             // One allocation per family rather than a growing list: a scene of many small families
             // otherwise leaves its heap strewn with the lists' outgrown copies.
             object.reserve_children(it->size());
-            for (size_t k = 0; k < it->size(); ++k)
-                build_object((*it)[k], &object, path, k, depth + 1, reachable);
+            for (size_t k = 0; k < it->size(); ++k) build_object((*it)[k], &object, path, k, depth + 1, reachable);
         }
     }
 }
@@ -210,8 +204,7 @@ void SceneBuilder::read_object_keys(const json& j, GameObject& object, const std
         if (!it->is_array())
             error(where + " key 'components'", expected("an array", *it));
         else
-            for (size_t k = 0; k < it->size(); ++k)
-                build_component((*it)[k], object, where, k);
+            for (size_t k = 0; k < it->size(); ++k) build_component((*it)[k], object, where, k);
     }
 }
 
@@ -301,8 +294,7 @@ void SceneBuilder::read_fields(const PendingFields& pending) {
         const FieldInfo* field = pending.type->find_field(it.key());
         if (!field) {
             std::vector<std::string> names;
-            for (const FieldInfo& f : pending.type->fields)
-                names.push_back(f.name);
+            for (const FieldInfo& f : pending.type->fields) names.push_back(f.name);
             error(where, "unknown field" + did_you_mean(it.key(), names));
             continue;
         }
@@ -326,8 +318,7 @@ void SceneBuilder::read_field(const FieldInfo& field, Component* component, cons
 }
 
 void SceneBuilder::apply_statics() {
-    for (const PendingStatic& s : pending_statics_)
-        read_field(*s.field, nullptr, *s.value, s.where);
+    for (const PendingStatic& s : pending_statics_) read_field(*s.field, nullptr, *s.value, s.where);
 }
 
 void SceneBuilder::read_render_settings(const json& j) {
@@ -336,9 +327,8 @@ void SceneBuilder::read_render_settings(const json& j) {
         error(where, expected("an object", j));
         return;
     }
-    check_keys(
-        j, {"skybox", "sun", "ambient", "fog", "fog_color", "fog_density", "tint", "contrast", "saturation"},
-        where, errors_);
+    check_keys(j, {"skybox", "sun", "ambient", "fog", "fog_color", "fog_density", "tint", "contrast", "saturation"},
+               where, errors_);
     RenderSettings& settings = scene_.render_settings;
     auto read = [&](const char* key, auto& out) {
         auto it = j.find(key);

@@ -20,7 +20,7 @@ struct AsyncOperation {
 
 /// The build list and scene loads. A load replaces the current scene at the end of the frame.
 class SceneManager {
-public:
+  public:
     explicit SceneManager(World& world) : world_(world) {}
 
     /// The folder holding scenes/NAME.json and build_list.json.
@@ -56,7 +56,7 @@ public:
     /// Reads and builds a scene without bringing it to life; appends errors and returns nullptr on any.
     std::unique_ptr<Scene> read_scene(std::string_view name, std::vector<std::string>& errors);
 
-private:
+  private:
     struct Request {
         std::string name;
         std::shared_ptr<AsyncOperation> operation;

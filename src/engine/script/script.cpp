@@ -110,7 +110,8 @@ std::vector<ScriptLine> parse_script(const std::string& text) {
             if (words.size() < 3) throw ScriptSyntaxError(number, "expected 'at SECONDS COMMAND'");
             if (words[1].quoted || !parse_script_number(words[1].text, t) || t < 0)
                 throw ScriptSyntaxError(number, "'" + words[1].text + "' is not a time: 'at' takes seconds from 0");
-            if (t < time) throw ScriptSyntaxError(number, "time " + words[1].text + " is earlier than the line before");
+            if (t < time)
+                throw ScriptSyntaxError(number, "time " + words[1].text + " is earlier than the line before");
             time = t;
             words.erase(words.begin(), words.begin() + 2);
         }

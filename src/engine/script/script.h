@@ -7,9 +7,8 @@ namespace engine {
 
 /// A malformed script: the runner exits with code 2 naming the line and the reason.
 class ScriptSyntaxError : public std::runtime_error {
-public:
-    ScriptSyntaxError(int line_number, const std::string& reason)
-        : std::runtime_error(reason), line(line_number) {}
+  public:
+    ScriptSyntaxError(int line_number, const std::string& reason) : std::runtime_error(reason), line(line_number) {}
     int line;
 };
 

@@ -105,15 +105,17 @@ ScriptAction expect_member(const ScriptLine& line, const Registry& registry) {
     require_words(line, 4, "expect Class.member == VALUE");
     ScriptTarget target = ScriptTarget::parse(line.words[1].text, registry, false, line.number);
     const bool asset = target.field && target.field->asset;
-    return compare(line, 2, {target.text, "holds", target.kind(), asset},
-                   [target](World& world, FieldValue& out, std::string& why) { return target.read(world, out, why); });
+    return compare(
+        line, 2, {target.text, "holds", target.kind(), asset},
+        [target](World& world, FieldValue& out, std::string& why) { return target.read(world, out, why); });
 }
 
 ScriptAction expect_call(const ScriptLine& line, const Registry& registry) {
     require_words(line, 5, "expect call Class.method[(ARG)] == VALUE");
     ScriptTarget target = method_word(line, 2, registry);
     if (target.method->answer == FieldValue::Kind::none)
-        throw ScriptSyntaxError(line.number, target.text + " answers nothing to compare (only a bool, an int or a text)");
+        throw ScriptSyntaxError(line.number,
+                                target.text + " answers nothing to compare (only a bool, an int or a text)");
     return compare(line, 3, {target.text, "answers", target.method->answer, false},
                    [target](World& world, FieldValue& out, std::string& why) {
                        Component* c = target.instance(world, why);
@@ -137,8 +139,9 @@ void require_words(const ScriptLine& line, size_t least, size_t most, const char
 double number_word(const ScriptLine& line, size_t index) {
     double v = 0;
     if (index >= line.words.size() || line.words[index].quoted || !parse_script_number(line.words[index].text, v))
-        throw ScriptSyntaxError(line.number, "expected a finite number as word " + std::to_string(index + 1) +
-                                                 (index < line.words.size() ? ", not '" + line.words[index].text + "'" : ""));
+        throw ScriptSyntaxError(line.number,
+                                "expected a finite number as word " + std::to_string(index + 1) +
+                                    (index < line.words.size() ? ", not '" + line.words[index].text + "'" : ""));
     return v;
 }
 

@@ -20,8 +20,8 @@ namespace {
 using StateReader = bool (*)(World&, const ScriptTarget&, bool& state, std::string& who, std::string& why);
 
 /// `expect YES|NO TARGET` for one yes-or-no state.
-ScriptAction expect_state(const ScriptTarget& target, bool want, const std::string& yes,
-                          const std::string& no, StateReader read) {
+ScriptAction expect_state(const ScriptTarget& target, bool want, const std::string& yes, const std::string& no,
+                          StateReader read) {
     return [target, want, yes, no, read](World& world) {
         bool state = false;
         std::string who, why;
@@ -147,7 +147,8 @@ ScriptAction expect_text(const ScriptLine& line, const Registry& registry) {
         Text* text = referenced<Text>(world, target, why);
         if (!text) return ScriptOutcome::fail(why.empty() ? target.text + " is not a Text" : why);
         if (text->text == want) return ScriptOutcome::ok();
-        return ScriptOutcome::fail("expected " + target.text + " to show \"" + want + "\", saw \"" + text->text + "\"");
+        return ScriptOutcome::fail("expected " + target.text + " to show \"" + want + "\", saw \"" + text->text +
+                                   "\"");
     };
 }
 

@@ -14,7 +14,8 @@ namespace {
 FieldValue real_value(double v) { return FieldValue::of_real(v); }
 
 std::string pref_text(const PrefValue& v) {
-    return v.kind == PrefValue::Kind::Int ? "int " + std::to_string(v.i) : "float " + format_script_value(real_value(v.f));
+    return v.kind == PrefValue::Kind::Int ? "int " + std::to_string(v.i)
+                                          : "float " + format_script_value(real_value(v.f));
 }
 
 /// `expect pref KEY VALUE`: the value whatever its kind (a missing key reads 0).
@@ -26,8 +27,10 @@ ScriptAction expect_pref_value(const ScriptLine& line) {
         PrefValue stored = world.prefs().find(key).value_or(PrefValue::of_int(0));
         double seen = stored.kind == PrefValue::Kind::Int ? stored.i : stored.f;
         if (std::abs(seen - want) <= float_tolerance) return ScriptOutcome::ok();
-        FieldValue shown_seen = stored.kind == PrefValue::Kind::Int ? FieldValue::of_int(stored.i) : real_value(stored.f);
-        return ScriptOutcome::fail("expected pref \"" + key + "\" = " + shown + ", saw " + format_script_value(shown_seen));
+        FieldValue shown_seen =
+            stored.kind == PrefValue::Kind::Int ? FieldValue::of_int(stored.i) : real_value(stored.f);
+        return ScriptOutcome::fail("expected pref \"" + key + "\" = " + shown + ", saw " +
+                                   format_script_value(shown_seen));
     };
 }
 

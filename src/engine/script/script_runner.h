@@ -31,7 +31,7 @@ using ScriptCommandParser = std::function<ScriptAction(const ScriptLine& line, c
 /// Drives the real game from a script the way a tester would, and checks what it sees.
 /// Commands run at the start of the first frame whose unscaled time reaches their time.
 class ScriptRunner {
-public:
+  public:
     /// `out` receives `print` lines; failures go to `err`.
     ScriptRunner(World& world, std::ostream& out, std::ostream& err);
 
@@ -50,7 +50,7 @@ public:
     /// 0 when every command ran and every expect held, 1 at the first failure.
     int exit_code() const { return failed_ ? 1 : 0; }
 
-private:
+  private:
     struct Step {
         ScriptLine line;
         ScriptAction action;

@@ -44,8 +44,10 @@ std::vector<Button*> candidates(World& world, const ScriptTarget& target, std::s
     if (target.is_path()) {
         GameObject* o = world.find(target.path);
         Button* button = o ? o->get_component<Button>() : nullptr;
-        if (button) found.push_back(button);
-        else why = o ? "'" + o->path() + "' has no button" : "no object at '" + target.text + "'";
+        if (button)
+            found.push_back(button);
+        else
+            why = o ? "'" + o->path() + "' has no button" : "no object at '" + target.text + "'";
         return found;
     }
     for (Component* c : world.components())
@@ -86,7 +88,9 @@ Button* pressable_button(World& world, const ScriptTarget& target, glm::vec2& ce
             if (!unusable_why.empty()) continue;
             const std::string calling = target.is_path() ? "" : " that calls " + target.text;
             unusable_why = "the button '" + o.path() + "'" + calling + " is " +
-                  (!o.active_in_hierarchy() ? "inactive" : !button->enabled() ? "disabled" : "not interactable");
+                           (!o.active_in_hierarchy() ? "inactive"
+                            : !button->enabled()     ? "disabled"
+                                                     : "not interactable");
         } else if (std::string covered; centre_of(world, *button, centre, covered)) {
             return button;
         } else if (covered_why.empty()) {

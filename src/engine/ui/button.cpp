@@ -10,8 +10,7 @@ void Button::click() {
     for (const ClickBinding& binding : bindings)
         guarded(this, "on_click (" + binding.describe() + ")", [&] { binding.invoke(); });
     const auto listeners = listeners_;
-    for (const auto& listener : listeners)
-        guarded(this, "on_click listener", [&] { listener(); });
+    for (const auto& listener : listeners) guarded(this, "on_click listener", [&] { listener(); });
 }
 
 } // namespace engine

@@ -6,8 +6,7 @@
 namespace engine {
 
 float CanvasScaler::scale_factor(glm::vec2 screen) const {
-    if (screen.x <= 0 || screen.y <= 0 || reference_resolution.x <= 0 || reference_resolution.y <= 0)
-        return 1.0f;
+    if (screen.x <= 0 || screen.y <= 0 || reference_resolution.x <= 0 || reference_resolution.y <= 0) return 1.0f;
     const float width_ratio = screen.x / reference_resolution.x;
     const float height_ratio = screen.y / reference_resolution.y;
     if (screen_match_mode == expand_mode) return std::min(width_ratio, height_ratio);

@@ -11,12 +11,9 @@ namespace {
 
 std::string arg_kind_text(MethodArg::Kind kind) {
     switch (kind) {
-    case MethodArg::Kind::none:
-        return "no argument";
-    case MethodArg::Kind::integer:
-        return "an integer argument";
-    case MethodArg::Kind::text:
-        return "a text argument";
+    case MethodArg::Kind::none: return "no argument";
+    case MethodArg::Kind::integer: return "an integer argument";
+    case MethodArg::Kind::text: return "a text argument";
     }
     return "?";
 }
@@ -97,8 +94,7 @@ void FieldTraits<ClickBinding>::read(ClickBinding& out, const nlohmann::json& j,
             arg.kind = MethodArg::Kind::text;
             arg.text = it->get<std::string>();
         } else {
-            throw FieldError("\"arg\" of a click binding must be an integer or a text, got " +
-                             json_type_name(*it));
+            throw FieldError("\"arg\" of a click binding must be an integer or a text, got " + json_type_name(*it));
         }
     }
     if (arg.kind != m->arg)

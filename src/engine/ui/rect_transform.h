@@ -41,8 +41,7 @@ class RectTransform : public Component {
     /// Scene fields.
     static constexpr auto fields() {
         return std::tuple{field("anchor_min", &RectTransform::anchor_min),
-                          field("anchor_max", &RectTransform::anchor_max),
-                          field("pivot", &RectTransform::pivot),
+                          field("anchor_max", &RectTransform::anchor_max), field("pivot", &RectTransform::pivot),
                           field("anchored_position", &RectTransform::anchored_position),
                           field("size_delta", &RectTransform::size_delta)};
     }

@@ -21,8 +21,7 @@ void Slider::set_value(float new_value) {
         guarded(this, "on_value_changed (" + binding.describe() + ")", [&] { binding.invoke(); });
     const auto listeners = listeners_;
     const float now = value;
-    for (const auto& listener : listeners)
-        guarded(this, "on_value_changed listener", [&] { listener(now); });
+    for (const auto& listener : listeners) guarded(this, "on_value_changed listener", [&] { listener(now); });
 }
 
 void Slider::set_value_without_notify(float new_value) {
@@ -40,9 +39,7 @@ void Slider::set_normalized_value(float position) {
     set_value(min_value + std::clamp(position, 0.0f, 1.0f) * (max_value - min_value));
 }
 
-void Slider::awake() {
-    set_value_without_notify(value);
-}
+void Slider::awake() { set_value_without_notify(value); }
 
 void Slider::update_visuals() {
     const float n = normalized_value();

@@ -44,10 +44,13 @@ class Text : public Component {
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{field("text", &Text::text), field("font_size", &Text::font_size),
-                          field("color", &Text::color), field("alignment", &Text::alignment),
+        return std::tuple{field("text", &Text::text),
+                          field("font_size", &Text::font_size),
+                          field("color", &Text::color),
+                          field("alignment", &Text::alignment),
                           field("raycast_target", &Text::raycast_target),
-                          field("shrink_to_fit", &Text::shrink_to_fit), field("shadow_color", &Text::shadow_color),
+                          field("shrink_to_fit", &Text::shrink_to_fit),
+                          field("shadow_color", &Text::shadow_color),
                           field("shadow_offset", &Text::shadow_offset)};
     }
 };

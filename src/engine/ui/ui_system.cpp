@@ -22,8 +22,7 @@ bool contains(const glm::vec4& rect, glm::vec2 p) {
 }
 
 bool receives_pointers(const GameObject& object) {
-    if (const Image* image = object.get_component<Image>();
-        image && image->is_live() && image->raycast_target)
+    if (const Image* image = object.get_component<Image>(); image && image->is_live() && image->raycast_target)
         return true;
     if (const Text* text = object.get_component<Text>(); text && text->is_live() && text->raycast_target)
         return true;
@@ -40,16 +39,13 @@ const GameObject* root_canvas_object(const GameObject& object) {
 
 } // namespace
 
-void UiSystem::set_screen_size(int width, int height) {
-    screen_ = {std::max(width, 1), std::max(height, 1)};
-}
+void UiSystem::set_screen_size(int width, int height) { screen_ = {std::max(width, 1), std::max(height, 1)}; }
 
 UiSystem::Frame UiSystem::frame_of_canvas(const GameObject* canvas_object) const {
     Frame frame;
     frame.canvas = canvas_object;
     if (canvas_object)
-        if (const CanvasScaler* scaler = canvas_object->get_component<CanvasScaler>();
-            scaler && scaler->enabled())
+        if (const CanvasScaler* scaler = canvas_object->get_component<CanvasScaler>(); scaler && scaler->enabled())
             frame.scale = scaler->scale_factor(glm::vec2(screen_));
     if (!(frame.scale > 0.0f)) frame.scale = 1.0f;
     frame.size = glm::vec2(screen_) / frame.scale;
@@ -75,18 +71,14 @@ glm::vec4 UiSystem::to_screen(const glm::vec4& rect, const Frame& frame) const {
     return {rect.x * s, static_cast<float>(screen_.y) - (rect.y + rect.w) * s, rect.z * s, rect.w * s};
 }
 
-glm::vec4 UiSystem::screen_rect(const RectTransform& rect) const {
-    return screen_rect_of(rect.game_object());
-}
+glm::vec4 UiSystem::screen_rect(const RectTransform& rect) const { return screen_rect_of(rect.game_object()); }
 
 glm::vec4 UiSystem::screen_rect_of(const GameObject& object) const {
     const Frame frame = frame_of(object);
     return to_screen(canvas_rect(object, frame), frame);
 }
 
-float UiSystem::canvas_scale(const GameObject& object) const {
-    return frame_of(object).scale;
-}
+float UiSystem::canvas_scale(const GameObject& object) const { return frame_of(object).scale; }
 
 std::vector<Canvas*> UiSystem::canvases(World& world, bool for_pointers) const {
     // A paused game is still drawn, but only the platform's overlay may be pressed.
@@ -116,8 +108,7 @@ void UiSystem::walk(World& world, bool for_pointers,
                 if (const RectTransform* rt = object.get_component<RectTransform>())
                     rect = rt->rect_in(parent_rect);
             visit(object, to_screen(rect, frame));
-            for (const auto& child : object.children())
-                self(self, *child, rect);
+            for (const auto& child : object.children()) self(self, *child, rect);
         };
         descend(descend, root, glm::vec4(0.0f, 0.0f, frame.size.x, frame.size.y));
     }
@@ -139,10 +130,8 @@ std::vector<GameObject*> UiSystem::draw_order(World& world) const {
 
 UiSystem::Handler UiSystem::handler_at(World& world, glm::vec2 point) const {
     for (GameObject* o = hit_test(world, point); o; o = o->parent()) {
-        if (Button* button = o->get_component<Button>(); button && button->is_live())
-            return {button, nullptr};
-        if (Slider* slider = o->get_component<Slider>(); slider && slider->is_live())
-            return {nullptr, slider};
+        if (Button* button = o->get_component<Button>(); button && button->is_live()) return {button, nullptr};
+        if (Slider* slider = o->get_component<Slider>(); slider && slider->is_live()) return {nullptr, slider};
     }
     return {};
 }
@@ -162,13 +151,16 @@ void UiSystem::drag(Slider& slider, glm::vec2 point) const {
 void UiSystem::process(World& world, Input& input) {
     for (const PointerEvent& event : input.take_pointer_events()) {
         const glm::vec2 point{event.x, event.y};
-        auto held = std::find_if(held_.begin(), held_.end(), [&](const HeldPointer& h) { return h.pointer == event.pointer; });
+        auto held = std::find_if(held_.begin(), held_.end(),
+                                 [&](const HeldPointer& h) { return h.pointer == event.pointer; });
         if (event.type == PointerEvent::Type::down) {
             if (held != held_.end()) held_.erase(held);
             held_.push_back({event.pointer, point, point});
         } else if (held != held_.end()) {
-            if (event.type == PointerEvent::Type::up) held_.erase(held);
-            else held->point = point;
+            if (event.type == PointerEvent::Type::up)
+                held_.erase(held);
+            else
+                held->point = point;
         }
         auto press = std::find_if(presses_.begin(), presses_.end(),
                                   [&](const Press& p) { return p.pointer == event.pointer; });

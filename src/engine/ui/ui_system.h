@@ -49,7 +49,7 @@ class UiSystem {
     /// renderer draws their Images and Texts in this order).
     std::vector<GameObject*> draw_order(World& world) const;
 
-      /// A pointer held down now, wherever it went down (on-screen pedals read these).
+    /// A pointer held down now, wherever it went down (on-screen pedals read these).
     struct HeldPointer {
         /// Which pointer.
         int pointer = 0;
@@ -61,7 +61,7 @@ class UiSystem {
     /// The pointers held down after this frame's UI step.
     const std::vector<HeldPointer>& held_pointers() const { return held_; }
 
-private:
+  private:
     /// A pointer held down on a button or slider.
     struct Press {
         /// Which pointer.
