@@ -268,6 +268,8 @@ class AdsManager : public engine::Component {
         platform::AdSize size;
         /// Position.
         platform::AdPosition position;
+        /// The fields' suffix ("Top" for bannerViewTop), for logs and tests.
+        const char* name;
     };
     /// The placements in field order.
     static const std::array<Placement, banner_placement_count>& placements();

@@ -29,7 +29,7 @@ const std::array<AdsManager::Placement, banner_placement_count>& AdsManager::pla
     static constexpr std::array<Placement, banner_placement_count> table{{
 #define OFFROAD_PLACEMENT_ROW(P, size, position, ...)                                                              \
     {&AdsManager::bannerView##P, &AdsManager::bannerView##P##Loaded, &AdsManager::bannerView##P##Showing,          \
-     platform::AdSize::size, platform::AdPosition::position},
+     platform::AdSize::size,     platform::AdPosition::position,     #P},
         OFFROAD_BANNER_PLACEMENTS(OFFROAD_PLACEMENT_ROW, OFFROAD_PLACEMENT_ROW)
 #undef OFFROAD_PLACEMENT_ROW
     }};

@@ -3,6 +3,8 @@
 
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "ads_world.h"
 
@@ -12,39 +14,18 @@ using ads_test::started_service;
 
 namespace {
 
-/// Field name suffix of each placement, in field order.
-const char* const placement_names[26] = {"Top",
-                                         "Bottom",
-                                         "TopLeft",
-                                         "TopRight",
-                                         "BottomLeft",
-                                         "BottomRight",
-                                         "Center",
-                                         "RectangleTop",
-                                         "RectangleBottom",
-                                         "RectangleTopLeft",
-                                         "RectangleTopRight",
-                                         "RectangleBottomLeft",
-                                         "RectangleBottomRight",
-                                         "RectangleCenter",
-                                         "FullAdaptiveCentre",
-                                         "FullAdaptiveTop",
-                                         "FullAdaptiveBottom",
-                                         "CustomWidthAdaptiveCentre",
-                                         "CustomWidthAdaptiveTop",
-                                         "CustomWidthAdaptiveTopLeft",
-                                         "CustomWidthAdaptiveTopRight",
-                                         "CustomWidthAdaptiveBottom",
-                                         "CustomWidthAdaptiveBottomLeft",
-                                         "CustomWidthAdaptiveBottomRight",
-                                         "SmartTop",
-                                         "SmartBottom"};
+/// Every placement's field suffix, in field order.
+std::vector<std::string> placement_names() {
+    std::vector<std::string> out;
+    for (const AdsManager::Placement& p : AdsManager::placements()) out.push_back(p.name);
+    return out;
+}
 
 /// The placements whose showing flag is set.
 std::set<std::string> showing(AdsManager& m) {
     std::set<std::string> out;
     for (size_t k = 0; k < 26; ++k)
-        if (m.*AdsManager::placements()[k].showing) out.insert(placement_names[k]);
+        if (m.*AdsManager::placements()[k].showing) out.insert(AdsManager::placements()[k].name);
     return out;
 }
 
@@ -135,13 +116,15 @@ TEST(BannerPlacements, EachShowOperationServesItsOwnPlacement) {
         info.call(m, {});
     }
     w.frames(1);
-    std::set<std::string> all(std::begin(placement_names), std::end(placement_names));
+    const std::vector<std::string> names = placement_names();
+    std::set<std::string> all(names.begin(), names.end());
     all.erase("CustomWidthAdaptiveCentre");
     EXPECT_EQ(showing(m), all);
     EXPECT_EQ(w.overlay().banners_on_screen, 25);
 }
 
 TEST(BannerPlacements, HideGroupsClearTheirPlacementsOnly) {
+    const std::vector<std::string> all_names = placement_names();
     const std::map<std::string, std::set<std::string>> groups = {
         {"hideAdmobTopBanner", {"Top", "RectangleTop", "FullAdaptiveTop", "CustomWidthAdaptiveTop", "SmartTop"}},
         {"hideAdmobBottomBanner",
@@ -151,7 +134,7 @@ TEST(BannerPlacements, HideGroupsClearTheirPlacementsOnly) {
         {"hideAdmobCenterBanner", {"Center", "RectangleCenter", "FullAdaptiveCentre", "CustomWidthAdaptiveCentre"}},
         {"hideAdmobTopLeftBanner", {"TopLeft", "RectangleTopLeft", "CustomWidthAdaptiveTopLeft"}},
         {"hideAdmobTopRightBanner", {"TopRight", "RectangleTopRight", "CustomWidthAdaptiveTopRight"}},
-        {"hideAllAdmobBanners", std::set<std::string>(std::begin(placement_names), std::end(placement_names))},
+        {"hideAllAdmobBanners", std::set<std::string>(all_names.begin(), all_names.end())},
     };
     AdsWorld w;
     AdsManager& m = w.add_service();
@@ -161,7 +144,8 @@ TEST(BannerPlacements, HideGroupsClearTheirPlacementsOnly) {
         for (const auto& p : AdsManager::placements()) m.*p.showing = m.*p.loaded = true;
         engine::type_info_of<AdsManager>().find_method(op)->call(m, {});
         std::set<std::string> still = showing(m);
-        for (const char* name : placement_names) EXPECT_EQ(still.count(name) == 0, hidden.count(name) == 1) << name;
+        for (const std::string& name : all_names)
+            EXPECT_EQ(still.count(name) == 0, hidden.count(name) == 1) << name;
         for (const auto& p : AdsManager::placements()) {
             EXPECT_TRUE(m.*p.loaded);
             EXPECT_EQ(m.*p.view, nullptr);

@@ -20,39 +20,13 @@ namespace {
 
 /// The placements drawn on screen now, by their field suffix.
 std::set<std::string> drawn(AdsManager& m) {
-    static const char* const names[26] = {"Top",
-                                          "Bottom",
-                                          "TopLeft",
-                                          "TopRight",
-                                          "BottomLeft",
-                                          "BottomRight",
-                                          "Center",
-                                          "RectangleTop",
-                                          "RectangleBottom",
-                                          "RectangleTopLeft",
-                                          "RectangleTopRight",
-                                          "RectangleBottomLeft",
-                                          "RectangleBottomRight",
-                                          "RectangleCenter",
-                                          "FullAdaptiveCentre",
-                                          "FullAdaptiveTop",
-                                          "FullAdaptiveBottom",
-                                          "CustomWidthAdaptiveCentre",
-                                          "CustomWidthAdaptiveTop",
-                                          "CustomWidthAdaptiveTopLeft",
-                                          "CustomWidthAdaptiveTopRight",
-                                          "CustomWidthAdaptiveBottom",
-                                          "CustomWidthAdaptiveBottomLeft",
-                                          "CustomWidthAdaptiveBottomRight",
-                                          "SmartTop",
-                                          "SmartBottom"};
     std::set<std::string> out;
     for (size_t k = 0; k < 26; ++k) {
         const auto& p = AdsManager::placements()[k];
         // On screen and meant to be: the view is drawn and its flag agrees.
         if (AdsWorld::drawn(m.*p.view)) {
-            EXPECT_TRUE(m.*p.showing) << names[k] << " is drawn without its showing flag";
-            out.insert(names[k]);
+            EXPECT_TRUE(m.*p.showing) << AdsManager::placements()[k].name << " is drawn without its showing flag";
+            out.insert(AdsManager::placements()[k].name);
         }
     }
     return out;
