@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <vector>
 
 #include "engine/core/transform.h"
 #include "mission_drive.h"
@@ -18,8 +17,7 @@ constexpr size_t jungle = 0;
 void BM_JungleFixedStep(benchmark::State& state) {
     bench::MissionDrive d;
     if (!d.open(state, jungle, /*real_physics=*/true)) return;
-    std::vector<engine::ContactEvent> contacts;
-    for (auto _ : state) d.fixed_step(contacts);
+    for (auto _ : state) d.world->fixed_step();
     state.counters["kmh"] = d.car->speed_kmh();
     d.check_still_driving(state);
 }
@@ -47,15 +45,14 @@ void BM_JungleFixedStep_StaticBoxesOnlyWhenMoved(benchmark::State& state) {
     bench::MissionDrive every, moved;
     if (!every.open(state, jungle, true) || !moved.open(state, jungle, true)) return;
     dynamic_cast<bullet::BulletPhysics&>(every.timed->inner()).dynamics().setForceUpdateAllAabbs(true);
-    std::vector<engine::ContactEvent> contacts;
     constexpr int steps = 500;
     using Clock = std::chrono::steady_clock;
     Clock::duration every_time{}, moved_time{};
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        for (int i = 0; i < steps; ++i) every.fixed_step(contacts);
+        for (int i = 0; i < steps; ++i) every.world->fixed_step();
         const auto t1 = Clock::now();
-        for (int i = 0; i < steps; ++i) moved.fixed_step(contacts);
+        for (int i = 0; i < steps; ++i) moved.world->fixed_step();
         moved_time += Clock::now() - t1;
         every_time += t1 - t0;
     }

@@ -72,15 +72,6 @@ struct MissionDrive {
         return true;
     }
 
-    /// What one fixed step of the frame runs: every live component's fixed update, then the
-    /// physics step.
-    void fixed_step(std::vector<engine::ContactEvent>& contacts) {
-        for (engine::Component* c : world->components())
-            if (c && c->is_live()) c->fixed_update();
-        contacts.clear();
-        world->physics().step(*world, world->time().fixed_delta_time(), contacts);
-    }
-
     /// Refuses the figure when the vehicle has stopped (stuck or on its side): it no longer
     /// measures a driving frame.
     void check_still_driving(benchmark::State& state) {

@@ -372,3 +372,41 @@ TEST_F(LifecycleTest, HooksAClassLeavesToTheBaseAreSkippedAndTheOthersRunEveryFr
     EXPECT_EQ(own.late, 6);
     EXPECT_EQ(count_of("O:Recorder:update"), 7);
 }
+
+TEST_F(LifecycleTest, ComponentsStartInLoadOrderWhateverOrderTheyCameToLifeIn) {
+    GameObject& a = object("A");
+    GameObject& b = object("B");
+    GameObject& c = object("C");
+    for (GameObject* o : {&a, &b, &c}) {
+        recorder(*o);
+        o->set_active(false);
+    }
+    frames(1);
+    c.set_active(true);
+    b.set_active(true);
+    a.set_active(true);
+    take();
+    frames(1);
+    EXPECT_EQ(index_of("A:Recorder:start"), 0);
+    EXPECT_EQ(index_of("B:Recorder:start"), 1);
+    EXPECT_EQ(index_of("C:Recorder:start"), 2);
+
+    // Off before its first frame: it starts the frame it is on again, once.
+    GameObject& late = object("Late");
+    recorder(late);
+    late.set_active(false);
+    frames(1);
+    EXPECT_EQ(count_of("Late:Recorder:start"), 0);
+    late.set_active(true);
+    late.set_active(false);
+    late.set_active(true);
+    frames(2);
+    EXPECT_EQ(count_of("Late:Recorder:start"), 1);
+
+    // Gone with its scene before its first frame: nothing waits to start it.
+    recorder(object("Gone"));
+    world.replace_scene(std::make_unique<engine::Scene>());
+    frames(1);
+    EXPECT_EQ(count_of("Gone:Recorder:start"), 0);
+    EXPECT_EQ(count_of("Gone:Recorder:on_destroy"), 1);
+}

@@ -102,6 +102,8 @@ class Component : public Object {
     bool live_ = false;
     bool awoken_ = false;
     bool started_ = false;
+    /// Waiting in the world's list of components to start.
+    bool start_queued_ = false;
     bool destroying_ = false;
     /// The per-frame hooks left to the base class, learnt at their first call.
     unsigned char idle_hooks_ = 0;

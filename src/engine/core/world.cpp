@@ -73,6 +73,10 @@ void World::refresh_live(Component& c) {
     if (live == c.live_) return;
     c.live_ = live;
     live_dirty_ = true;
+    if (live && !c.started_ && !c.start_queued_) {
+        c.start_queued_ = true;
+        unstarted_.emplace_back(c);
+    }
     if (live)
         guarded(&c, "on_enable", [&] { c.on_enable(); });
     else
@@ -178,18 +182,37 @@ void World::paused_frame() {
 
 void World::start_pending(bool platform_only) {
     // A start may bring more components to life; they start too before any update runs.
-    while (true) {
+    while (!unstarted_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(unstarted_);
+        std::erase_if(batch, [](const Ref<Component>& c) { return !c.get(); });
+        // In load order, whatever order they came to life in.
+        auto by_slot = [](const Ref<Component>& a, const Ref<Component>& b) {
+            return a.get()->world_slot_ < b.get()->world_slot_;
+        };
+        if (!std::is_sorted(batch.begin(), batch.end(), by_slot)) std::sort(batch.begin(), batch.end(), by_slot);
+        std::vector<Ref<Component>> waiting;
         bool started_any = false;
-        const std::vector<Component*>& starting = live_list();
-        for (size_t i = 0, n = starting.size(); i < n; ++i) {
-            Component* c = starting[i];
-            if (c->live_ && !c->started_ && (!platform_only || c->runs_while_paused())) {
-                c->started_ = true;
-                started_any = true;
-                guarded(c, "start", [&] { c->start(); });
+        for (const Ref<Component>& ref : batch) {
+            Component* c = ref.get();
+            if (!c || c->started_ || !c->live_) {
+                if (c) c->start_queued_ = false;
+                continue;
             }
+            if (platform_only && !c->runs_while_paused()) {
+                waiting.push_back(ref);
+                continue;
+            }
+            c->start_queued_ = false;
+            c->started_ = true;
+            started_any = true;
+            guarded(c, "start", [&] { c->start(); });
         }
-        if (!started_any || !live_dirty_) break;
+        // Those the pause holds back keep their place ahead of any that came to life meanwhile.
+        waiting.insert(waiting.end(), std::make_move_iterator(unstarted_.begin()),
+                       std::make_move_iterator(unstarted_.end()));
+        unstarted_.swap(waiting);
+        if (!started_any) break;
     }
 }
 

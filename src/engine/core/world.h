@@ -87,6 +87,9 @@ class World {
 
     /// Runs one frame of `unscaled_dt` real seconds, in the order of the runtime contract.
     void frame(double unscaled_dt);
+    /// One fixed step as a frame runs it: the fixed updates of the components that have one, the
+    /// physics step, then its contacts (public so a benchmark can time the step alone).
+    void fixed_step();
     /// The application went to the background or came back.
     void application_pause(bool paused) { set_paused(PauseReason::background, paused); }
     /// Holds or lifts one reason for the pause. The live components hear the pause when the first
@@ -148,7 +151,6 @@ class World {
     void enter(GameObject& object);
     /// A frame while paused: only the platform layer runs.
     void paused_frame();
-    void fixed_step();
     void dispatch_contact(const ContactEvent& contact);
     /// Frame step 7; a requested scene load waits while the frame ran paused.
     void end_of_frame(bool paused);
@@ -193,6 +195,9 @@ class World {
     std::vector<Component*> components_;
     std::vector<Component*> live_;
     bool live_dirty_ = true;
+    /// The components that came to life and have not started, so a frame's start pass visits
+    /// only them; a destroyed one reads as empty.
+    std::vector<Ref<Component>> unstarted_;
     /// The live list filtered for each per-frame hook (update, fixed update, late update).
     std::array<std::vector<Component*>, 3> hooked_;
     /// Hooks whose filtered list needs rebuilding, as idle bits.
