@@ -336,3 +336,33 @@ TEST(RealFrames, ALongShadowFallsOnATileFarFromItsCasterUnlessItTakesNone) {
     EXPECT_NEAR(refused, beside, 6) << "a tile that takes no shadows is lit in the shadow";
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }
+
+TEST(RealFrames, WhatComesToLifeOrStopsShowsInTheNextFrame) {
+    RenderWorld r(fixture, 320, 180);
+    r.load("RedBox");
+    engine::GameObject* box = r.world->find("Box");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(reddish(r.pixel(160, 90)));
+    box->set_active(false);
+    r.frame();
+    EXPECT_FALSE(reddish(r.pixel(160, 90))) << "hidden";
+    box->set_active(true);
+    r.frame();
+    EXPECT_TRUE(reddish(r.pixel(160, 90))) << "shown again";
+    box->get_component<engine::MeshRenderer>()->set_enabled(false);
+    r.frame();
+    EXPECT_FALSE(reddish(r.pixel(160, 90))) << "renderer disabled";
+
+    // A new box to the right, added after the first frames, and the old one gone.
+    engine::GameObject& other = r.world->create_object("Other");
+    other.transform().set_position({3.0f, 1.0f, 0.0f});
+    auto& mr = other.add_component<engine::MeshRenderer>();
+    mr.mesh = box->get_component<engine::MeshRenderer>()->mesh;
+    mr.material = box->get_component<engine::MeshRenderer>()->material;
+    r.world->destroy(*box);
+    r.frame();
+    r.frame();
+    EXPECT_TRUE(reddish(r.pixel(250, 90))) << "added";
+    EXPECT_FALSE(reddish(r.pixel(160, 90)));
+    EXPECT_EQ(r.renderer->gl_error_count(), 0);
+}

@@ -17,6 +17,7 @@
 #include "backends/sdl_gl/mesh_tiles.h"
 #include "backends/sdl_gl/shader_sources.h"
 #include "backends/sdl_gl/texture.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -40,6 +41,10 @@ constexpr float shadow_lead = 0.6f;
 constexpr float shadow_slack = 0.15f;
 /// Below this radius on screen, in pixels, round shapes take their coarse mesh.
 constexpr float lod_pixels = 14.0f;
+/// So do shapes whose detailed triangles would cover less than this many pixels each on
+/// average (their screen disc over their triangle count): a far tree's hundreds of triangles
+/// cost the drawing thread more than its few hundred pixels show.
+constexpr float lod_pixels_per_triangle = 16.0f;
 /// Ground-sized meshes (terrain, long roads) are cut into tiles of this side in metres, so the
 /// part behind the camera is not drawn and only the tiles within a lamp's reach pay for its
 /// light.
@@ -108,7 +113,7 @@ void SceneRenderer::build_batches(const std::vector<Item>& items, std::vector<Ba
             out.back().nearest = std::min(out.back().nearest, item.nearest);
         } else {
             out.push_back({item.mesh, item.material, item.lights, item.features,
-                           instances_.size() * sizeof(InstanceData), 1, item.nearest});
+                           instances_.size() * sizeof(InstanceData), 1, item.nearest, item.overlay});
         }
         instances_.push_back(item.instance);
     }
@@ -201,18 +206,25 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glDisable(GL_CULL_FACE);
 }
 
-void SceneRenderer::collect(engine::World& world, Frame& f) const {
-    for (engine::Component* c : world.components()) {
-        if (!c || !c->is_live()) continue;
-        if (auto* mr = dynamic_cast<const engine::MeshRenderer*>(c)) {
-            f.renderers.push_back(mr);
-        } else if (auto* cam = dynamic_cast<const engine::Camera*>(c)) {
-            // The highest depth wins; among equals the later one, which would draw on top.
-            if (!f.camera || cam->depth >= f.camera->depth) f.camera = cam;
-        } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
-            if (light->type != engine::LightType::directional) f.local_lights.push_back(light);
+void SceneRenderer::collect(engine::World& world, Frame& f) {
+    if (listed_.world != &world || listed_.version != world.live_version()) {
+        listed_ = Listed{&world, world.live_version(), {}, {}, {}};
+        for (engine::Component* c : world.components()) {
+            if (!c || !c->is_live()) continue;
+            if (auto* mr = engine::component_as<engine::MeshRenderer>(c))
+                listed_.renderers.push_back(mr);
+            else if (auto* cam = engine::component_as<engine::Camera>(c))
+                listed_.cameras.push_back(cam);
+            else if (auto* light = engine::component_as<engine::Light>(c))
+                listed_.lights.push_back(light);
         }
     }
+    f.renderers = listed_.renderers;
+    // The highest depth wins; among equals the later one, which would draw on top.
+    for (const engine::Camera* cam : listed_.cameras)
+        if (!f.camera || cam->depth >= f.camera->depth) f.camera = cam;
+    for (const engine::Light* light : listed_.lights)
+        if (light->type != engine::LightType::directional) f.local_lights.push_back(light);
     const engine::RenderSettings& settings = world.render_settings();
     if (live_light(settings.sun.get()) && settings.sun->type == engine::LightType::directional)
         f.sun = settings.sun.get();
@@ -296,7 +308,10 @@ void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
                                    glm::abs(linear[2]) * gpu.bound_half_size().z;
             const float nearest = glm::length(glm::max(glm::abs(f.eye - centre) - half, glm::vec3(0.0f)));
             // Shapes under a few dozen pixels across take the coarse mesh; so does the shadow map.
-            const bool small = radius * pixels_per_unit < lod_pixels * std::sqrt(distance2);
+            const float radius_pixels = radius * pixels_per_unit / std::max(std::sqrt(distance2), 1e-3f);
+            const bool small = radius_pixels < lod_pixels ||
+                               3.14159265f * radius_pixels * radius_pixels <
+                                   lod_pixels_per_triangle * static_cast<float>(gpu.triangle_count());
             const uint32_t lights = lights_reaching(f, centre, radius);
             Item item{small ? &coarse : &gpu,
                       material,
@@ -304,6 +319,7 @@ void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
                       features_of(f, *mr, lights),
                       distance2,
                       nearest,
+                      mesh->primitive == engine::MeshPrimitive::road,
                       centre,
                       radius,
                       {}};
@@ -387,8 +403,12 @@ void SceneRenderer::batch(Frame& f) {
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     instances_.clear();
     build_batches(f.opaque, f.opaque_batches);
-    std::stable_sort(f.opaque_batches.begin(), f.opaque_batches.end(),
-                     [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+    // Roads first: the ground tile under the camera is the nearest batch, and drawn before the
+    // road it would be shaded in full only to be covered where the road lies.
+    std::stable_sort(f.opaque_batches.begin(), f.opaque_batches.end(), [](const Batch& a, const Batch& b) {
+        if (a.overlay != b.overlay) return a.overlay;
+        return a.nearest < b.nearest;
+    });
     build_batches(f.transparent, f.transparent_batches);
 
     // The map is redrawn when it moved, when other shapes cast into it, or when a caster moved
@@ -462,7 +482,6 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     surface.set("u_fog_density", settings.fog_density);
     surface.set("u_texture", material_unit);
     surface.set("u_shadow_map", shadow_unit);
-    surface.set("u_shadow_texel", glm::vec2(shadow_map_->texel()));
     // Every sampler on a unit of its own, even while unused: two kinds of sampler on one unit
     // fail the draw.
     surface.set("u_blend_texture", blend_unit);

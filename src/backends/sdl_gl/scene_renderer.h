@@ -76,6 +76,8 @@ class SceneRenderer {
         float distance;
         /// Distance from the camera to the nearest point of its bounding box (opaque ones sort by it).
         float nearest;
+        /// A road: drawn ahead of the ground it lies on, so the ground under it is never shaded.
+        bool overlay;
         /// Its bounding sphere in the world.
         glm::vec3 centre;
         float radius;
@@ -98,13 +100,15 @@ class SceneRenderer {
         int count;
         /// The nearest of its items' distances.
         float nearest;
+        /// Its items lie on the ground (Item::overlay).
+        bool overlay;
     };
     struct Frame;
     /// The uploaded pieces of a mesh asset at a detail level (0 near, 1 far): one, or a
     /// ground-sized mesh's tiles; rebuilt when its parameters changed.
     const std::vector<std::unique_ptr<GpuMesh>>& mesh_for(const engine::Mesh& mesh, int detail);
     /// Finds the camera, the lights and the mesh renderers.
-    void collect(engine::World& world, Frame& f) const;
+    void collect(engine::World& world, Frame& f);
     /// The camera's matrices for a target of that size.
     void look_through_camera(Frame& f, glm::ivec2 size) const;
     /// Re-aims the shadow map when the view or the sun moved enough.
@@ -171,6 +175,15 @@ class SceneRenderer {
     std::map<std::pair<const engine::Mesh*, int>, CachedMesh> meshes_;
     /// This frame's instances, in batch order.
     std::vector<InstanceData> instances_;
+    /// The world's live cameras, lights and mesh renderers in load order, listed again only when
+    /// its live set changed (World::live_version), not every frame from its every component.
+    struct Listed {
+        const engine::World* world = nullptr;
+        uint64_t version = 0;
+        std::vector<const engine::Camera*> cameras;
+        std::vector<const engine::Light*> lights;
+        std::vector<const engine::MeshRenderer*> renderers;
+    } listed_;
     /// Whether the sun casts shadows.
     bool shadows_ = true;
     /// Whether the shadow map holds last frame's sun shadows.

@@ -56,7 +56,6 @@ uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
 uniform float u_fog_density;
 uniform sampler2DShadow u_shadow_map;
-uniform vec2 u_shadow_texel;
 uniform sampler2D u_blend_texture;
 uniform vec4 u_blend_ramp;
 uniform float u_blend_scale;
@@ -77,12 +76,9 @@ float sun_visibility(vec3 n) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces turned away from the sun need a larger bias to keep acne off them.
     float bias = mix(0.0015, 0.004, 1.0 - clamp(dot(n, -u_sun_dir), 0.0, 1.0));
-    // Two taps half a texel apart on a diagonal, each filtered over its four nearest texels
-    // where the driver filters the compare linearly: soft edges at half the cost of four taps.
-    float z = p.z - bias;
-    float lit = texture(u_shadow_map, vec3(p.xy + vec2(-0.5, 0.5) * u_shadow_texel, z));
-    lit += texture(u_shadow_map, vec3(p.xy + vec2(0.5, -0.5) * u_shadow_texel, z));
-    return lit * 0.5;
+    // One tap, filtered over its four nearest texels where the driver compares linearly: a
+    // second tap softened the edge a little and cost a tenth of the frame.
+    return texture(u_shadow_map, vec3(p.xy, p.z - bias));
 #endif
 }
 
@@ -157,8 +153,9 @@ void main() {
     color = max((color - vec3(0.5)) * u_contrast + vec3(0.5), vec3(0.0)) * u_grade.rgb;
 #endif
 #ifdef FOG
-    float d = length(u_camera_pos - v_world) * u_fog_density;
-    color = mix(u_fog_color, color, clamp(exp(-d * d), 0.0, 1.0));
+    // exp(-(distance * density)^2), from the squared distance: no square root.
+    vec3 to_camera = u_camera_pos - v_world;
+    color = mix(u_fog_color, color, clamp(exp(-dot(to_camera, to_camera) * u_fog_density * u_fog_density), 0.0, 1.0));
 #endif
     frag_color = vec4(color, albedo.a);
 }

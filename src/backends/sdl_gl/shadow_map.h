@@ -22,8 +22,6 @@ class ShadowMap {
     const glm::mat4& light_view_proj() const { return light_view_proj_; }
     /// Binds the depth texture (compare mode) to a texture unit.
     void bind_texture(int unit) const;
-    /// Size of one texel in texture coordinates.
-    float texel() const { return 1.0f / static_cast<float>(resolution_); }
     /// Side in texels.
     int resolution() const { return resolution_; }
     /// Side of one texel in metres, as last aimed.

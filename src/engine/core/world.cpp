@@ -72,7 +72,7 @@ void World::refresh_live(Component& c) {
     const bool live = c.enabled_ && object.active_in_hierarchy_ && !c.destroying_;
     if (live == c.live_) return;
     c.live_ = live;
-    live_dirty_ = true;
+    live_changed();
     if (live && !c.started_ && !c.start_queued_) {
         c.start_queued_ = true;
         unstarted_.emplace_back(c);
@@ -327,7 +327,7 @@ void World::destroy_now(GameObject& object) {
             c->destroying_ = true;
             if (c->live_) {
                 c->live_ = false;
-                live_dirty_ = true;
+                live_changed();
                 guarded(c.get(), "on_disable", [&] { c->on_disable(); });
             }
         }
@@ -375,7 +375,7 @@ template <class T> void World::take_from_list(std::vector<T*>& list, T& item) {
 }
 
 void World::compact() {
-    live_dirty_ = true;
+    live_changed();
     std::erase(components_, nullptr);
     std::erase(objects_, nullptr);
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->world_slot_ = i;

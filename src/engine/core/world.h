@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +115,10 @@ class World {
 
     /// Every component in load order (keep-alive ones first); entries may be nullptr.
     const std::vector<Component*>& components() const { return components_; }
+    /// Changes whenever a component comes to life, stops or leaves the lists, so a service that
+    /// keeps its own list of some components (the canvases, the mesh renderers) rebuilds it only
+    /// then, not every frame.
+    uint64_t live_version() const { return live_version_; }
     /// Every object in load order; entries may be nullptr.
     const std::vector<GameObject*>& objects() const { return objects_; }
     /// The first object active in the hierarchy with that tag, or nullptr.
@@ -195,6 +200,12 @@ class World {
     std::vector<Component*> components_;
     std::vector<Component*> live_;
     bool live_dirty_ = true;
+    uint64_t live_version_ = 0;
+    /// The live set changed: the live list needs rebuilding and live_version() moves on.
+    void live_changed() {
+        live_dirty_ = true;
+        ++live_version_;
+    }
     /// The components that came to life and have not started, so a frame's start pass visits
     /// only them; a destroyed one reads as empty.
     std::vector<Ref<Component>> unstarted_;

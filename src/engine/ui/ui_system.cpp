@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/button.h"
@@ -83,13 +84,19 @@ float UiSystem::canvas_scale(const GameObject& object) const { return frame_of(o
 std::vector<Canvas*> UiSystem::canvases(World& world, bool for_pointers) const {
     // A paused game is still drawn, but only the platform's overlay may be pressed.
     const bool platform_only = for_pointers && world.paused();
+    if (canvases_world_ != &world || canvases_version_ != world.live_version()) {
+        live_canvases_.clear();
+        for (Component* c : world.components())
+            if (auto* canvas = component_as<Canvas>(c); canvas && canvas->is_live())
+                live_canvases_.push_back(canvas);
+        canvases_world_ = &world;
+        canvases_version_ = world.live_version();
+    }
     std::vector<Canvas*> out;
-    for (Component* c : world.components()) {
-        auto* canvas = dynamic_cast<Canvas*>(c);
-        if (canvas && canvas->is_live() && (!platform_only || canvas->platform_layer) &&
+    for (Canvas* canvas : live_canvases_)
+        if ((!platform_only || canvas->platform_layer) &&
             root_canvas_object(canvas->game_object()) == &canvas->game_object())
             out.push_back(canvas);
-    }
     std::stable_sort(out.begin(), out.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
     return out;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +109,12 @@ class UiSystem {
 
     /// Screen size in pixels.
     glm::ivec2 screen_{1280, 720};
+    /// The world's live canvases in load order as last listed, and the world and its
+    /// live_version() then: a scene's thousands of components are gone through only when
+    /// something came to life or stopped.
+    mutable std::vector<Canvas*> live_canvases_;
+    mutable const World* canvases_world_ = nullptr;
+    mutable uint64_t canvases_version_ = 0;
     /// Every pointer held down, wherever it went down, at its latest point.
     std::vector<HeldPointer> held_;
     /// Pointers held down, one entry each.
