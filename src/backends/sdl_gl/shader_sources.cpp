@@ -122,21 +122,19 @@ void main() {
             specular += u_sun_color * (x16 * x16 * x16) * 0.18 * vis;
         }
 #ifdef LOCAL_LIGHTS
-        // Each light: position and 1 / range squared; radiance and, for a spot, how sharply its
-        // cone's edge fades (0 for a point light); direction and the cosine of the half cone.
+        // Each light: position and 1 / range squared; radiance and how sharply a cone's edge
+        // fades; direction and the cosine of the half cone (a point light's zero direction and
+        // cosine of -1 with a fade of 1 make its cone factor 1). No branches: a software
+        // renderer runs both sides of one for every pixel anyway.
         for (int i = 0; i < u_light_count; ++i) {
             vec3 d = u_light_pos[i].xyz - v_world;
             float d2 = dot(d, d);
-            float q2 = d2 * u_light_pos[i].w;
-            if (q2 >= 1.0) continue;
             vec3 l = d * inversesqrt(max(d2, 0.00000001));
             // Nearly full strength over most of the reach, fading smoothly to nothing at its
             // end, so a lamp's pool and a headlight's beam read on the ground well ahead.
-            float fall = (1.0 - q2) * (1.0 - q2);
-            float edge_fade = u_light_color[i].w;
-            if (edge_fade > 0.0)
-                fall *= clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * edge_fade, 0.0, 1.0);
-            light += u_light_color[i].rgb * max(dot(n, l), 0.0) * fall;
+            float q = max(1.0 - d2 * u_light_pos[i].w, 0.0);
+            float cone = clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * u_light_color[i].w, 0.0, 1.0);
+            light += u_light_color[i].rgb * (max(dot(n, l), 0.0) * q * q * cone);
         }
 #endif
         color = albedo.rgb * light + specular;
