@@ -33,8 +33,8 @@ SHOULDER = 4  # metres of level ground either side of the road before the land t
 RAIL_DROP = 2.5  # ground this far below the road beside it gets a guard rail
 STONE_MOUND = 14  # metres from the road's edge to the top of the stone's mound
 ROCK_SINK = 0.15  # the share of an obstacle rock's height below the ground, so it sits rather than balances
-LOG_DIAMETER = 0.4  # a log across the road, lying half sunk into it
-LOG_PROUD = 0.2  # metres of it over the road surface, half of it: a bump to drive over, not a wall
+LOG_DIAMETER = 0.6  # a fallen trunk across the road, lying a little more than half sunk into it
+LOG_PROUD = 0.25  # metres of it over the road: within the springs' travel at rest, so a bump, not a wall
 FINISH_PROUD = 0.01  # metres the finish line's white strip lies over the road (scene files keep centimetres)
 
 
@@ -563,12 +563,13 @@ def roadside_triggers(level, track, root):
     ]
 
 
-# What grows in each place: (model, weight, scale range, collider [width, height] or None, clumped).
+# What grows in each place: (model, weight, scale range, collider [width, height] (square) or
+# [length, height, width] (a log lying along x) or None, clumped).
 # The weights are shares of the ground's cells; clumped kinds grow where the mode's clump noise is
 # high, so trees stand in groves with clearings between.
 SCENERY = {
     "Jungle": [("JungleTree", 0.5, (0.8, 1.4), (0.7, 5), True), ("Fern", 0.42, (0.7, 1.5), None, False),
-               ("FallenLog", 0.08, (0.8, 1.2), (1.2, 0.8), False)],
+               ("FallenLog", 0.08, (0.8, 1.2), (4.8, 0.74, 0.76), False)],
     "Snow": [("SnowPine", 0.82, (0.7, 1.5), (0.6, 4), True), ("SnowBoulder", 0.18, (0.6, 1.8), (1.6, 1.2), False)],
     "Desert": [("Cactus", 0.3, (0.7, 1.3), (0.6, 3.5), False), ("DryBush", 0.5, (0.6, 1.4), None, False),
                ("DesertBoulder", 0.2, (0.6, 2.2), (1.6, 1.2), False)],
@@ -645,8 +646,8 @@ def scenery(level, track, prefix):
             parts = [comp("MeshRenderer", mesh=f"Scenery{name}", material="Scenery",
                           **({} if near else {"cast_shadows": False}))]
             if near and trunk:
-                w, h = trunk
-                parts.append(comp("Collider", shape="box", center=vec((0, h / 2, 0)), size=vec((w, h, w))))
+                w, h, d = trunk if len(trunk) == 3 else (trunk[0], trunk[1], trunk[0])
+                parts.append(comp("Collider", shape="box", center=vec((0, h / 2, 0)), size=vec((w, h, d))))
             out.append(obj(f"{name}{len(out)}", pos=(x, y - 0.05 * s, z), rot=(0, round(turn), 0),
                            scale=(s, s, s), components=parts))
     return [obj("Scenery", children=out)] if out else []
