@@ -355,15 +355,31 @@ def _pitch(a, b):
     return -math.degrees(math.atan2(b[1] - a[1], math.hypot(b[0] - a[0], b[2] - a[2])))
 
 
-def _slab(name, a, b, lateral, height, thickness, material, lift):
-    """A box along the road from a to b, `lateral` metres to its right: a guard rail."""
+def _slab(name, a, b, lateral, height, thickness, material, lift, reach=(0.0, 0.0)):
+    """A box along the road from a to b, `lateral` metres to its right: a guard rail. `reach`
+    lengthens it past a and past b by that many metres more than its usual overlap."""
     rx, rz = side(a, b)
     dh = math.hypot(b[0] - a[0], b[2] - a[2])
     pitch = _pitch(a, b)
-    mid = [(a[k] + b[k]) / 2 for k in range(3)]
+    shift = (reach[1] - reach[0]) / 2 / (dh or 1)
+    mid = [(a[k] + b[k]) / 2 + (b[k] - a[k]) * shift for k in range(3)]
     return obj(name, pos=(mid[0] + rx * lateral, mid[1] + lift, mid[2] + rz * lateral), rot=(pitch, heading(a, b), 0),
-               scale=(thickness, height, math.hypot(dh, b[1] - a[1]) + 0.3),
+               scale=(thickness, height, math.hypot(dh, b[1] - a[1]) + 0.3 + reach[0] + reach[1]),
                components=[mesh("Box", material), box_collider()])
+
+
+def _turn(a, b, c):
+    """Degrees the way turns at b, from a towards c: positive to the right."""
+    return (heading(b, c) - heading(a, b) + 180) % 360 - 180
+
+
+def _outer_reach(turn, side_sign, out):
+    """How far a rail `out` metres (its outer face) from the centre line must run on past a bend
+    of `turn` degrees to meet the next one: on the bend's outside the two would leave a wedge open;
+    on its inside they already cross."""
+    if side_sign * turn >= 0:
+        return 0.0
+    return out * math.tan(math.radians(abs(turn)) / 2)
 
 
 def goal_dressing(width, road_width, pitches=(0.0, 0.0)):
@@ -481,14 +497,16 @@ def level_root(level, track, prefix, looks):
 
     # Guard rails wherever the ground falls away beside the road.
     rails = []
-    for a, b in zip(pts, pts[1:]):
+    for i, (a, b) in enumerate(zip(pts, pts[1:])):
         x, z = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
         rx, rz = side(a, b)
+        turns = (_turn(pts[i - 1], a, b) if i > 0 else 0.0, _turn(a, b, pts[i + 2]) if i + 2 < len(pts) else 0.0)
         for s in (-1, 1):
             out = track.height(x + rx * s * (track.flat + 5), z + rz * s * (track.flat + 5))
             if out < (a[1] + b[1]) / 2 - RAIL_DROP:
-                children.append(_slab(f"Rail{len(rails)}", a, b, s * (width / 2 + 0.8), 0.9, 0.25, looks["rail"],
-                                      0.45))
+                lateral = width / 2 + 0.8
+                reach = tuple(_outer_reach(t, s, lateral + 0.125) for t in turns)
+                children.append(_slab(f"Rail{len(rails)}", a, b, s * lateral, 0.9, 0.25, looks["rail"], 0.45, reach))
                 rails.append((a, b, s))
 
     # The world's edge: walls no vehicle passes on the rim of hills.
