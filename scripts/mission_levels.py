@@ -263,7 +263,8 @@ class Track:
             lo, hi = self.fraction_range(span["span"])
             if lo <= seg <= hi:
                 far += (max(far, yr + span["height"]) - far) * (1 - fade)
-                rise = 6
+                # Over two samples: a wall rising within one reads on the 5 m grid as a row of teeth.
+                rise = 10
         for cliff in self.data.get("cliffs", []):
             lo, hi = self.fraction_range(cliff["span"])
             if lo <= seg <= hi and sign == {"right": 1, "left": -1}[cliff["side"]]:
