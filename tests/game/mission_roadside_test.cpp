@@ -1,6 +1,7 @@
 // What lies on and beside the road of every mission level: the obstacles are models whose box
-// colliders are exactly their bounds, nothing of the scenery reaches over the drivable road, and
-// the finish line lies just over the road where the goal stands.
+// colliders are exactly their bounds, the logs lie across the road as bumps a player sees and
+// drives over, fallen logs beside it are solid where they are drawn, nothing of the scenery
+// reaches over the drivable road, and the finish line lies just over the road where the goal stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
