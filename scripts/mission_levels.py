@@ -33,8 +33,8 @@ SHOULDER = 4  # metres of level ground either side of the road before the land t
 RAIL_DROP = 2.5  # ground this far below the road beside it gets a guard rail
 STONE_MOUND = 14  # metres from the road's edge to the top of the stone's mound
 ROCK_SINK = 0.15  # the share of an obstacle rock's height below the ground, so it sits rather than balances
-LOG_DIAMETER = 0.4  # a log across the road, lying half sunk into it
-LOG_PROUD = 0.2  # metres of it over the road surface, half of it: a bump to drive over, not a wall
+LOG_DIAMETER = 0.6  # a fallen trunk across the road, lying a little more than half sunk into it
+LOG_PROUD = 0.25  # metres of it over the road: within the springs' travel at rest, so a bump, not a wall
 FINISH_PROUD = 0.01  # metres the finish line's white strip lies over the road (scene files keep centimetres)
 
 
@@ -263,7 +263,8 @@ class Track:
             lo, hi = self.fraction_range(span["span"])
             if lo <= seg <= hi:
                 far += (max(far, yr + span["height"]) - far) * (1 - fade)
-                rise = 6
+                # Over two samples: a wall rising within one reads on the 5 m grid as a row of teeth.
+                rise = 10
         for cliff in self.data.get("cliffs", []):
             lo, hi = self.fraction_range(cliff["span"])
             if lo <= seg <= hi and sign == {"right": 1, "left": -1}[cliff["side"]]:
@@ -355,15 +356,31 @@ def _pitch(a, b):
     return -math.degrees(math.atan2(b[1] - a[1], math.hypot(b[0] - a[0], b[2] - a[2])))
 
 
-def _slab(name, a, b, lateral, height, thickness, material, lift):
-    """A box along the road from a to b, `lateral` metres to its right: a guard rail."""
+def _slab(name, a, b, lateral, height, thickness, material, lift, reach=(0.0, 0.0)):
+    """A box along the road from a to b, `lateral` metres to its right: a guard rail. `reach`
+    lengthens it past a and past b by that many metres more than its usual overlap."""
     rx, rz = side(a, b)
     dh = math.hypot(b[0] - a[0], b[2] - a[2])
     pitch = _pitch(a, b)
-    mid = [(a[k] + b[k]) / 2 for k in range(3)]
+    shift = (reach[1] - reach[0]) / 2 / (dh or 1)
+    mid = [(a[k] + b[k]) / 2 + (b[k] - a[k]) * shift for k in range(3)]
     return obj(name, pos=(mid[0] + rx * lateral, mid[1] + lift, mid[2] + rz * lateral), rot=(pitch, heading(a, b), 0),
-               scale=(thickness, height, math.hypot(dh, b[1] - a[1]) + 0.3),
+               scale=(thickness, height, math.hypot(dh, b[1] - a[1]) + 0.3 + reach[0] + reach[1]),
                components=[mesh("Box", material), box_collider()])
+
+
+def _turn(a, b, c):
+    """Degrees the way turns at b, from a towards c: positive to the right."""
+    return (heading(b, c) - heading(a, b) + 180) % 360 - 180
+
+
+def _outer_reach(turn, side_sign, out):
+    """How far a rail `out` metres (its outer face) from the centre line must run on past a bend
+    of `turn` degrees to meet the next one: on the bend's outside the two would leave a wedge open;
+    on its inside they already cross."""
+    if side_sign * turn >= 0:
+        return 0.0
+    return out * math.tan(math.radians(abs(turn)) / 2)
 
 
 def goal_dressing(width, road_width, pitches=(0.0, 0.0)):
@@ -481,14 +498,16 @@ def level_root(level, track, prefix, looks):
 
     # Guard rails wherever the ground falls away beside the road.
     rails = []
-    for a, b in zip(pts, pts[1:]):
+    for i, (a, b) in enumerate(zip(pts, pts[1:])):
         x, z = (a[0] + b[0]) / 2, (a[2] + b[2]) / 2
         rx, rz = side(a, b)
+        turns = (_turn(pts[i - 1], a, b) if i > 0 else 0.0, _turn(a, b, pts[i + 2]) if i + 2 < len(pts) else 0.0)
         for s in (-1, 1):
             out = track.height(x + rx * s * (track.flat + 5), z + rz * s * (track.flat + 5))
             if out < (a[1] + b[1]) / 2 - RAIL_DROP:
-                children.append(_slab(f"Rail{len(rails)}", a, b, s * (width / 2 + 0.8), 0.9, 0.25, looks["rail"],
-                                      0.45))
+                lateral = width / 2 + 0.8
+                reach = tuple(_outer_reach(t, s, lateral + 0.125) for t in turns)
+                children.append(_slab(f"Rail{len(rails)}", a, b, s * lateral, 0.9, 0.25, looks["rail"], 0.45, reach))
                 rails.append((a, b, s))
 
     # The world's edge: walls no vehicle passes on the rim of hills.
@@ -563,12 +582,13 @@ def roadside_triggers(level, track, root):
     ]
 
 
-# What grows in each place: (model, weight, scale range, collider [width, height] or None, clumped).
+# What grows in each place: (model, weight, scale range, collider [width, height] (square) or
+# [length, height, width] (a log lying along x) or None, clumped).
 # The weights are shares of the ground's cells; clumped kinds grow where the mode's clump noise is
 # high, so trees stand in groves with clearings between.
 SCENERY = {
     "Jungle": [("JungleTree", 0.5, (0.8, 1.4), (0.7, 5), True), ("Fern", 0.42, (0.7, 1.5), None, False),
-               ("FallenLog", 0.08, (0.8, 1.2), (1.2, 0.8), False)],
+               ("FallenLog", 0.08, (0.8, 1.2), (4.8, 0.74, 0.76), False)],
     "Snow": [("SnowPine", 0.82, (0.7, 1.5), (0.6, 4), True), ("SnowBoulder", 0.18, (0.6, 1.8), (1.6, 1.2), False)],
     "Desert": [("Cactus", 0.3, (0.7, 1.3), (0.6, 3.5), False), ("DryBush", 0.5, (0.6, 1.4), None, False),
                ("DesertBoulder", 0.2, (0.6, 2.2), (1.6, 1.2), False)],
@@ -645,8 +665,8 @@ def scenery(level, track, prefix):
             parts = [comp("MeshRenderer", mesh=f"Scenery{name}", material="Scenery",
                           **({} if near else {"cast_shadows": False}))]
             if near and trunk:
-                w, h = trunk
-                parts.append(comp("Collider", shape="box", center=vec((0, h / 2, 0)), size=vec((w, h, w))))
+                w, h, d = trunk if len(trunk) == 3 else (trunk[0], trunk[1], trunk[0])
+                parts.append(comp("Collider", shape="box", center=vec((0, h / 2, 0)), size=vec((w, h, d))))
             out.append(obj(f"{name}{len(out)}", pos=(x, y - 0.05 * s, z), rot=(0, round(turn), 0),
                            scale=(s, s, s), components=parts))
     return [obj("Scenery", children=out)] if out else []

@@ -1,6 +1,7 @@
 // What lies on and beside the road of every mission level: the obstacles are models whose box
-// colliders are exactly their bounds, nothing of the scenery reaches over the drivable road, and
-// the finish line lies just over the road where the goal stands.
+// colliders are exactly their bounds, the logs lie across the road as bumps a player sees and
+// drives over, fallen logs beside it are solid where they are drawn, nothing of the scenery
+// reaches over the drivable road, and the finish line lies just over the road where the goal stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,6 +92,62 @@ TYPED_TEST(MissionRoadsideTest, ObstaclesAreModelsThatFillTheirUnitBoxColliders)
         }
     }
     EXPECT_GE(obstacles, 20);
+}
+
+/// The model's extent along each of its own axes.
+glm::vec3 model_size(const engine::Mesh& model) {
+    glm::vec3 lo{std::numeric_limits<float>::infinity()}, hi = -lo;
+    for (const glm::vec3& p : model.geometry.positions) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return hi - lo;
+}
+
+TYPED_TEST(MissionRoadsideTest, LogsLieAcrossTheRoadThickEnoughToSeeAndLowEnoughToDriveOver) {
+    for (int l = 0; l < 10; ++l) {
+        const engine::Mesh& ribbon = this->road(l);
+        for (const auto& child : this->ctl->all_levles[l]->children()) {
+            if (child->name.rfind("Log", 0) != 0) continue;
+            SCOPED_TRACE(child->path());
+            const glm::mat4 world = child->transform().local_to_world();
+            const glm::vec3 top = glm::vec3(world * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f));
+            const float proud = top.y - nearest_on_road(ribbon, {top.x, top.z}).height;
+            // From the chase camera a log any lower reads as a strip painted on the road; any
+            // higher and the springs bottom out on it, so the body strikes it.
+            EXPECT_GT(proud, 0.2f);
+            EXPECT_LT(proud, 0.28f);
+            EXPECT_GE(child->transform().local_scale.x, 0.5f) << "a trunk, not a pole";
+            for (float end : {-0.5f, 0.5f}) {
+                const glm::vec3 at = glm::vec3(world * glm::vec4(0.0f, 0.0f, end, 1.0f));
+                const float across = nearest_on_road(ribbon, {at.x, at.z}).across;
+                EXPECT_LT(across, ribbon.width / 2) << "each end on the road";
+                EXPECT_GT(across, ribbon.width / 2 - 1.0f) << "from edge to edge, with no way round";
+            }
+        }
+    }
+}
+
+TYPED_TEST(MissionRoadsideTest, FallenLogsBesideTheRoadAreSolidAlongTheirWholeLength) {
+    int solid = 0;
+    for (int l = 0; l < 10; ++l) {
+        engine::GameObject* g = this->ctl->all_levles[l]->find_child("Scenery");
+        if (!g) continue;
+        for (const auto& item : g->children()) {
+            const auto* drawn = item->template get_component<engine::MeshRenderer>();
+            const auto* hit = item->template get_component<engine::Collider>();
+            if (!hit || drawn->mesh->name != "SceneryFallenLog") continue;
+            SCOPED_TRACE(item->path());
+            ++solid;
+            const glm::vec3 shown = model_size(*drawn->mesh);
+            EXPECT_GT(hit->size.x, 0.95f * shown.x) << "its ends are as solid as its middle";
+            EXPECT_GT(hit->size.z, 0.6f * shown.z);
+            EXPECT_LT(hit->size.y, shown.y) << "the branch stub is not";
+        }
+    }
+    if (ModeNames<TypeParam>::scene == std::string("junglemode")) {
+        EXPECT_GT(solid, 0);
+    }
 }
 
 TYPED_TEST(MissionRoadsideTest, NothingOfTheSceneryReachesOverTheRoad) {
