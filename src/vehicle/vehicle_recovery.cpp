@@ -156,7 +156,7 @@ std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
     }
 
     const engine::Transform& t = transform();
-    const auto* car = game_object().get_component<VehicleController>();
+    const VehicleController* car = car_.find(&game_object());
     if (t.up().y < upside_up)
         upside_for_ += dt;
     else

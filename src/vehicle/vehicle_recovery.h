@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_info.h"
+#include "vehicle/cached_component.h"
 #include "vehicle/vehicle_route.h"
 
 namespace vehicle {
@@ -83,6 +84,8 @@ class VehicleRecovery : public engine::Component {
     int passed_ = 0;
     /// Seconds on its side or roof so far.
     float upside_for_ = 0.0f;
+    /// The controller beside it, looked for again only when the object's components change.
+    CachedComponent<VehicleController> car_;
     /// Seconds with the throttle held since it last made headway.
     float stuck_for_ = 0.0f;
     /// Where it last made headway.
