@@ -186,7 +186,7 @@ std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
 }
 
 void VehicleRecovery::fixed_update() {
-    const auto* body = game_object().get_component<engine::Rigidbody>();
+    const engine::Rigidbody* body = body_.find(&game_object());
     // Frozen by the game (at the goal, on a parked stand): not ours to move.
     if (!body || body->is_kinematic) {
         upside_for_ = stuck_for_ = 0.0f;
