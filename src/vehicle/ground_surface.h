@@ -30,7 +30,7 @@ struct GroundFeel {
 /// the hollows, ice low down, rock on the walls, scree on the slopes) the tyres find that ground
 /// as much as the picture shows it, and on the road lying over it the road's. Ground without one
 /// gives the tyres their own grip (the vehicle's `friction_slip`) and no drag.
-class GroundSurface final : public engine::Component {
+class GroundSurface : public engine::Component {
   public:
     /// Whether the ground gives under the tyres.
     bool loose = true;
