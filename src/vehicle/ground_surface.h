@@ -8,16 +8,27 @@
 #include "engine/physics/raycast_vehicle.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "vehicle/cached_component.h"
 #include "vehicle/vehicle_route.h"
 
 namespace vehicle {
 
+/// What a tyre finds on a ground at one point: its grip and drag, and how much of the ground's
+/// spray it throws there.
+struct GroundFeel {
+    /// The grip and drag there.
+    engine::WheelGrip grip;
+    /// Share of the ground's spray thrown there, 0 (hard: ice, rock, the road) to 1.
+    float spray = 1.0f;
+};
+
 /// The ground its object's collider gives the wheels. Loose ground (mud, sand, snow, gravel)
 /// crunches under the tyres and throws spray of its own colour when they slip; ground without
-/// one (rock, logs, ice) is hard: the tyres stay quiet on it and throw nothing. Its grip and drag
-/// may differ across it: where the object's material shows its second picture (mud in the
-/// hollows, ice low down, rock on the walls, scree on the slopes) the tyres find that ground as
-/// much as the picture shows it, and on the road lying over it the road's. Ground without one
+/// one (rock, logs, ice) is hard: the tyres stay quiet on it and throw nothing. Its grip, drag
+/// and spray may differ across it: where the object's material shows its second picture (mud in
+/// the hollows, ice low down, rock on the walls, scree on the slopes) the tyres find that ground
+/// as much as the picture shows it, and on the road lying over it the road's. Ground without one
 /// gives the tyres their own grip (the vehicle's `friction_slip`) and no drag.
 class GroundSurface : public engine::Component {
   public:
@@ -33,16 +44,22 @@ class GroundSurface : public engine::Component {
     float second_grip = -1.0f;
     /// The drag there; negative: the same as `rolling_resistance`.
     float second_rolling_resistance = -1.0f;
+    /// Share of the spray thrown where the second picture shows (0 none: ice, bare rock).
+    float second_spray = 1.0f;
     /// The road lying over this ground, if any: on it the tyres have the road's grip and drag.
     engine::Ref<VehicleRoute> road;
     /// Share of the tyres' grip on the road.
     float road_grip = 1.0f;
     /// The road's drag on a rolling wheel.
     float road_rolling_resistance = 0.0f;
+    /// Share of the spray thrown on the road (0: the packed track throws none).
+    float road_spray = 1.0f;
 
     /// What the ground gives a tyre touching it at the world point, where its up direction is
     /// `normal`.
-    engine::WheelGrip grip_at(glm::vec3 point, glm::vec3 normal) const;
+    engine::WheelGrip grip_at(glm::vec3 point, glm::vec3 normal) const { return feel_at(point, normal).grip; }
+    /// The same, with the share of the spray thrown there.
+    GroundFeel feel_at(glm::vec3 point, glm::vec3 normal) const;
 
     /// Scene fields.
     static constexpr auto fields() {
@@ -53,14 +70,17 @@ class GroundSurface : public engine::Component {
                           engine::field("rolling_resistance", &C::rolling_resistance),
                           engine::field("second_grip", &C::second_grip),
                           engine::field("second_rolling_resistance", &C::second_rolling_resistance),
+                          engine::field("second_spray", &C::second_spray),
                           engine::field("road", &C::road),
                           engine::field("road_grip", &C::road_grip),
-                          engine::field("road_rolling_resistance", &C::road_rolling_resistance)};
+                          engine::field("road_rolling_resistance", &C::road_rolling_resistance),
+                          engine::field("road_spray", &C::road_spray)};
     }
-};
 
-/// The loose ground under a wheel, or nullptr when the wheel is in the air or on hard ground.
-const GroundSurface* loose_ground(const engine::GameObject* ground);
+  private:
+    /// The object's renderer, whose material tells where the second ground shows.
+    mutable CachedComponent<engine::MeshRenderer> drawn_;
+};
 
 /// What the ground object under a wheel gives its tyre where the wheel's ray met it: its live
 /// GroundSurface's grip there, else the tyre's own grip and no drag (the air included).

@@ -53,6 +53,7 @@ void VehicleController::on_disable() {
     if (vehicles_) vehicles_->remove(id_);
     vehicles_ = nullptr;
     state_ = {};
+    for (WheelGround& w : wheels_) w.touching = false;
 }
 
 OnScreenControls* VehicleController::touch_controls() {
@@ -89,25 +90,38 @@ DriverInput VehicleController::player_input() {
     return d;
 }
 
+const GroundSurface* VehicleController::loose_ground_under(size_t wheel) const {
+    if (wheel >= wheels_.size() || !wheels_[wheel].touching) return nullptr;
+    const GroundSurface* s = wheels_[wheel].surface.last();
+    return s && s->enabled() && s->loose ? s : nullptr;
+}
+
 void VehicleController::feel_ground() {
     const size_t wheels = state_.wheel_ground.size();
     wheel_grip_.items().resize(wheels, 1.0f);
     wheel_drag_.items().resize(wheels, 0.0f);
-    if (state_.wheel_contact_points.size() < wheels || state_.wheel_contact_normals.size() < wheels) return;
+    wheels_.resize(wheels);
+    const bool contacts =
+        state_.wheel_contact_points.size() >= wheels && state_.wheel_contact_normals.size() >= wheels;
     for (size_t w = 0; w < wheels; ++w) {
+        WheelGround& under = wheels_[w];
         const engine::GameObject* ground = state_.wheel_ground[w].get();
-        if (!ground) continue;
-        const engine::WheelGrip g =
-            ground_grip(ground, state_.wheel_contact_points[w], state_.wheel_contact_normals[w]);
-        wheel_grip_.items()[w] = g.grip;
-        wheel_drag_.items()[w] = g.rolling_resistance;
-        vehicles_->set_wheel_grip(id_, w, g);
+        under.touching = ground != nullptr;
+        under.spray = ground ? 1.0f : 0.0f;
+        const GroundSurface* s = under.surface.find(ground);
+        if (!ground || !contacts) continue;
+        GroundFeel f{{}, 1.0f};
+        if (s && s->enabled()) f = s->feel_at(state_.wheel_contact_points[w], state_.wheel_contact_normals[w]);
+        under.spray = f.spray;
+        wheel_grip_.items()[w] = f.grip.grip;
+        wheel_drag_.items()[w] = f.grip.rolling_resistance;
+        vehicles_->set_wheel_grip(id_, w, f.grip);
     }
 }
 
 void VehicleController::fixed_update() {
     if (!vehicles_) return;
-    state_ = vehicles_->state(id_);
+    vehicles_->read_state(id_, state_);
     feel_ground();
     if (overridden && override_until >= 0.0 && world().time().time() + 1e-9 >= override_until) {
         overridden = false;
@@ -128,7 +142,8 @@ void VehicleController::fixed_update() {
 
 void VehicleController::late_update() {
     if (!vehicles_ || wheel_rest_.size() != static_cast<size_t>(wheel_meshes.size())) return;
-    const engine::VehicleState now = vehicles_->state(id_);
+    vehicles_->read_state(id_, now_);
+    const engine::VehicleState& now = now_;
     if (now.wheel_positions.size() < wheel_rest_.size()) return;
     const float metres = now.speed_kmh / 3.6f * static_cast<float>(world().time().delta_time());
     roll_radians_ = std::fmod(roll_radians_ + metres / wheel_radius, 6.2831853f);

@@ -8,10 +8,12 @@
 #include "engine/core/transform.h"
 #include "engine/physics/raycast_vehicle.h"
 #include "engine/reflect/type_info.h"
+#include "vehicle/cached_component.h"
 #include "vehicle/driver_input.h"
 
 namespace vehicle {
 
+class GroundSurface;
 class OnScreenControls;
 
 /// Drives the vehicle it sits on: four wheels on the physics' raycast vehicle under the object's
@@ -98,6 +100,11 @@ class VehicleController : public engine::Component {
     const engine::List<float>& wheel_grip() const { return wheel_grip_; }
     /// The ground's drag on each wheel now, as a share of its load.
     const engine::List<float>& wheel_rolling_resistance() const { return wheel_drag_; }
+    /// The loose ground wheel `wheel` (setup order) stood on in the last step, or nullptr (in the
+    /// air, on hard ground, or that ground switched off or gone since).
+    const GroundSurface* loose_ground_under(size_t wheel) const;
+    /// Share of that ground's spray the wheel throws where it touched it in the last step.
+    float spray_under(size_t wheel) const { return wheel < wheels_.size() ? wheels_[wheel].spray : 0.0f; }
 
     /// Scene fields.
     static constexpr auto fields() {
@@ -134,8 +141,19 @@ class VehicleController : public engine::Component {
     /// The scene's on-screen controls, found once and looked for again only now and then.
     OnScreenControls* touch_controls();
     /// Hands each wheel on the ground the grip and drag of the ground under it; a wheel in the
-    /// air keeps what it had.
+    /// air keeps what it had. It also notes each wheel's ground for the sound and the spray, so
+    /// they read it instead of looking it up again every frame.
     void feel_ground();
+
+    /// What one wheel found under it in the last step.
+    struct WheelGround {
+        /// The GroundSurface of the object it stood on, remembered from step to step.
+        CachedComponent<GroundSurface> surface;
+        /// Whether it stood on anything.
+        bool touching = false;
+        /// Share of the ground's spray thrown where it touched.
+        float spray = 0.0f;
+    };
 
     /// The physics' vehicles, while the wheels are on.
     engine::RaycastVehicles* vehicles_ = nullptr;
@@ -143,6 +161,8 @@ class VehicleController : public engine::Component {
     int id_ = 0;
     /// State after the last step.
     engine::VehicleState state_;
+    /// The state late_update read, kept for its lists' room.
+    engine::VehicleState now_;
     /// Input used last.
     DriverInput last_input_;
     /// The on-screen controls found last.
@@ -163,6 +183,8 @@ class VehicleController : public engine::Component {
     engine::List<float> wheel_grip_;
     /// See wheel_rolling_resistance().
     engine::List<float> wheel_drag_;
+    /// Each wheel's ground, setup order.
+    std::vector<WheelGround> wheels_;
 };
 
 } // namespace vehicle

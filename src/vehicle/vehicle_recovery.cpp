@@ -156,7 +156,7 @@ std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
     }
 
     const engine::Transform& t = transform();
-    const auto* car = game_object().get_component<VehicleController>();
+    const VehicleController* car = car_.find(&game_object());
     if (t.up().y < upside_up)
         upside_for_ += dt;
     else
@@ -186,7 +186,7 @@ std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
 }
 
 void VehicleRecovery::fixed_update() {
-    const auto* body = game_object().get_component<engine::Rigidbody>();
+    const engine::Rigidbody* body = body_.find(&game_object());
     // Frozen by the game (at the goal, on a parked stand): not ours to move.
     if (!body || body->is_kinematic) {
         upside_for_ = stuck_for_ = 0.0f;

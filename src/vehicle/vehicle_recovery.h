@@ -10,7 +10,12 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/reflect/type_info.h"
+#include "vehicle/cached_component.h"
 #include "vehicle/vehicle_route.h"
+
+namespace engine {
+class Rigidbody;
+}
 
 namespace vehicle {
 
@@ -83,6 +88,10 @@ class VehicleRecovery : public engine::Component {
     int passed_ = 0;
     /// Seconds on its side or roof so far.
     float upside_for_ = 0.0f;
+    /// The controller and the body beside it, looked for again only when the object's components
+    /// change.
+    CachedComponent<VehicleController> car_;
+    CachedComponent<engine::Rigidbody> body_;
     /// Seconds with the throttle held since it last made headway.
     float stuck_for_ = 0.0f;
     /// Where it last made headway.

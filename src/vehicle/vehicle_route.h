@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/list.h"
 #include "engine/reflect/type_info.h"
+#include "vehicle/road_grid.h"
 
 namespace vehicle {
 
@@ -31,6 +32,11 @@ class VehicleRoute : public engine::Component {
                           engine::field("cruise_kmh", &VehicleRoute::cruise_kmh),
                           engine::field("road_width", &VehicleRoute::road_width)};
     }
+
+  private:
+    /// The line's stretches by square of the ground, built again whenever the points or the width
+    /// changed: every wheel asks on_road each physics step.
+    mutable RoadGrid grid_;
 };
 
 } // namespace vehicle

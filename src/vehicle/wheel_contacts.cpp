@@ -3,7 +3,6 @@
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "vehicle/engine_note.h"
-#include "vehicle/ground_surface.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace vehicle {
@@ -19,9 +18,9 @@ void wheel_contacts(const VehicleController& controller, const engine::Rigidbody
     for (size_t w = 0; w < wheels.size(); ++w) {
         WheelContact& c = wheels[w];
         c = WheelContact{};
-        const engine::GameObject* ground = w < state.wheel_ground.size() ? state.wheel_ground[w].get() : nullptr;
-        c.grounded = ground != nullptr;
-        c.loose = loose_ground(ground);
+        c.grounded = w < state.wheel_ground.size() && state.wheel_ground[w].get() != nullptr;
+        c.loose = controller.loose_ground_under(w);
+        c.spray = c.loose ? controller.spray_under(w) : 0.0f;
         c.contact = state.wheel_positions[w] + down;
         if (c.grounded) {
             const float skid = w < state.wheel_slip.size() ? state.wheel_slip[w] : 0.0f;

@@ -102,13 +102,13 @@ void WheelSpray::update() {
     back = glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec3(0, 0, -1);
     for (size_t w = 0; w < wheels.size(); ++w) {
         const WheelContact& c = wheels[w];
-        if (!c.loose) {
+        if (!c.loose || c.spray <= 0.0f) {
             owed_[w] = 0.0f;
             continue;
         }
-        const float spray = c.slip >= slip_from ? rate * c.slip : 0.0f;
+        const float spray = c.slip >= slip_from ? rate * c.slip * c.spray : 0.0f;
         // The front wheels' trail would only land under the body; the rear pair's shows.
-        const float trailing = w >= 2 ? trail_rate * trail : 0.0f;
+        const float trailing = w >= 2 ? trail_rate * trail * c.spray : 0.0f;
         // More than a full pool in one frame would only replace itself.
         owed_[w] = std::min(owed_[w] + (spray + trailing) * dt, static_cast<float>(hard_cap));
         while (owed_[w] >= 1.0f) {

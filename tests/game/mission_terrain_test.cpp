@@ -1,6 +1,8 @@
 // The ground of every mission level: the drawn terrain and the ground the wheels roll on come
 // from one list of samples, the road lies on that ground along the route, the spawn point stands
 // on the road facing along it, walls enclose the world, and the roadside stone rests on the ground.
+// Whether a wheel is on the road comes from a grid of the route's stretches: on every level it
+// answers as trying every stretch does, on the road's edges too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "mission_world.h"
+#include "vehicle/road_grid.h"
 #include "vehicle/vehicle_route.h"
 
 using mission_test::MissionWorld;
@@ -120,6 +123,68 @@ TYPED_TEST(MissionTerrainTest, PictureAndWheelsShareTheGroundAndTheRoadLiesOnItF
             const float radius = stone->transform().local_scale.x / 2;
             EXPECT_NEAR(s.y - radius, ground_at(*terrain, {s.x, s.z}), 0.2f) << "the stone rests on the ground";
         }
+    }
+}
+
+TYPED_TEST(MissionTerrainTest, OnTheRoadAnswersAsTryingEveryStretchDoes) {
+    MissionWorld m;
+    m.load(ModeNames<TypeParam>::scene);
+    auto& ctl = m.first<TypeParam>();
+    for (int l = 0; l < ctl.all_levles.size(); ++l) {
+        SCOPED_TRACE(l);
+        auto* route = ctl.all_levles[l]->template get_component<vehicle::VehicleRoute>();
+        ASSERT_NE(route, nullptr);
+        int checked = 0, on = 0;
+        const auto agree = [&](glm::vec3 p) {
+            const bool everywhere =
+                vehicle::RoadGrid::on_road_everywhere(route->points.items(), route->road_width, p);
+            on += everywhere;
+            ++checked;
+            if (route->on_road(p) == everywhere) return true;
+            ADD_FAILURE() << "at " << p.x << ", " << p.z << " every stretch says " << everywhere;
+            return false;
+        };
+        // Across the whole level, beyond the road's ends.
+        glm::vec2 low(1e9f), high(-1e9f);
+        for (const glm::vec3& p : route->points) {
+            low = glm::min(low, glm::vec2(p.x, p.z));
+            high = glm::max(high, glm::vec2(p.x, p.z));
+        }
+        bool same = true;
+        for (float x = low.x - 20; x <= high.x + 20 && same; x += 2.3f)
+            for (float z = low.y - 20; z <= high.y + 20 && same; z += 2.3f) same = agree({x, 3, z});
+        // Along every stretch and round every point, just inside and just outside the edges.
+        const float half = route->road_width * 0.5f;
+        for (int i = 0; i + 1 < route->points.size() && same; ++i) {
+            const glm::vec3 a = route->points[i], b = route->points[i + 1];
+            const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), b - a));
+            for (float t = -0.05f; t <= 1.05f && same; t += 0.01f)
+                for (float k : {-1.001f, -1.0f, -0.999f, 0.0f, 0.999f, 1.0f, 1.0f + 1e-6f, 1.001f})
+                    same = agree(a + (b - a) * t + side * (half * k));
+            for (int d = 0; d < 36 && same; ++d) {
+                const float angle = glm::radians(10.0f * float(d));
+                for (float k : {0.9999f, 1.0f, 1.0001f})
+                    same = agree(a + glm::vec3(std::cos(angle), 0, std::sin(angle)) * (half * k));
+            }
+        }
+        EXPECT_GT(on, 1000) << "of " << checked;
+        EXPECT_LT(on, checked) << "and some off it";
+
+        // A changed route is answered anew: the road narrowed, then moved aside.
+        const glm::vec3 first = route->points[0];
+        const glm::vec3 aside =
+            first + glm::normalize(glm::cross(glm::vec3(0, 1, 0), route->points[1] - first)) * (half * 0.9f);
+        EXPECT_TRUE(route->on_road(aside));
+        route->road_width *= 0.5f;
+        EXPECT_FALSE(route->on_road(aside));
+        for (glm::vec3& p : route->points) p.x += 1000.0f;
+        EXPECT_FALSE(route->on_road(first));
+        EXPECT_TRUE(route->on_road(first + glm::vec3(1000, 0, 0)));
+        if (l > 0) continue;
+        // Points that are not numbers are on no road, as with every stretch tried.
+        EXPECT_FALSE(route->on_road({NAN, 0, first.z}));
+        route->points.items().clear();
+        EXPECT_FALSE(route->on_road(first)) << "no line, no road";
     }
 }
 

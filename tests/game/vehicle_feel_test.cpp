@@ -1,6 +1,7 @@
 // The vehicle's sound and spray on the real physics, headless: the engine note's pitch as the
 // silent sound device has it, the skid, the crunch and the knock, and the spray thrown on loose
-// ground only, never past its cap. Ranges, not exact floats.
+// ground only (not where it turns to ice, nor on the road), never past its cap. Ranges, not exact
+// floats.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "vehicle/engine_note.h"
 #include "vehicle/ground_surface.h"
 #include "vehicle/vehicle_controller.h"
+#include "vehicle/vehicle_route.h"
 #include "vehicle/vehicle_sound.h"
 #include "vehicle/wheel_spray.h"
 
@@ -322,6 +324,45 @@ TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
         EXPECT_GT(spray->emitted(), static_cast<long long>(spray->pool().size())) << "old puffs made way";
     }
     EXPECT_EQ(world.find("CarSpray")->child_count(), 12) << "the first spray's pool went with it";
+}
+
+TEST_F(FeelTest, SprayFollowsTheGroundUnderTheWheelsSnowYesIceAndTheRoadNo) {
+    // The floor as a snow scene's terrain: snow, turning to ice below 12 m (fully below 10 m) and
+    // a road along the car's way. Each case puts the floor's top on one of them and slides there.
+    engine::Material& look = world.assets().add<engine::Material>("SnowAndIce");
+    look.blend_texture = "ice.png";
+    GameObject& floor = *world.find("Floor");
+    floor.add_component<engine::MeshRenderer>().material = engine::Ref<engine::Material>(&look);
+    auto& snow = *floor.get_component<vehicle::GroundSurface>();
+    snow.second_spray = 0.0f;
+    snow.road_spray = 0.0f;
+    auto& route = world.create_object("Level").add_component<vehicle::VehicleRoute>();
+    route.points = {{0, 0, -1000}, {0, 0, 1000}};
+    route.road_width = 30; // wide enough to slide on
+    struct Case {
+        const char* ground;
+        glm::vec4 blend;
+        bool road;
+        bool sprays;
+    } cases[] = {
+        {"snow", {0, 0, 0, 0}, false, true},
+        {"ice", {12, 10, 0, 0}, false, false},
+        {"the road over the snow", {0, 0, 0, 0}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        look.blend = c.blend;
+        snow.road = c.road ? engine::Ref<vehicle::VehicleRoute>(&route) : engine::Ref<vehicle::VehicleRoute>();
+        hold({0, 0, 1});
+        seconds(3); // stop where the last case left off, and let its puffs settle
+        const long long before = spray->emitted();
+        hold({1, 0, 0});
+        for (int i = 0; i < 600 && car->speed_kmh() < 40; ++i) seconds(1.0 / 60.0);
+        shove_sideways(7);
+        seconds(0.3);
+        EXPECT_EQ(spray->emitted() > before + 10, c.sprays) << spray->emitted() - before << " puffs";
+        EXPECT_TRUE(sound->tyres->is_playing()) << "it is loose ground all the same: the tyres crunch";
+    }
 }
 
 TEST_F(HardGroundFeelTest, NoSprayOnHardGround) {

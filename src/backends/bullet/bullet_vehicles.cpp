@@ -123,6 +123,14 @@ engine::VehicleState BulletVehicles::state(int id) const {
     return it->second.state;
 }
 
+void BulletVehicles::read_state(int id, engine::VehicleState& into) const {
+    auto it = vehicles_.find(id);
+    if (it == vehicles_.end())
+        into = {};
+    else
+        into = it->second.state;
+}
+
 void BulletVehicles::body_going(btRigidBody* body) {
     for (auto& [id, v] : vehicles_)
         if (v.body == body) detach(v);

@@ -31,6 +31,8 @@ class BulletVehicles final : public engine::RaycastVehicles {
     void set_wheel_grip(int id, size_t wheel, const engine::WheelGrip& grip) override;
     /// Speed, ground contact and wheel positions after the last step.
     engine::VehicleState state(int id) const override;
+    /// The same, copied into lists that keep their room.
+    void read_state(int id, engine::VehicleState& into) const override;
 
     /// Attaches, detaches and drives the vehicles before a step.
     void before_step();

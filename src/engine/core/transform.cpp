@@ -45,6 +45,14 @@ glm::vec3 Transform::to_euler(const glm::quat& q) {
     return {wrap_degrees(glm::degrees(pitch)), wrap_degrees(glm::degrees(yaw)), wrap_degrees(glm::degrees(roll))};
 }
 
+float Transform::yaw() const {
+    // The yaw half of to_euler, step for step, so both give the same bits.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(rotation()));
+    const float sin_pitch = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    const float yaw = std::abs(sin_pitch) < 0.9999f ? std::atan2(m[2][0], m[2][2]) : std::atan2(-m[0][2], m[0][0]);
+    return wrap_degrees(glm::degrees(yaw));
+}
+
 Transform* Transform::parent() const {
     GameObject* p = game_object().parent();
     return p ? &p->transform() : nullptr;

@@ -27,8 +27,9 @@ class Transform : public Component {
     /// Local rotation as Euler angles in degrees, each in [0, 360).
     glm::vec3 local_euler_angles() const;
     void set_local_euler_angles(const glm::vec3& degrees);
-    /// Heading around the world up axis in degrees, [0, 360).
-    float yaw() const { return euler_angles().y; }
+    /// Heading around the world up axis in degrees, [0, 360): euler_angles().y, without working
+    /// out the pitch and roll (the chase cameras ask it of the vehicle and themselves every frame).
+    float yaw() const;
 
     glm::vec3 forward() const;
     glm::vec3 right() const;

@@ -100,6 +100,8 @@ class RaycastVehicles {
     virtual void set_wheel_grip(int id, size_t wheel, const WheelGrip& grip) = 0;
     /// The vehicle as of the last step.
     virtual VehicleState state(int id) const = 0;
+    /// The same into `into`, whose lists keep their room: read every step, it allocates nothing.
+    virtual void read_state(int id, VehicleState& into) const { into = state(id); }
 };
 
 } // namespace engine
