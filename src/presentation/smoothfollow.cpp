@@ -12,8 +12,9 @@ void smoothfollow::late_update() {
     engine::Transform* t = target.get();
     if (!t) return;
     const float dt = static_cast<float>(world().time().delta_time());
-    transform().set_position(
-        chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point);
+    glm::vec3 at = chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point;
+    ground_.lift(world(), at);
+    transform().set_position(at);
     transform().look_at(t->position());
 }
 

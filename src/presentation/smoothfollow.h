@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/reflect/type_info.h"
+#include "presentation/ground_clearance.h"
 
 namespace presentation {
 
@@ -38,6 +39,10 @@ class smoothfollow : public engine::Component {
                           engine::field("rotationDamping", &smoothfollow::rotationDamping),
                           engine::field("player", &smoothfollow::player)};
     }
+
+  private:
+    /// Keeps the camera over the terrain.
+    GroundClearance ground_;
 };
 
 } // namespace presentation

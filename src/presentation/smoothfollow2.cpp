@@ -19,7 +19,9 @@ void smoothfollow2::late_update() {
     goal.z = clamp(goal.z, areaLimits.y, areaLimits.y + areaLimits.height);
     const glm::vec3 from = transform().position();
     const float k = clamp01(moveSpeed * dt);
-    transform().set_position(from + (goal - from) * k);
+    glm::vec3 at = from + (goal - from) * k;
+    ground_.lift(world(), at);
+    transform().set_position(at);
     transform().look_at(t->position());
 }
 

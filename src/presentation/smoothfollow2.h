@@ -7,6 +7,7 @@
 #include "engine/core/transform.h"
 #include "engine/reflect/field_traits.h"
 #include "engine/reflect/type_info.h"
+#include "presentation/ground_clearance.h"
 
 namespace presentation {
 
@@ -45,6 +46,10 @@ class smoothfollow2 : public engine::Component {
                           engine::field("areaLimits", &smoothfollow2::areaLimits),
                           engine::field("moveSpeed", &smoothfollow2::moveSpeed)};
     }
+
+  private:
+    /// Keeps the camera over the terrain.
+    GroundClearance ground_;
 };
 
 } // namespace presentation

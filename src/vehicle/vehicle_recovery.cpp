@@ -9,7 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "vehicle/terrain_height.h"
+#include "engine/physics/terrain_height.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace vehicle {
@@ -64,7 +64,7 @@ void VehicleRecovery::on_enable() {
 
 void VehicleRecovery::look_around() {
     bool lost = route_ && !route_->is_live();
-    for (const auto& t : terrains_) lost = lost || !t || !t->is_live();
+    lost = lost || terrains_.lost();
     if (lost) {
         route_.reset();
         terrains_.clear();
@@ -76,13 +76,7 @@ void VehicleRecovery::look_around() {
         route_ = engine::Ref<VehicleRoute>(world().find_component<VehicleRoute>());
         if (route_) passed_ = -1; // not placed on it yet
     }
-    if (terrains_.empty()) {
-        float base = 0.0f;
-        for (engine::Component* c : world().components())
-            if (auto* collider = dynamic_cast<engine::Collider*>(c))
-                if (collider->is_live() && !collider->is_trigger && terrain_base(*collider, base))
-                    terrains_.emplace_back(collider);
-    }
+    if (terrains_.empty()) terrains_.search(world());
 }
 
 void VehicleRecovery::follow_route(glm::vec3 at) {
@@ -118,39 +112,28 @@ void VehicleRecovery::follow_route(glm::vec3 at) {
         passed_ = 0;
 }
 
-bool VehicleRecovery::ground_under(glm::vec3 at, float& height) const {
-    bool over = false;
-    for (const auto& t : terrains_) {
-        float h = 0.0f;
-        if (const engine::Collider* c = t.get(); c && terrain_height(*c, at, h)) {
-            height = over ? std::max(height, h) : h;
-            over = true;
-        }
-    }
-    return over;
-}
-
 float VehicleRecovery::lowest_ground() const {
     float lowest = safe_position_.y;
     if (route_)
         for (const glm::vec3& p : route_->points) lowest = std::min(lowest, p.y);
-    for (const auto& t : terrains_) {
+    for (const auto& t : terrains_.colliders()) {
         float base = 0.0f;
-        if (const engine::Collider* c = t.get(); c && terrain_base(*c, base)) lowest = std::min(lowest, base);
+        if (const engine::Collider* c = t.get(); c && engine::terrain_base(*c, base))
+            lowest = std::min(lowest, base);
     }
     return lowest;
 }
 
 std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
     float ground = 0.0f;
-    const bool over = ground_under(at, ground);
+    const bool over = terrains_.ground_under(at, ground);
     if (over && at.y < ground - below_terrain_metres) return "below the terrain";
     if (at.y < lowest_ground() - fall_metres) return "fell below the world";
     if (!over && !terrains_.empty()) {
         float base = std::numeric_limits<float>::max();
-        for (const auto& t : terrains_) {
+        for (const auto& t : terrains_.colliders()) {
             float b = 0.0f;
-            if (const engine::Collider* c = t.get(); c && terrain_base(*c, b)) base = std::min(base, b);
+            if (const engine::Collider* c = t.get(); c && engine::terrain_base(*c, b)) base = std::min(base, b);
         }
         if (at.y < base - off_terrain_drop) return "fell off the terrain";
     }
@@ -224,7 +207,7 @@ void VehicleRecovery::recover(const std::string& why) {
         where = "where it last stood on its wheels";
     }
     float ground = place.y - set_down_height;
-    if (float h = 0.0f; ground_under(place, h)) ground = std::max(ground, h);
+    if (float h = 0.0f; terrains_.ground_under(place, h)) ground = std::max(ground, h);
     if (pts && !pts->empty()) ground = std::max(ground, place.y);
     place.y = ground + set_down_height;
 

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/terrain_set.h"
 #include "engine/reflect/type_info.h"
 #include "vehicle/cached_component.h"
 #include "vehicle/vehicle_route.h"
@@ -73,15 +74,13 @@ class VehicleRecovery : public engine::Component {
     void follow_route(glm::vec3 at);
     /// Why the vehicle needs setting down now, or empty; counts the timers on by `dt`.
     std::string trouble(glm::vec3 at, float dt);
-    /// The terrain's height under `at`, when it stands over a terrain.
-    bool ground_under(glm::vec3 at, float& height) const;
     /// The lowest ground known: route, terrain bases and the last safe pose.
     float lowest_ground() const;
 
     /// The route of the active level.
     engine::Ref<VehicleRoute> route_;
     /// The live terrain colliders.
-    std::vector<engine::Ref<engine::Collider>> terrains_;
+    engine::TerrainSet terrains_;
     /// Steps until the next search while a route or terrain is missing.
     int search_in_ = 0;
     /// Segment of the route the vehicle is on: the point it passed last.

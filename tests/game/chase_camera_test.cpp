@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/reflect/engine_types.h"
 #include "engine/render/camera.h"
 #include "presentation/camerascript.h"
@@ -120,6 +121,33 @@ TEST_F(ChaseCameraTest, HeightEasesTwiceInTheLimitedCamera) {
     EXPECT_NEAR(cam.transform().position().y, 1.75f, 1e-4f);
     EXPECT_NEAR(cam.transform().position().z, -10.0f, 1e-4f);
     EXPECT_TRUE(looks_at(cam.transform(), v.transform().position()));
+}
+
+TEST_F(ChaseCameraTest, BothCamerasStayAboveTheTerrainTheyPassOver) {
+    // A slope rising behind the car: 10 m high at z -100, 5 m under the car at z 0, 0 at z 100.
+    GameObject& hill = world.create_object("Terrain");
+    auto& ground = hill.add_component<engine::Collider>();
+    ground.shape = engine::ColliderShape::heightfield;
+    ground.size = {200, 20, 200};
+    ground.heights = {0.5f, 0.5f, 0.0f, 0.0f};
+    ground.heightfield_columns = 2;
+    GameObject& v = car("Car", {0, 5, 0}, 0);
+    auto& high = camera<smoothfollow2>({0, 6, -10}, 0, {&v});
+    high.areaLimits = {-100, -100, 200, 200};
+    high.distance = 40.0f; // where the ground lies 1 m above the follow height
+    high.height = 1.0f;
+    auto& plain = camera<smoothfollow>({5, 6, -10}, 0, {&v});
+    plain.distance = 40.0f;
+    plain.height = 1.0f;
+    for (int k = 0; k < 240; ++k) frame();
+    for (const engine::Transform* cam : {&high.transform(), &plain.transform()}) {
+        const glm::vec3 at = cam->position();
+        // The ground under the camera, from the samples' plane: 10 m at z -100 down to 0 at z 100.
+        const float under = 5.0f - at.z * 0.05f;
+        EXPECT_NEAR(at.y, under + presentation::GroundClearance::clearance, 0.05f) << "z " << at.z;
+        EXPECT_LT(at.z, -30.0f);
+        EXPECT_TRUE(looks_at(*cam, v.transform().position()));
+    }
 }
 
 TEST_F(ChaseCameraTest, AreaLimitsHoldTheCameraAtTheNearestEdges) {

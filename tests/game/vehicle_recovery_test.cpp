@@ -18,7 +18,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "vehicle/terrain_height.h"
+#include "engine/physics/terrain_height.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_recovery.h"
 #include "vehicle/vehicle_route.h"
@@ -304,16 +304,16 @@ TEST(TerrainHeight, ReadsTheSamplesAsThePhysicsLaysThemOut) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         float h = -1.0f;
-        EXPECT_EQ(vehicle::terrain_height(c, k.at, h), k.over);
+        EXPECT_EQ(engine::terrain_height(c, k.at, h), k.over);
         if (k.over) {
             EXPECT_NEAR(h, k.height, 1e-4f);
         }
     }
     float base = 0.0f;
-    EXPECT_TRUE(vehicle::terrain_base(c, base));
+    EXPECT_TRUE(engine::terrain_base(c, base));
     EXPECT_FLOAT_EQ(base, 2.0f);
     c.shape = engine::ColliderShape::box;
-    EXPECT_FALSE(vehicle::terrain_height(c, {100, 0, -50}, base)) << "a box is no terrain";
+    EXPECT_FALSE(engine::terrain_height(c, {100, 0, -50}, base)) << "a box is no terrain";
 }
 
 } // namespace

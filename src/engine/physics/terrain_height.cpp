@@ -1,4 +1,4 @@
-#include "vehicle/terrain_height.h"
+#include "engine/physics/terrain_height.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 
-namespace vehicle {
+namespace engine {
 
 namespace {
 
@@ -64,4 +64,4 @@ bool terrain_base(const engine::Collider& terrain, float& height) {
     return true;
 }
 
-} // namespace vehicle
+} // namespace engine
