@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+
 namespace presentation {
 
 namespace {
 constexpr int search_every = 60;
 } // namespace
 
-void GroundClearance::lift(engine::World& world, glm::vec3& point) {
+void GroundClearance::lift(engine::World& world, const engine::GameObject& camera, glm::vec3& point) {
+    if (const auto* view = camera.get_component<engine::Camera>(); view && !view->is_live()) return;
     if (terrains_.lost()) {
         terrains_.clear();
         search_in_ = 0;

@@ -4,6 +4,7 @@
 #include "engine/physics/terrain_set.h"
 
 namespace engine {
+class GameObject;
 class World;
 } // namespace engine
 
@@ -16,8 +17,10 @@ class GroundClearance {
   public:
     /// Metres the camera keeps over the terrain under it.
     static constexpr float clearance = 1.2f;
-    /// Raises `point` to `clearance` metres over the terrain under it, if it stands over one.
-    void lift(engine::World& world, glm::vec3& point);
+    /// Raises `point`, where the camera on `camera` goes, to `clearance` metres over the terrain
+    /// under it, if it stands over one; only while that camera draws (a view the player does
+    /// not see is lifted the frame it is shown).
+    void lift(engine::World& world, const engine::GameObject& camera, glm::vec3& point);
 
   private:
     engine::TerrainSet terrains_;

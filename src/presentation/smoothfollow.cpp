@@ -13,7 +13,7 @@ void smoothfollow::late_update() {
     if (!t) return;
     const float dt = static_cast<float>(world().time().delta_time());
     glm::vec3 at = chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point;
-    ground_.lift(world(), at);
+    ground_.lift(world(), game_object(), at);
     transform().set_position(at);
     transform().look_at(t->position());
 }

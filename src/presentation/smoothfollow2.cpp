@@ -20,7 +20,7 @@ void smoothfollow2::late_update() {
     const glm::vec3 from = transform().position();
     const float k = clamp01(moveSpeed * dt);
     glm::vec3 at = from + (goal - from) * k;
-    ground_.lift(world(), at);
+    ground_.lift(world(), game_object(), at);
     transform().set_position(at);
     transform().look_at(t->position());
 }
