@@ -20,7 +20,4 @@ template <class T> T* component_as(Component* c) {
     return it->second ? static_cast<T*>(c) : nullptr;
 }
 
-/// The same for a const component.
-template <class T> const T* component_as(const Component* c) { return component_as<T>(const_cast<Component*>(c)); }
-
 } // namespace engine

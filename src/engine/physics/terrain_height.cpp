@@ -17,24 +17,23 @@ struct Samples {
     glm::vec3 size{0.0f};
 };
 
-bool samples_of(const engine::Collider& c, Samples& out) {
-    if (c.shape == engine::ColliderShape::heightfield) {
+bool samples_of(const Collider& c, Samples& out) {
+    if (c.shape == ColliderShape::heightfield) {
         out = {&c.heights.items(), c.heightfield_columns, c.size};
         return true;
     }
-    const engine::Mesh* mesh = c.mesh.get();
-    if (c.shape != engine::ColliderShape::mesh || !mesh || mesh->primitive != engine::MeshPrimitive::terrain)
-        return false;
+    const Mesh* mesh = c.mesh.get();
+    if (c.shape != ColliderShape::mesh || !mesh || mesh->primitive != MeshPrimitive::terrain) return false;
     out = {&mesh->heights.items(), mesh->heightfield_columns, mesh->size};
     return true;
 }
 
 } // namespace
 
-bool terrain_height(const engine::Collider& terrain, glm::vec3 point, float& height) {
+bool terrain_height(const Collider& terrain, glm::vec3 point, float& height) {
     Samples s;
     if (!samples_of(terrain, s) || s.size.x <= 0.0f || s.size.z <= 0.0f) return false;
-    const engine::Transform& t = terrain.transform();
+    const Transform& t = terrain.transform();
     const glm::vec3 local = t.inverse_transform_point(point) - terrain.center;
     // Partial rows are dropped and too few samples read as flat, as the physics reads them.
     const bool grid = s.columns >= 2 && s.heights->size() >= size_t(s.columns) * 2;
@@ -57,7 +56,7 @@ bool terrain_height(const engine::Collider& terrain, glm::vec3 point, float& hei
     return true;
 }
 
-bool terrain_base(const engine::Collider& terrain, float& height) {
+bool terrain_base(const Collider& terrain, float& height) {
     Samples s;
     if (!samples_of(terrain, s)) return false;
     height = terrain.transform().transform_point(terrain.center).y;
