@@ -1,6 +1,7 @@
 #include "backends/sdl_gl/gl_renderer.h"
 
 #include <chrono>
+#include <cstring>
 
 #include "backends/sdl_gl/font_atlas.h"
 #include "backends/sdl_gl/frame_overlay.h"
@@ -17,6 +18,20 @@
 
 namespace sdl_gl {
 
+namespace {
+
+/// Mesa's software rasterisers, which shade on worker threads whatever has been flushed to them.
+bool software_rasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe"));
+}
+
+/// Draw calls between flushes on a software rasteriser: often enough that its threads start on
+/// the nearest batches early, seldom enough that each hand-over's own cost stays small.
+constexpr int software_flush_draws = 8;
+
+} // namespace
+
 GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
     target_.resize(window_.drawable_size());
     batch_ = std::make_unique<QuadBatch>();
@@ -29,6 +44,7 @@ void GlRenderer::prepare(engine::World& world) {
     const auto& content = world.assets().content_dir();
     textures_ = std::make_unique<TextureCache>(content);
     scene_ = std::make_unique<SceneRenderer>(*textures_);
+    if (software_rasteriser()) scene_->set_flush_every(software_flush_draws);
     if (const engine::Font* font = world.assets().find<engine::Font>("Default")) {
         try {
             font_ = std::make_unique<FontFace>(content / font->file);

@@ -469,7 +469,7 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     const engine::RenderSettings& settings = *f.settings;
     const glm::vec3& sky_color = f.sky_color;
     surface.set("u_view_proj", f.view_proj);
-    surface.set("u_light_view_proj", shadow_map_->light_view_proj());
+    surface.set("u_shadow_texture_proj", shadow_map_->texture_view_proj());
     surface.set("u_camera_pos", f.eye);
     surface.set("u_sun_dir", f.sun_dir);
     surface.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
@@ -540,6 +540,7 @@ void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batch
         }
         b.mesh->draw_instances(instance_buffer_, b.offset, b.count);
         ++stats_.draw_calls;
+        if (flush_every_ > 0 && stats_.draw_calls % flush_every_ == 0) glFlush();
         stats_.objects += b.count;
         stats_.triangles += b.mesh->triangle_count() * static_cast<size_t>(b.count);
     }

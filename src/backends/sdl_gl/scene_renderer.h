@@ -58,6 +58,10 @@ class SceneRenderer {
     void render(engine::World& world, glm::ivec2 size, unsigned framebuffer);
     /// Turns the sun's shadow map on or off.
     void set_shadows(bool on) { shadows_ = on; }
+    /// Hands the driver what is drawn so far after every `draws` draw calls (0: never). A
+    /// threaded software rasteriser shades only what it was handed, so the first batches are
+    /// shaded while the rest are still being set up; a tiling GPU would pay for each hand-over.
+    void set_flush_every(int draws) { flush_every_ = draws; }
     /// What the last frame drew.
     const SceneStats& stats() const { return stats_; }
 
@@ -186,6 +190,8 @@ class SceneRenderer {
     } listed_;
     /// Whether the sun casts shadows.
     bool shadows_ = true;
+    /// Draw calls between hand-overs to the driver; 0 for none.
+    int flush_every_ = 0;
     /// Whether the shadow map holds last frame's sun shadows.
     bool shadow_fresh_ = false;
     /// The sun direction the map was drawn for.

@@ -20,18 +20,31 @@ layout(location = 7) in vec3 a_normal0;
 layout(location = 8) in vec3 a_normal1;
 layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_view_proj;
-uniform mat4 u_light_view_proj;
+uniform mat4 u_shadow_texture_proj;
+uniform vec3 u_camera_pos;
+uniform vec3 u_sun_dir;
+uniform float u_fog_density;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-out vec4 v_shadow;
+out vec3 v_shadow;
+out float v_fog;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     v_uv = a_uv;
-    v_shadow = u_light_view_proj * world;
+    // What changes slowly over a triangle is worked out at its corners, not at each of its
+    // pixels. The sun's projection is orthographic, so the shadow map coordinates interpolate
+    // exactly; surfaces turned away from the sun take a larger depth bias to keep acne off them
+    // (either side of a two-sided leaf alike).
+    vec3 shadow = (u_shadow_texture_proj * world).xyz;
+    float facing = abs(dot(normalize(v_normal), u_sun_dir));
+    v_shadow = vec3(shadow.xy, shadow.z - mix(0.004, 0.0015, facing));
+    // exp(-(distance * density)^2), from the squared distance: no square root.
+    vec3 to_camera = u_camera_pos - world.xyz;
+    v_fog = clamp(exp(-dot(to_camera, to_camera) * u_fog_density * u_fog_density), 0.0, 1.0);
     gl_Position = u_view_proj * world;
 }
 )";
@@ -44,7 +57,8 @@ const char* const scene_fragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
-in vec4 v_shadow;
+in vec3 v_shadow;
+in float v_fog;
 layout(location = 0) out vec4 frag_color;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
@@ -54,7 +68,6 @@ uniform vec3 u_sun_color;
 uniform vec3 u_sky_color;
 uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
-uniform float u_fog_density;
 uniform sampler2DShadow u_shadow_map;
 uniform sampler2D u_blend_texture;
 uniform vec4 u_blend_ramp;
@@ -68,17 +81,15 @@ uniform vec4 u_light_color[8];
 uniform vec4 u_light_dir[8];
 #endif
 
-float sun_visibility(vec3 n) {
+float sun_visibility() {
 #ifndef SHADOWS
     return 1.0;
 #else
-    vec3 p = v_shadow.xyz / v_shadow.w * 0.5 + 0.5;
+    vec3 p = v_shadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Surfaces turned away from the sun need a larger bias to keep acne off them.
-    float bias = mix(0.0015, 0.004, 1.0 - clamp(dot(n, -u_sun_dir), 0.0, 1.0));
     // One tap, filtered over its four nearest texels where the driver compares linearly: a
     // second tap softened the edge a little and cost a tenth of the frame.
-    return texture(u_shadow_map, vec3(p.xy, p.z - bias));
+    return texture(u_shadow_map, p);
 #endif
 }
 
@@ -109,7 +120,7 @@ void main() {
         vec3 specular = vec3(0.0);
         float ndl = max(dot(n, -u_sun_dir), 0.0);
         if (ndl > 0.0) {
-            float vis = sun_visibility(n);
+            float vis = sun_visibility();
             light += u_sun_color * ndl * vis;
             vec3 h = normalize(to_eye - u_sun_dir);
             // The 48th power by squaring: a software renderer's pow is a logarithm and an
@@ -151,9 +162,7 @@ void main() {
     color = max((color - vec3(0.5)) * u_contrast + vec3(0.5), vec3(0.0)) * u_grade.rgb;
 #endif
 #ifdef FOG
-    // exp(-(distance * density)^2), from the squared distance: no square root.
-    vec3 to_camera = u_camera_pos - v_world;
-    color = mix(u_fog_color, color, clamp(exp(-dot(to_camera, to_camera) * u_fog_density * u_fog_density), 0.0, 1.0));
+    color = mix(u_fog_color, color, v_fog);
 #endif
     frag_color = vec4(color, albedo.a);
 }

@@ -45,6 +45,8 @@ void ShadowMap::aim(const glm::vec3& focus, const glm::vec3& sun_direction, floa
     view = glm::translate(glm::mat4(1.0f), glm::vec3(snapped - glm::vec2(origin), 0.0f)) * view;
     const glm::mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, radius * 4.0f);
     light_view_proj_ = proj * view;
+    texture_view_proj_ = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                         glm::scale(glm::mat4(1.0f), glm::vec3(0.5f)) * light_view_proj_;
 }
 
 void ShadowMap::begin() const {

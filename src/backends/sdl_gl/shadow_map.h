@@ -20,6 +20,8 @@ class ShadowMap {
     void begin() const;
     /// World to the map's clip space.
     const glm::mat4& light_view_proj() const { return light_view_proj_; }
+    /// World to the map's texture coordinates and depth, each from 0 to 1.
+    const glm::mat4& texture_view_proj() const { return texture_view_proj_; }
     /// Binds the depth texture (compare mode) to a texture unit.
     void bind_texture(int unit) const;
     /// Side in texels.
@@ -34,6 +36,8 @@ class ShadowMap {
     unsigned texture_ = 0, framebuffer_ = 0;
     /// Where the map looks.
     glm::mat4 light_view_proj_{1.0f};
+    /// The same, onto texture coordinates.
+    glm::mat4 texture_view_proj_{1.0f};
     /// A texel's side in metres.
     float texel_metres_ = 0.0f;
 };
