@@ -563,15 +563,21 @@ void SceneRenderer::draw_sky(const Frame& f, const glm::vec3& sky_color) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    // The shader shows stars under a sky this dark.
-    ShaderProgram& program = luminance(sky_color) < 0.2f ? *starry_sky_ : *sky_;
+    // Stars under a sky this dark, fading in as it darkens; the horizon paler than the zenith
+    // by day and barely lighter at night.
+    const float brightness = luminance(sky_color);
+    ShaderProgram& program = brightness < 0.2f ? *starry_sky_ : *sky_;
+    const glm::vec3 horizon =
+        glm::mix(sky_color, glm::vec3(1.0f), glm::mix(0.08f, 0.45f, std::clamp(brightness * 1.6f, 0.0f, 1.0f)));
     program.use();
     program.set("u_inv_view_proj", glm::inverse(f.view_proj));
     program.set("u_camera_pos", f.eye);
     program.set("u_sky_color", sky_color);
+    program.set("u_horizon_color", horizon);
+    program.set("u_ground_color", horizon * 0.55f);
+    program.set("u_star_strength", 1.0f - brightness * 5.0f);
     program.set("u_sun_dir", f.sun_dir);
     program.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
-    program.set("u_has_sun", f.sun ? 1 : 0);
     glBindVertexArray(sky_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

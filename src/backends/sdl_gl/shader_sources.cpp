@@ -205,24 +205,30 @@ void main() {}
 )";
 
 const char* const sky_vertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_camera_pos;
+out vec3 v_ray;
 void main() {
     // One triangle that covers the screen, from the vertex id alone.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    // The far plane's point under this corner, less the eye, scaled by the point's w: the view
+    // ray, linear over the screen, so each pixel only normalises it.
+    vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
+    v_ray = (far_point.xyz - u_camera_pos * far_point.w) * sign(far_point.w);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
+// The colours that hold for the whole sky come in as uniforms, worked out once a frame.
 const char* const sky_fragment = R"(
-in vec2 v_ndc;
+in vec3 v_ray;
 layout(location = 0) out vec4 frag_color;
-uniform mat4 u_inv_view_proj;
-uniform vec3 u_camera_pos;
 uniform vec3 u_sky_color;
+uniform vec3 u_horizon_color;
+uniform vec3 u_ground_color;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
-uniform int u_has_sun;
+uniform float u_star_strength;
 
 #ifdef STARS
 float hash(vec3 p) {
@@ -233,37 +239,28 @@ float hash(vec3 p) {
 #endif
 
 void main() {
-    vec4 far_point = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(far_point.xyz / far_point.w - u_camera_pos);
-    float brightness = dot(u_sky_color, vec3(0.299, 0.587, 0.114));
-    // The horizon is paler than the zenith by day and barely lighter at night.
-    vec3 horizon = mix(u_sky_color, vec3(1.0), mix(0.08, 0.45, clamp(brightness * 1.6, 0.0, 1.0)));
-    vec3 ground = horizon * 0.55;
+    vec3 dir = normalize(v_ray);
     float e = dir.y;
-    vec3 color = e > 0.0 ? mix(horizon, u_sky_color, sqrt(clamp(e, 0.0, 1.0)))
-                         : mix(horizon, ground, clamp(-e * 6.0, 0.0, 1.0));
-    if (u_has_sun != 0) {
-        float c = dot(dir, -u_sun_dir);
-        float disc = smoothstep(0.9990, 0.9995, c);
-        // The 64th power by six squarings.
-        float glow = max(c, 0.0);
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= glow;
-        glow *= 0.35;
-        color += u_sun_color * (disc + glow);
-    }
+    vec3 color = e > 0.0 ? mix(u_horizon_color, u_sky_color, sqrt(clamp(e, 0.0, 1.0)))
+                         : mix(u_horizon_color, u_ground_color, clamp(-e * 6.0, 0.0, 1.0));
+    // The sun's disc and glow (the 64th power by six squarings); no sun, no colour.
+    float c = max(dot(dir, -u_sun_dir), 0.0);
+    float disc = smoothstep(0.9990, 0.9995, c);
+    float glow = c * c;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    glow *= glow;
+    color += u_sun_color * (disc + glow * 0.35);
 #ifdef STARS
-    if (brightness < 0.2 && e > 0.02) {
+    if (e > 0.02) {
         vec3 scaled = dir * 220.0;
         vec3 cell = floor(scaled);
         // A round dot in a few cells, so stars are points rather than squares.
         float dot_shape = 1.0 - smoothstep(0.12, 0.3, length(fract(scaled) - vec3(0.5)));
         float star = step(0.9975, hash(cell)) * dot_shape;
-        color += vec3(star) * (0.6 + 0.4 * hash(cell + 7.0)) * (1.0 - brightness * 5.0);
+        color += vec3(star) * (0.6 + 0.4 * hash(cell + 7.0)) * u_star_strength;
     }
 #endif
     frag_color = vec4(color, 1.0);
