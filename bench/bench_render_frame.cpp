@@ -248,6 +248,8 @@ void BM_ModeOverFloor(benchmark::State& state, const std::string& scene) {
     const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render";
     std::filesystem::remove_all(data);
     Rig rig(data, 1.0);
+    // Free drive by day, whatever an earlier run left chosen: the night has its own figures.
+    menus::MainMode::isDay = true;
     if (!start_scene(state, rig, scene)) return;
     for (auto _ : state) rig.frame();
     report(state, rig);
