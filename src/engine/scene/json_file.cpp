@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -75,9 +74,16 @@ bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, std:
         errors.push_back(name + ": cannot be read (" + std::strerror(errno) + ")");
         return false;
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    // Read straight into a string of the file's size: a scene file runs to megabytes, and a
+    // growing stream buffer and its copy would hold it three times over while it loads.
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        errors.push_back(name + ": cannot be read (" + ec.message() + ")");
+        return false;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(size));
+    text.resize(static_cast<size_t>(in.gcount()));
     // Parsed through a SAX reader of our own so every error the library finds, a number beyond
     // double range included, comes back with its position instead of escaping as an exception.
     nlohmann::json parsed;
