@@ -39,6 +39,8 @@ constexpr float shadow_radius = 28.0f;
 /// the centre the view asks for has moved this share of the radius away.
 constexpr float shadow_lead = 0.6f;
 constexpr float shadow_slack = 0.15f;
+/// How far off a surface, in shadow map texels along its normal, its shadow is looked up.
+constexpr float shadow_normal_offset = 1.5f;
 /// Below this radius on screen, in pixels, round shapes take their coarse mesh.
 constexpr float lod_pixels = 14.0f;
 /// So do shapes whose detailed triangles would cover less than this many pixels each on
@@ -485,6 +487,7 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     const glm::vec3& sky_color = f.sky_color;
     surface.set("u_view_proj", f.view_proj);
     surface.set("u_shadow_texture_proj", shadow_map_->texture_view_proj());
+    surface.set("u_shadow_offset", shadow_map_->texel_metres() * shadow_normal_offset);
     surface.set("u_camera_pos", f.eye);
     surface.set("u_sun_dir", f.sun_dir);
     surface.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));

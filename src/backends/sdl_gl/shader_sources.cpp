@@ -21,6 +21,7 @@ layout(location = 8) in vec3 a_normal1;
 layout(location = 9) in vec3 a_normal2;
 uniform mat4 u_view_proj;
 uniform mat4 u_shadow_texture_proj;
+uniform float u_shadow_offset;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
 uniform float u_fog_density;
@@ -37,10 +38,12 @@ void main() {
     v_uv = a_uv;
     // What changes slowly over a triangle is worked out at its corners, not at each of its
     // pixels. The sun's projection is orthographic, so the shadow map coordinates interpolate
-    // exactly; surfaces turned away from the sun take a larger depth bias to keep acne off them
-    // (either side of a two-sided leaf alike).
-    vec3 shadow = (u_shadow_texture_proj * world).xyz;
-    float facing = abs(dot(normalize(v_normal), u_sun_dir));
+    // exactly. The map is read a little off the surface, along its normal, and surfaces turned
+    // away from the sun take a larger depth bias: both keep a surface's own shadow from biting
+    // into it in saw teeth (either side of a two-sided leaf alike).
+    vec3 n = normalize(v_normal);
+    vec3 shadow = (u_shadow_texture_proj * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
+    float facing = abs(dot(n, u_sun_dir));
     v_shadow = vec3(shadow.xy, shadow.z - mix(0.004, 0.0015, facing));
     // exp(-(distance * density)^2), from the squared distance: no square root.
     vec3 to_camera = u_camera_pos - world.xyz;
