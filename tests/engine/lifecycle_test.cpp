@@ -403,10 +403,16 @@ TEST_F(LifecycleTest, ComponentsStartInLoadOrderWhateverOrderTheyCameToLifeIn) {
     frames(2);
     EXPECT_EQ(count_of("Late:Recorder:start"), 1);
 
-    // Gone with its scene before its first frame: nothing waits to start it.
-    recorder(object("Gone"));
+    // Gone with its scene before its first frame: nothing waits to start it, and nothing holds on
+    // to its handle cell, however many scenes go before a frame runs. One kept alive still starts.
+    std::weak_ptr<engine::Slot> gone_cell = recorder(object("Gone")).slot();
+    GameObject& kept = object("Kept");
+    recorder(kept);
+    world.dont_destroy_on_load(kept);
     world.replace_scene(std::make_unique<engine::Scene>());
+    EXPECT_TRUE(gone_cell.expired());
     frames(1);
     EXPECT_EQ(count_of("Gone:Recorder:start"), 0);
     EXPECT_EQ(count_of("Gone:Recorder:on_destroy"), 1);
+    EXPECT_EQ(count_of("Kept:Recorder:start"), 1);
 }

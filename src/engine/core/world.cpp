@@ -388,9 +388,18 @@ void World::replace_scene(std::unique_ptr<Scene> scene) {
     active_ = std::move(scene);
     if (old) {
         // The roots go first to last; reversed, each one leaves from the back of the list, so the
-        // whole scene goes in one pass over its objects.
-        std::reverse(old->roots.begin(), old->roots.end());
+        // whole scene goes in one pass over its objects. They wait in the world's own list, and
+        // the scene's list is freed before the objects: a large block freed after many small ones
+        // has the allocator merge every one of them there and then, long after they were touched.
+        unload_roots_.assign(std::make_move_iterator(old->roots.rbegin()),
+                             std::make_move_iterator(old->roots.rend()));
+        old->roots.swap(unload_roots_);
+        unload_roots_ = std::vector<std::unique_ptr<GameObject>>();
         while (!old->roots.empty()) destroy_now(*old->roots.back());
+        unload_roots_.swap(old->roots);
+        // The scene's components that never reached a frame leave the start queue with it, or a
+        // world replacing scenes without frames in between would hold on to every one's handle.
+        std::erase_if(unstarted_, [](const Ref<Component>& c) { return !c.get(); });
     }
     compact();
     for (auto& root : active_->roots) enter(*root);

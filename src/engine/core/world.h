@@ -214,6 +214,9 @@ class World {
     /// Hooks whose filtered list needs rebuilding, as idle bits.
     unsigned char hooked_stale_ = 0xff;
     std::vector<GameObject*> objects_;
+    /// The roots of the scene being unloaded. It keeps its capacity from one unload to the next,
+    /// so the largest scene's list is the only one the world holds on to.
+    std::vector<std::unique_ptr<GameObject>> unload_roots_;
     std::vector<Ref<GameObject>> pending_destroy_;
     std::vector<Ref<Component>> pending_component_destroy_;
     std::vector<ContactEvent> contacts_;

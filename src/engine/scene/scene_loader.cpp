@@ -31,6 +31,23 @@ std::string in_quotes(std::string_view text) {
     return out;
 }
 
+/// How many objects and components an object list holds, every level down.
+struct SceneSize {
+    size_t objects = 0;
+    size_t components = 0;
+};
+
+/// Adds the objects of `list` and below to `size` (no further down than an object may sit).
+void count_objects(const json& list, int depth, SceneSize& size) {
+    if (!list.is_array() || depth >= max_depth) return;
+    for (const json& j : list) {
+        if (!j.is_object()) continue;
+        ++size.objects;
+        if (auto it = j.find("components"); it != j.end() && it->is_array()) size.components += it->size();
+        if (auto it = j.find("children"); it != j.end()) count_objects(*it, depth + 1, size);
+    }
+}
+
 std::string expected(const char* wanted, const json& got) {
     return std::string("expected ") + wanted + ", got " + json_type_name(got);
 }
@@ -120,8 +137,18 @@ void SceneBuilder::build(const json& data) {
     if (auto it = data.find("objects"); it != data.end()) {
         if (!it->is_array())
             error(file_ + ": key 'objects'", expected("an array", *it));
-        else
+        else {
+            // The lists the build keeps to its end take their room before the first object does.
+            // Grown as they fill, their outgrown copies and at last they themselves would leave
+            // large holes among the objects, and freeing an object beside such a hole, when the
+            // scene goes, has the allocator merge every small block freed so far there and then.
+            SceneSize size;
+            count_objects(*it, 0, size);
+            paths_.reserve(size.objects);
+            scene_.roots.reserve(it->size());
+            pending_fields_.reserve(size.components);
             for (size_t k = 0; k < it->size(); ++k) build_object((*it)[k], nullptr, "", k, 0, true);
+        }
     }
 
     // Second pass: every object exists now, wherever it sits in the file.
