@@ -61,21 +61,6 @@ bool live_light(const engine::Light* light) { return light && light->is_live(); 
 
 float luminance(const glm::vec3& c) { return glm::dot(c, glm::vec3(0.299f, 0.587f, 0.114f)); }
 
-/// The scene's grade as one affine map of a colour: saturation (a blend with the colour's own
-/// grey), contrast about middle grey, then the tint. A tint is never negative, so it may come
-/// before the shader's clamp at zero.
-glm::mat4 grade_matrix(const engine::RenderSettings& settings) {
-    const glm::vec3 grey(0.299f, 0.587f, 0.114f), tint(settings.tint);
-    const float saturation = settings.saturation, contrast = settings.contrast;
-    glm::mat4 m(1.0f);
-    for (int from = 0; from < 3; ++from)
-        for (int to = 0; to < 3; ++to)
-            m[from][to] =
-                tint[to] * contrast * ((from == to ? saturation : 0.0f) + (1.0f - saturation) * grey[from]);
-    m[3] = glm::vec4(tint * (0.5f * (1.0f - contrast)), 1.0f);
-    return m;
-}
-
 glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
 }
@@ -503,7 +488,8 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     // Every sampler on a unit of its own, even while unused: two kinds of sampler on one unit
     // fail the draw.
     surface.set("u_blend_texture", blend_unit);
-    surface.set("u_grade", grade_matrix(settings));
+    surface.set("u_grade", glm::vec4(glm::vec3(settings.tint), settings.saturation));
+    surface.set("u_contrast", settings.contrast);
 }
 
 void SceneRenderer::upload_lights(ShaderProgram& surface, const Frame& f, uint32_t mask) {

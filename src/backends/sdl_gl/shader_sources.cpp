@@ -75,7 +75,8 @@ uniform sampler2DShadow u_shadow_map;
 uniform sampler2D u_blend_texture;
 uniform vec4 u_blend_ramp;
 uniform float u_blend_scale;
-uniform mat4 u_grade;
+uniform vec4 u_grade;
+uniform float u_contrast;
 #ifdef LOCAL_LIGHTS
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];
@@ -157,10 +158,11 @@ void main() {
         color = min(color, vec3(0.8)) + (vec3(1.0) - vec3(1.0) / (vec3(1.0) + y * (vec3(1.0) + y * (vec3(0.5) + y * 0.16666667)))) * 0.2;
     }
 #endif
-    // The scene's grade before the fog, so far ground fades into the sky's own colour:
-    // saturation, contrast about middle grey and the tint, all one affine map of the colour.
+    // The scene's grade before the fog, so far ground fades into the sky's own colour: saturation
+    // (in u_grade's alpha), contrast about middle grey, then the tint.
 #ifdef GRADE
-    color = max((u_grade * vec4(color, 1.0)).rgb, vec3(0.0));
+    color = mix(vec3(dot(color, vec3(0.299, 0.587, 0.114))), color, u_grade.a);
+    color = max((color - vec3(0.5)) * u_contrast + vec3(0.5), vec3(0.0)) * u_grade.rgb;
 #endif
 #ifdef FOG
     color = mix(u_fog_color, color, v_fog);
