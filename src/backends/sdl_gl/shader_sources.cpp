@@ -25,29 +25,30 @@ uniform float u_shadow_offset;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
 uniform float u_fog_density;
-out vec3 v_world;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec3 v_shadow;
-out float v_fog;
+// Three four-wide outputs, the texture coordinates split over the first two: a software
+// rasteriser sets up and stores every output slot of every triangle, used or not.
+out vec4 v_world_u;
+out vec4 v_normal_v;
+out vec4 v_shadow_fog;
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
-    v_world = world.xyz;
-    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
-    v_uv = a_uv;
+    vec3 normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
+    v_world_u = vec4(world.xyz, a_uv.x);
+    v_normal_v = vec4(normal, a_uv.y);
     // What changes slowly over a triangle is worked out at its corners, not at each of its
     // pixels. The sun's projection is orthographic, so the shadow map coordinates interpolate
     // exactly. The map is read a little off the surface, along its normal, and surfaces turned
     // away from the sun take a larger depth bias: both keep a surface's own shadow from biting
     // into it in saw teeth (either side of a two-sided leaf alike).
-    vec3 n = normalize(v_normal);
+    vec3 n = normalize(normal);
     vec3 shadow = (u_shadow_texture_proj * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
     float facing = abs(dot(n, u_sun_dir));
-    v_shadow = vec3(shadow.xy, shadow.z - mix(0.004, 0.0015, facing));
+    float shadow_depth = shadow.z - mix(0.004, 0.0015, facing);
     // exp(-(distance * density)^2), from the squared distance: no square root.
     vec3 to_camera = u_camera_pos - world.xyz;
-    v_fog = clamp(exp(-dot(to_camera, to_camera) * u_fog_density * u_fog_density), 0.0, 1.0);
+    float fog = clamp(exp(-dot(to_camera, to_camera) * u_fog_density * u_fog_density), 0.0, 1.0);
+    v_shadow_fog = vec4(shadow.xy, shadow_depth, fog);
     gl_Position = u_view_proj * world;
 }
 )";
@@ -57,11 +58,9 @@ void main() {
 // loop over lights at full cost even when the count is zero, so the variant, not a uniform,
 // takes the unused work away.
 const char* const scene_fragment = R"(
-in vec3 v_world;
-in vec3 v_normal;
-in vec2 v_uv;
-in vec3 v_shadow;
-in float v_fog;
+in vec4 v_world_u;
+in vec4 v_normal_v;
+in vec4 v_shadow_fog;
 layout(location = 0) out vec4 frag_color;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
@@ -88,7 +87,7 @@ float sun_visibility() {
 #ifndef SHADOWS
     return 1.0;
 #else
-    vec3 p = v_shadow;
+    vec3 p = v_shadow_fog.xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // One tap, filtered over its four nearest texels where the driver compares linearly: a
     // second tap softened the edge a little and cost a tenth of the frame.
@@ -97,25 +96,28 @@ float sun_visibility() {
 }
 
 void main() {
-    vec4 albedo = texture(u_texture, v_uv);
+    vec3 world = v_world_u.xyz;
+    vec3 normal = v_normal_v.xyz;
+    vec2 uv = vec2(v_world_u.w, v_normal_v.w);
+    vec4 albedo = texture(u_texture, uv);
 #ifdef BLEND
     {
         // Ground: the second texture takes over with height and slope (each ramp a rate and an
         // offset, 0 at its start and 1 at its end), the first one's alpha noise fraying the
         // border. One more fetch and no normalize: the interpolated normal is near enough unit.
-        float slope = 1.0 - abs(v_normal.y);
-        float w = max(v_world.y * u_blend_ramp.x + u_blend_ramp.y, slope * u_blend_ramp.z + u_blend_ramp.w);
+        float slope = 1.0 - abs(normal.y);
+        float w = max(world.y * u_blend_ramp.x + u_blend_ramp.y, slope * u_blend_ramp.z + u_blend_ramp.w);
         w = clamp(w + albedo.a - 0.5, 0.0, 1.0);
-        albedo = vec4(mix(albedo.rgb, texture(u_blend_texture, v_uv * u_blend_scale).rgb, w), 1.0);
+        albedo = vec4(mix(albedo.rgb, texture(u_blend_texture, uv * u_blend_scale).rgb, w), 1.0);
     }
 #endif
     albedo *= u_color;
     vec3 color = albedo.rgb;
 #ifdef LIT
     {
-        vec3 n = normalize(v_normal);
+        vec3 n = normalize(normal);
         if (!gl_FrontFacing) n = -n;
-        vec3 to_eye = normalize(u_camera_pos - v_world);
+        vec3 to_eye = normalize(u_camera_pos - world);
         // Sky light from above, a darker bounce from the ground below.
         float up = n.y * 0.5 + 0.5;
         vec3 ambient = u_ambient * mix(vec3(0.55), u_sky_color * 0.6 + vec3(0.55), up);
@@ -141,7 +143,7 @@ void main() {
         // cosine of -1 with a fade of 1 make its cone factor 1). No branches: a software
         // renderer runs both sides of one for every pixel anyway.
         for (int i = 0; i < u_light_count; ++i) {
-            vec3 d = u_light_pos[i].xyz - v_world;
+            vec3 d = u_light_pos[i].xyz - world;
             float d2 = dot(d, d);
             vec3 l = d * inversesqrt(max(d2, 0.00000001));
             // Nearly full strength over most of the reach, fading smoothly to nothing at its
@@ -165,7 +167,7 @@ void main() {
     color = max((color - vec3(0.5)) * u_contrast + vec3(0.5), vec3(0.0)) * u_grade.rgb;
 #endif
 #ifdef FOG
-    color = mix(u_fog_color, color, v_fog);
+    color = mix(u_fog_color, color, v_shadow_fog.w);
 #endif
     frag_color = vec4(color, albedo.a);
 }
