@@ -9,7 +9,6 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/physics/terrain_height.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace vehicle {
@@ -116,12 +115,7 @@ float VehicleRecovery::lowest_ground() const {
     float lowest = safe_position_.y;
     if (route_)
         for (const glm::vec3& p : route_->points) lowest = std::min(lowest, p.y);
-    for (const auto& t : terrains_.colliders()) {
-        float base = 0.0f;
-        if (const engine::Collider* c = t.get(); c && engine::terrain_base(*c, base))
-            lowest = std::min(lowest, base);
-    }
-    return lowest;
+    return std::min(lowest, terrains_.lowest_base());
 }
 
 std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
@@ -129,14 +123,8 @@ std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
     const bool over = terrains_.ground_under(at, ground);
     if (over && at.y < ground - below_terrain_metres) return "below the terrain";
     if (at.y < lowest_ground() - fall_metres) return "fell below the world";
-    if (!over && !terrains_.empty()) {
-        float base = std::numeric_limits<float>::max();
-        for (const auto& t : terrains_.colliders()) {
-            float b = 0.0f;
-            if (const engine::Collider* c = t.get(); c && engine::terrain_base(*c, b)) base = std::min(base, b);
-        }
-        if (at.y < base - off_terrain_drop) return "fell off the terrain";
-    }
+    if (!over && !terrains_.empty() && at.y < terrains_.lowest_base() - off_terrain_drop)
+        return "fell off the terrain";
 
     const engine::Transform& t = transform();
     const VehicleController* car = car_.find(&game_object());

@@ -1,6 +1,7 @@
 #include "engine/physics/terrain_set.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/component_cast.h"
 #include "engine/core/world.h"
@@ -21,6 +22,13 @@ void TerrainSet::search(World& world) {
 bool TerrainSet::lost() const {
     return std::any_of(terrains_.begin(), terrains_.end(),
                        [](const Ref<Collider>& t) { return !t || !t->is_live(); });
+}
+
+float TerrainSet::lowest_base() const {
+    float lowest = std::numeric_limits<float>::max();
+    for (const auto& t : terrains_)
+        if (float base = 0.0f; t && terrain_base(*t, base)) lowest = std::min(lowest, base);
+    return lowest;
 }
 
 bool TerrainSet::ground_under(glm::vec3 at, float& height) const {

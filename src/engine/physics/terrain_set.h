@@ -25,8 +25,8 @@ class TerrainSet {
     bool lost() const;
     /// The highest held terrain's ground under the point's x and z; false off every one.
     bool ground_under(glm::vec3 at, float& height) const;
-    /// The held terrains.
-    const std::vector<Ref<Collider>>& colliders() const { return terrains_; }
+    /// The lowest base (samples' zero) of the held terrains; the largest float when none is held.
+    float lowest_base() const;
 
   private:
     std::vector<Ref<Collider>> terrains_;
