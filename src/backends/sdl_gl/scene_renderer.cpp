@@ -456,7 +456,8 @@ ShaderProgram& SceneRenderer::surface_program(const Frame& f, unsigned features)
     std::unique_ptr<ShaderProgram>& slot = surfaces_[features];
     // Built on first use: most scenes need a handful of the variants.
     if (!slot)
-        slot = std::make_unique<ShaderProgram>("surface " + std::to_string(features), shaders::scene_vertex,
+        slot = std::make_unique<ShaderProgram>("surface " + std::to_string(features),
+                                               shaders::surface_vertex(features).c_str(),
                                                shaders::surface_fragment(features).c_str());
     slot->use();
     if (!(frame_programs_ & (uint64_t{1} << features))) {
@@ -476,11 +477,13 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     surface.set("u_camera_pos", f.eye);
     surface.set("u_sun_dir", f.sun_dir);
     surface.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
-    surface.set("u_sky_color", sky_color);
     // A dark sky dims the ambient light too, so night looks like night whatever the scene's
-    // ambient colour says.
+    // ambient colour says. Sky light from above, a darker bounce from the ground below: 0.55
+    // of the ambient facing down, with the sky's colour added towards facing up.
     const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
-    surface.set("u_ambient", glm::vec3(settings.ambient_color) * sky_light);
+    const glm::vec3 ambient = glm::vec3(settings.ambient_color) * sky_light;
+    surface.set("u_ambient_down", ambient * 0.55f);
+    surface.set("u_ambient_up", ambient * sky_color * 0.6f);
     surface.set("u_fog_color", glm::vec3(settings.fog_color));
     surface.set("u_fog_density", settings.fog_density);
     surface.set("u_texture", material_unit);

@@ -25,28 +25,48 @@ uniform float u_shadow_offset;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
 uniform float u_fog_density;
-// Three four-wide outputs, the texture coordinates split over the first two: a software
-// rasteriser sets up and stores every output slot of every triangle, used or not.
-out vec4 v_world_u;
-out vec4 v_normal_v;
+// Few four-wide outputs: a software rasteriser sets up and stores every output slot of every
+// triangle, used or not. The texture coordinates, then how much the surface faces up and the
+// sun; the shadow map coordinates and the fog; the sun's highlight and the height.
+out vec4 v_uv_light;
 out vec4 v_shadow_fog;
+out vec2 v_specular_height;
+#ifdef LOCAL_LIGHTS
+// The lamps are lit per pixel: their pools are smaller than a ground tile's triangles.
+out vec3 v_world;
+out vec3 v_normal;
+#endif
 void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
-    vec3 normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
-    v_world_u = vec4(world.xyz, a_uv.x);
-    v_normal_v = vec4(normal, a_uv.y);
-    // What changes slowly over a triangle is worked out at its corners, not at each of its
-    // pixels. The sun's projection is orthographic, so the shadow map coordinates interpolate
-    // exactly. The map is read a little off the surface, along its normal, and surfaces turned
-    // away from the sun take a larger depth bias: both keep a surface's own shadow from biting
-    // into it in saw teeth (either side of a two-sided leaf alike).
-    vec3 n = normalize(normal);
+    vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
+    // The sun and the sky are lit at the corners of each triangle and blended over it. Flat
+    // faces come out exactly as lit per pixel; on the smooth ground the difference is under
+    // what the eye sees, and the pixels are spared three square roots and a power each.
+    vec3 to_camera = u_camera_pos - world.xyz;
+    float ndl = max(dot(n, -u_sun_dir), 0.0);
+    vec3 h = normalize(normalize(to_camera) - u_sun_dir);
+    // The 48th power by squaring.
+    float x = max(dot(n, h), 0.0);
+    float x4 = x * x;
+    x4 *= x4;
+    float x16 = x4 * x4;
+    x16 *= x16;
+    float specular = ndl > 0.0 ? x16 * x16 * x16 * 0.18 : 0.0;
+    v_uv_light = vec4(a_uv, n.y * 0.5 + 0.5, ndl);
+    v_specular_height = vec2(specular, world.y);
+#ifdef LOCAL_LIGHTS
+    v_world = world.xyz;
+    v_normal = n;
+#endif
+    // The sun's projection is orthographic, so the shadow map coordinates interpolate exactly.
+    // The map is read a little off the surface, along its normal, and surfaces turned away from
+    // the sun take a larger depth bias: both keep a surface's own shadow from biting into it in
+    // saw teeth (either side of a two-sided leaf alike).
     vec3 shadow = (u_shadow_texture_proj * vec4(world.xyz + n * u_shadow_offset, 1.0)).xyz;
     float facing = abs(dot(n, u_sun_dir));
     float shadow_depth = shadow.z - mix(0.004, 0.0015, facing);
     // exp(-(distance * density)^2), from the squared distance: no square root.
-    vec3 to_camera = u_camera_pos - world.xyz;
     float fog = clamp(exp(-dot(to_camera, to_camera) * u_fog_density * u_fog_density), 0.0, 1.0);
     v_shadow_fog = vec4(shadow.xy, shadow_depth, fog);
     gl_Position = u_view_proj * world;
@@ -58,17 +78,20 @@ void main() {
 // loop over lights at full cost even when the count is zero, so the variant, not a uniform,
 // takes the unused work away.
 const char* const scene_fragment = R"(
-in vec4 v_world_u;
-in vec4 v_normal_v;
+in vec4 v_uv_light;
 in vec4 v_shadow_fog;
+in vec2 v_specular_height;
+#ifdef LOCAL_LIGHTS
+in vec3 v_world;
+in vec3 v_normal;
+#endif
 layout(location = 0) out vec4 frag_color;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
-uniform vec3 u_camera_pos;
-uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
-uniform vec3 u_sky_color;
-uniform vec3 u_ambient;
+// The sky's ambient light at a surface facing straight down, and what facing up adds to it.
+uniform vec3 u_ambient_down;
+uniform vec3 u_ambient_up;
 uniform vec3 u_fog_color;
 uniform sampler2DShadow u_shadow_map;
 uniform sampler2D u_blend_texture;
@@ -96,17 +119,16 @@ float sun_visibility() {
 }
 
 void main() {
-    vec3 world = v_world_u.xyz;
-    vec3 normal = v_normal_v.xyz;
-    vec2 uv = vec2(v_world_u.w, v_normal_v.w);
+    vec2 uv = v_uv_light.xy;
+    float up = v_uv_light.z;
     vec4 albedo = texture(u_texture, uv);
 #ifdef BLEND
     {
         // Ground: the second texture takes over with height and slope (each ramp a rate and an
         // offset, 0 at its start and 1 at its end), the first one's alpha noise fraying the
-        // border. One more fetch and no normalize: the interpolated normal is near enough unit.
-        float slope = 1.0 - abs(normal.y);
-        float w = max(world.y * u_blend_ramp.x + u_blend_ramp.y, slope * u_blend_ramp.z + u_blend_ramp.w);
+        // border. One more fetch.
+        float slope = 1.0 - abs(up * 2.0 - 1.0);
+        float w = max(v_specular_height.y * u_blend_ramp.x + u_blend_ramp.y, slope * u_blend_ramp.z + u_blend_ramp.w);
         w = clamp(w + albedo.a - 0.5, 0.0, 1.0);
         albedo = vec4(mix(albedo.rgb, texture(u_blend_texture, uv * u_blend_scale).rgb, w), 1.0);
     }
@@ -115,35 +137,23 @@ void main() {
     vec3 color = albedo.rgb;
 #ifdef LIT
     {
-        vec3 n = normalize(normal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 to_eye = normalize(u_camera_pos - world);
         // Sky light from above, a darker bounce from the ground below.
-        float up = n.y * 0.5 + 0.5;
-        vec3 ambient = u_ambient * mix(vec3(0.55), u_sky_color * 0.6 + vec3(0.55), up);
-        vec3 light = ambient;
+        vec3 light = u_ambient_down + u_ambient_up * up;
         vec3 specular = vec3(0.0);
-        float ndl = max(dot(n, -u_sun_dir), 0.0);
+        float ndl = v_uv_light.w;
         if (ndl > 0.0) {
             float vis = sun_visibility();
-            light += u_sun_color * ndl * vis;
-            vec3 h = normalize(to_eye - u_sun_dir);
-            // The 48th power by squaring: a software renderer's pow is a logarithm and an
-            // exponential per pixel.
-            float x = max(dot(n, h), 0.0);
-            float x4 = x * x;
-            x4 *= x4;
-            float x16 = x4 * x4;
-            x16 *= x16;
-            specular += u_sun_color * (x16 * x16 * x16) * 0.18 * vis;
+            light += u_sun_color * (ndl * vis);
+            specular = u_sun_color * (v_specular_height.x * vis);
         }
 #ifdef LOCAL_LIGHTS
         // Each light: position and 1 / range squared; radiance and how sharply a cone's edge
         // fades; direction and the cosine of the half cone (a point light's zero direction and
         // cosine of -1 with a fade of 1 make its cone factor 1). No branches: a software
         // renderer runs both sides of one for every pixel anyway.
+        vec3 n = normalize(v_normal);
         for (int i = 0; i < u_light_count; ++i) {
-            vec3 d = u_light_pos[i].xyz - world;
+            vec3 d = u_light_pos[i].xyz - v_world;
             float d2 = dot(d, d);
             vec3 l = d * inversesqrt(max(d2, 0.00000001));
             // Nearly full strength over most of the reach, fading smoothly to nothing at its
@@ -179,8 +189,8 @@ unsigned surface_features_used(unsigned features) {
     return features & (surface_variants - 1);
 }
 
-std::string surface_fragment(unsigned features) {
-    features = surface_features_used(features);
+namespace {
+std::string surface_defines(unsigned features) {
     static constexpr std::pair<unsigned, const char*> defines[] = {{surface_feature::lit, "LIT"},
                                                                    {surface_feature::shadows, "SHADOWS"},
                                                                    {surface_feature::local_lights, "LOCAL_LIGHTS"},
@@ -189,9 +199,14 @@ std::string surface_fragment(unsigned features) {
                                                                    {surface_feature::grade, "GRADE"}};
     std::string text;
     for (const auto& [bit, name] : defines)
-        if (features & bit) text += std::string("#define ") + name + " 1\n";
-    return text + scene_fragment;
+        if (surface_features_used(features) & bit) text += std::string("#define ") + name + " 1\n";
+    return text;
 }
+} // namespace
+
+std::string surface_vertex(unsigned features) { return surface_defines(features) + scene_vertex; }
+
+std::string surface_fragment(unsigned features) { return surface_defines(features) + scene_fragment; }
 
 const char* const shadow_vertex = R"(
 layout(location = 0) in vec3 a_position;
@@ -320,7 +335,7 @@ std::vector<ProgramSource> all_programs() {
     std::vector<ProgramSource> programs;
     for (unsigned features = 0; features < surface_variants; ++features)
         if (surface_features_used(features) == features)
-            programs.push_back({"surface " + std::to_string(features), scene_vertex, surface_fragment(features)});
+            programs.push_back({"surface " + std::to_string(features), surface_vertex(features), surface_fragment(features)});
     programs.insert(programs.end(), {{"shadow", shadow_vertex, shadow_fragment},
                                      {"sky", sky_vertex, sky_fragment},
                                      {"starry sky", sky_vertex, sky_fragment_stars},

@@ -7,8 +7,6 @@ namespace sdl_gl::shaders {
 /// Most point and spot lights one surface takes (the nearest to the camera win).
 inline constexpr int max_local_lights = 8;
 
-/// Meshes drawn in instanced batches: per-instance model and normal matrices.
-extern const char* const scene_vertex;
 /// What a surface program computes, one bit each; a batch's program leaves out what it needs not.
 namespace surface_feature {
 /// Sun, sky ambient and tone shoulder (without it the material's colour stands as it is).
@@ -28,6 +26,9 @@ inline constexpr unsigned grade = 32;
 inline constexpr unsigned surface_variants = 64;
 /// The features a set actually uses: an unlit surface drops shadows and lamps.
 unsigned surface_features_used(unsigned features);
+/// Meshes drawn in instanced batches (per-instance model and normal matrices), with what the
+/// given features need from the corners of each triangle.
+std::string surface_vertex(unsigned features);
 /// Lit, unlit and transparent surfaces with the given features.
 std::string surface_fragment(unsigned features);
 /// The sun's depth pass.
@@ -51,7 +52,7 @@ struct ProgramSource {
     /// For error messages.
     std::string name;
     /// Vertex body.
-    const char* vertex;
+    std::string vertex;
     /// Fragment body.
     std::string fragment;
 };
