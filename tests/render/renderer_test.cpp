@@ -198,7 +198,8 @@ TEST(RealFrames, EveryShaderCompilesAsGlslEs300) {
     sdl_gl::SdlWindow window(settings);
     for (const auto& p : sdl_gl::shaders::all_programs()) {
         SCOPED_TRACE(p.name);
-        EXPECT_NO_THROW(sdl_gl::ShaderProgram(p.name, p.vertex.c_str(), p.fragment.c_str(), sdl_gl::GlslDialect::es_300));
+        EXPECT_NO_THROW(
+            sdl_gl::ShaderProgram(p.name, p.vertex.c_str(), p.fragment.c_str(), sdl_gl::GlslDialect::es_300));
     }
 }
 

@@ -335,7 +335,8 @@ std::vector<ProgramSource> all_programs() {
     std::vector<ProgramSource> programs;
     for (unsigned features = 0; features < surface_variants; ++features)
         if (surface_features_used(features) == features)
-            programs.push_back({"surface " + std::to_string(features), surface_vertex(features), surface_fragment(features)});
+            programs.push_back(
+                {"surface " + std::to_string(features), surface_vertex(features), surface_fragment(features)});
     programs.insert(programs.end(), {{"shadow", shadow_vertex, shadow_fragment},
                                      {"sky", sky_vertex, sky_fragment},
                                      {"starry sky", sky_vertex, sky_fragment_stars},
