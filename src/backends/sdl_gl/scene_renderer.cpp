@@ -496,26 +496,32 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
 }
 
 void SceneRenderer::upload_lights(ShaderProgram& surface, const Frame& f, uint32_t mask) {
+    // The point lights take the first slots and the spot lights the rest: the shader's loop
+    // over the points leaves the cone out.
     int slot = 0;
-    for (size_t i = 0; i < f.local_lights.size(); ++i) {
-        if (!(mask & (1u << i))) continue;
-        const engine::Light& l = *f.local_lights[i];
-        const bool spot = l.type == engine::LightType::spot;
-        const float cos_half = std::cos(glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f));
-        const float range = std::max(l.range, 0.01f);
-        // A cone reaches full strength a quarter of the way in from its edge; a point light's
-        // zero direction, cosine of -1 and fade of 1 give a cone factor of 1 everywhere.
-        const float edge_fade = spot ? 4.0f / std::max(1.0f - cos_half, 1e-4f) : 1.0f;
-        char name[32];
-        std::snprintf(name, sizeof name, "u_light_pos[%d]", slot);
-        surface.set(name, glm::vec4(l.transform().position(), 1.0f / (range * range)));
-        std::snprintf(name, sizeof name, "u_light_color[%d]", slot);
-        surface.set(name, glm::vec4(light_radiance(l), edge_fade));
-        std::snprintf(name, sizeof name, "u_light_dir[%d]", slot);
-        surface.set(name, spot ? glm::vec4(glm::normalize(l.transform().forward()), cos_half)
-                               : glm::vec4(0.0f, 0.0f, 0.0f, -1.0f));
-        ++slot;
+    int points = 0;
+    for (const bool spots : {false, true}) {
+        for (size_t i = 0; i < f.local_lights.size(); ++i) {
+            const engine::Light& l = *f.local_lights[i];
+            const bool spot = l.type == engine::LightType::spot;
+            if (!(mask & (1u << i)) || spot != spots) continue;
+            const float cos_half = std::cos(glm::radians(std::clamp(l.spot_angle, 1.0f, 179.0f) * 0.5f));
+            const float range = std::max(l.range, 0.01f);
+            // A cone reaches full strength a quarter of the way in from its edge.
+            const float edge_fade = spot ? 4.0f / std::max(1.0f - cos_half, 1e-4f) : 1.0f;
+            char name[32];
+            std::snprintf(name, sizeof name, "u_light_pos[%d]", slot);
+            surface.set(name, glm::vec4(l.transform().position(), 1.0f / (range * range)));
+            std::snprintf(name, sizeof name, "u_light_color[%d]", slot);
+            surface.set(name, glm::vec4(light_radiance(l), edge_fade));
+            std::snprintf(name, sizeof name, "u_light_dir[%d]", slot);
+            surface.set(name, spot ? glm::vec4(glm::normalize(l.transform().forward()), cos_half)
+                                   : glm::vec4(0.0f, 0.0f, 0.0f, -1.0f));
+            ++slot;
+        }
+        if (!spots) points = slot;
     }
+    surface.set("u_point_count", points);
     surface.set("u_light_count", slot);
 }
 

@@ -100,6 +100,7 @@ uniform float u_blend_scale;
 uniform vec4 u_grade;
 uniform float u_contrast;
 #ifdef LOCAL_LIGHTS
+uniform int u_point_count;
 uniform int u_light_count;
 uniform vec4 u_light_pos[8];
 uniform vec4 u_light_color[8];
@@ -148,16 +149,22 @@ void main() {
         }
 #ifdef LOCAL_LIGHTS
         // Each light: position and 1 / range squared; radiance and how sharply a cone's edge
-        // fades; direction and the cosine of the half cone (a point light's zero direction and
-        // cosine of -1 with a fade of 1 make its cone factor 1). No branches: a software
-        // renderer runs both sides of one for every pixel anyway.
+        // fades; direction and the cosine of the half cone. The point lights come first and
+        // skip the cone. Each is nearly full strength over most of its reach, fading smoothly
+        // to nothing at its end, so a lamp's pool and a headlight's beam read on the ground
+        // well ahead. No branches: a software renderer runs both sides of one for every pixel
+        // anyway.
         vec3 n = normalize(v_normal);
-        for (int i = 0; i < u_light_count; ++i) {
+        for (int i = 0; i < u_point_count; ++i) {
+            vec3 d = u_light_pos[i].xyz - v_world;
+            float d2 = dot(d, d);
+            float q = max(1.0 - d2 * u_light_pos[i].w, 0.0);
+            light += u_light_color[i].rgb * (max(dot(n, d), 0.0) * inversesqrt(max(d2, 0.00000001)) * q * q);
+        }
+        for (int i = u_point_count; i < u_light_count; ++i) {
             vec3 d = u_light_pos[i].xyz - v_world;
             float d2 = dot(d, d);
             vec3 l = d * inversesqrt(max(d2, 0.00000001));
-            // Nearly full strength over most of the reach, fading smoothly to nothing at its
-            // end, so a lamp's pool and a headlight's beam read on the ground well ahead.
             float q = max(1.0 - d2 * u_light_pos[i].w, 0.0);
             float cone = clamp((dot(-l, u_light_dir[i].xyz) - u_light_dir[i].w) * u_light_color[i].w, 0.0, 1.0);
             light += u_light_color[i].rgb * (max(dot(n, l), 0.0) * q * q * cone);
