@@ -258,6 +258,8 @@ TEST(RealFrames, GroundBlendsItsSecondTextureByHeightAndSlope) {
 }
 
 // The grade changes every surface: no saturation leaves the red box grey, a tint darkens it.
+// Each setting, alone and together, matches saturation about the pixel's brightness, then
+// contrast about middle grey (clamped at black), then the tint, applied to the ungraded pixel.
 TEST(RealFrames, SceneGradeTintsAndDesaturatesSurfaces) {
     RenderWorld r(fixture, 320, 180);
     r.load("RedBox");
@@ -268,10 +270,28 @@ TEST(RealFrames, SceneGradeTintsAndDesaturatesSurfaces) {
     const glm::u8vec4 grey = r.pixel(160, 90);
     EXPECT_LE(std::abs(grey.r - grey.b), 3);
     EXPECT_NEAR(luma(grey), luma(red), 4);
-    settings.saturation = 1.0f;
-    settings.tint = {0.5f, 0.5f, 0.5f, 1.0f};
-    r.frame();
-    EXPECT_NEAR(r.pixel(160, 90).r, red.r / 2, 4);
+
+    struct Case {
+        float saturation, contrast;
+        glm::vec3 tint;
+    };
+    const glm::vec3 ungraded = glm::vec3(red) / 255.0f;
+    const float brightness = glm::dot(ungraded, glm::vec3(0.299f, 0.587f, 0.114f));
+    for (const Case& c : {Case{1.0f, 1.0f, {0.5f, 0.5f, 0.5f}}, Case{1.0f, 2.0f, {1.0f, 1.0f, 1.0f}},
+                          Case{0.5f, 1.5f, {1.0f, 0.8f, 0.6f}}}) {
+        SCOPED_TRACE(testing::Message() << "saturation " << c.saturation << ", contrast " << c.contrast);
+        settings.saturation = c.saturation;
+        settings.contrast = c.contrast;
+        settings.tint = glm::vec4(c.tint, 1.0f);
+        r.frame();
+        const glm::vec3 saturated = glm::mix(glm::vec3(brightness), ungraded, c.saturation);
+        const glm::vec3 want =
+            glm::clamp(glm::max((saturated - 0.5f) * c.contrast + 0.5f, 0.0f) * c.tint, 0.0f, 1.0f) * 255.0f;
+        const glm::u8vec4 got = r.pixel(160, 90);
+        EXPECT_NEAR(got.r, want.r, 4);
+        EXPECT_NEAR(got.g, want.g, 4);
+        EXPECT_NEAR(got.b, want.b, 4);
+    }
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }
 
