@@ -32,7 +32,9 @@ out vec4 v_uv_light;
 out vec4 v_shadow_fog;
 out vec2 v_specular_height;
 #ifdef LOCAL_LIGHTS
-// The lamps are lit per pixel: their pools are smaller than a ground tile's triangles.
+// The lamps are lit per pixel: lit at the corners, a lamp's pool would take the shape of the
+// ground's triangles (about 5 m across) and a headlight's beam would miss the middle of a road,
+// whose only corners are at its edges.
 out vec3 v_world;
 out vec3 v_normal;
 #endif
@@ -204,9 +206,10 @@ std::string surface_defines(unsigned features) {
                                                                    {surface_feature::blend, "BLEND"},
                                                                    {surface_feature::fog, "FOG"},
                                                                    {surface_feature::grade, "GRADE"}};
+    features = surface_features_used(features);
     std::string text;
     for (const auto& [bit, name] : defines)
-        if (surface_features_used(features) & bit) text += std::string("#define ") + name + " 1\n";
+        if (features & bit) text += std::string("#define ") + name + " 1\n";
     return text;
 }
 } // namespace
