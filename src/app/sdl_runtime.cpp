@@ -51,6 +51,8 @@ void SdlRuntime::add_script_commands(engine::ScriptRunner& script) {
     script.add_command("screenshot", [renderer](const engine::ScriptLine& line, const engine::Registry&) {
         engine::script::require_words(line, 2, "screenshot FILE");
         const std::string file = line.words[1].text;
+        // The command reads back the frame shown when it runs, so the run keeps its frames.
+        renderer->set_keep_frames(true);
         return engine::ScriptAction([renderer, file](engine::World&) {
             std::string error;
             if (!renderer->save_screenshot(file, error)) return engine::ScriptOutcome::fail(error);

@@ -6,38 +6,22 @@
 set -euo pipefail
 bin=$1
 work=$(mktemp -d)
-xvfb_pid=
+XVFB_PID=
 game_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "window_click: $tool is missing (scripts/install-deps installs it)" >&2
-    exit 1
-  fi
-done
-
-# The X server picks a free display and writes its number to fd 3 once it accepts clients.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
-  echo "window_click: SKIPPED, the virtual X server did not start:" >&2
-  cat "$work/xvfb.log" >&2
-  exit 77
+if ! command -v xdotool >/dev/null; then
+  echo "window_click: xdotool is missing (scripts/install-deps installs it)" >&2
+  exit 1
 fi
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=tests/e2e/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb window_click "$work"
 
 # The splash takes 10 s of real time in a window; the store must be open well before the end.
 cat >"$work/click.script" <<'SCRIPT'

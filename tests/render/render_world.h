@@ -1,6 +1,7 @@
 #pragma once
 // A world drawn for real by the OpenGL renderer in a hidden window on SDL's offscreen driver
-// (Mesa's software renderer, no display needed), with its pixels read back.
+// (Mesa's software renderer, no display needed), or in a window on an X server, with its pixels
+// read back.
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,18 +43,22 @@ inline void mouse(bool down, int x, int y) {
 /// Window, renderer, world and event pump, torn down in the right order (world before window).
 class RenderWorld {
   public:
-    /// Opens a `width` x `height` hidden window and a world on the content in `content_dir`.
-    RenderWorld(const std::filesystem::path& content_dir, int width, int height) {
+    /// Opens a `width` x `height` hidden window and a world on the content in `content_dir`; with
+    /// `x11`, a shown window on the X server in DISPLAY instead.
+    RenderWorld(const std::filesystem::path& content_dir, int width, int height, bool x11 = false) {
         use_offscreen_drivers();
+        if (x11) setenv("SDL_VIDEODRIVER", "x11", 1);
         sdl_gl::WindowSettings settings;
         settings.width = width;
         settings.height = height;
-        settings.hidden = true;
+        settings.hidden = !x11;
         settings.vsync = false;
         window = std::make_unique<sdl_gl::SdlWindow>(settings);
         engine::Services services = engine::make_null_services();
         auto gl = std::make_unique<sdl_gl::GlRenderer>(*window);
         renderer = gl.get();
+        // The tests read back each frame they draw.
+        renderer->set_keep_frames(true);
         services.renderer = std::move(gl);
         std::vector<std::string> errors;
         world = offroad::make_world(std::move(services), content_dir, errors);

@@ -32,10 +32,7 @@ constexpr int software_flush_draws = 8;
 
 } // namespace
 
-GlRenderer::GlRenderer(SdlWindow& window) : window_(window) {
-    target_.resize(window_.drawable_size());
-    batch_ = std::make_unique<QuadBatch>();
-}
+GlRenderer::GlRenderer(SdlWindow& window) : window_(window) { batch_ = std::make_unique<QuadBatch>(); }
 
 GlRenderer::~GlRenderer() = default;
 
@@ -61,34 +58,55 @@ void GlRenderer::render(engine::World& world) {
     const auto start = std::chrono::steady_clock::now();
     prepare(world);
     const glm::ivec2 size = window_.drawable_size();
-    target_.resize(size);
     scale_.update(times_.frame);
-    const glm::ivec2 scene_size =
-        glm::max(glm::ivec2(glm::round(glm::vec2(target_.size()) * scale_.value())), glm::ivec2(1));
-    if (scene_size == target_.size()) {
-        scene_target_.release();
-        scene_->render(world, scene_size, target_.framebuffer());
-    } else {
-        scene_target_.resize(scene_size);
-        scene_->render(world, scene_size, scene_target_.framebuffer());
-        scene_target_.blit_to(target_.framebuffer(), target_.size());
-    }
-    scene_size_ = scene_size;
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer());
-    glViewport(0, 0, target_.size().x, target_.size().y);
-    painter_->paint(world, target_.size(), &pointers_);
-    ui_draw_calls_ = batch_->draw_calls();
-    if (overlay_ && font_)
-        draw_frame_overlay(*batch_, *font_, textures_->white(), target_.size(), times_, scene_->stats(),
-                           scale_.value());
+    // A kept frame goes through the offscreen target, which can be read back at any time; the
+    // rest are drawn straight into the window, which spares copying each one over. A window with
+    // a single buffer keeps them all: drawn into that buffer, each flush that lets a software
+    // rasteriser start early would also present the frame so far, waiting for it and copying it.
+    const bool keep = keep_frames_ || !present_ || !window_.double_buffered();
+    if (keep)
+        target_.resize(size);
+    else
+        target_.release();
+    const unsigned framebuffer = keep ? target_.framebuffer() : 0;
+    draw_frame(world, framebuffer, size);
+    if (!shot_next_.empty()) save_next_shot(framebuffer, size);
     if (present_) {
-        target_.blit_to_window(size);
+        if (keep) target_.blit_to_window(size);
         window_.swap();
     } else {
         glFlush();
     }
     check_errors();
     last_render_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void GlRenderer::draw_frame(engine::World& world, unsigned framebuffer, glm::ivec2 size) {
+    const glm::ivec2 scene_size = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale_.value())), glm::ivec2(1));
+    const bool direct = scene_size == size;
+    if (direct) {
+        scene_target_.release();
+    } else {
+        scene_target_.resize(scene_size);
+    }
+    scene_->render(world, scene_size, direct ? framebuffer : scene_target_.framebuffer());
+    if (!direct) scene_target_.blit_to(framebuffer, size);
+    scene_size_ = scene_size;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+    painter_->paint(world, size, &pointers_);
+    ui_draw_calls_ = batch_->draw_calls();
+    if (overlay_ && font_)
+        draw_frame_overlay(*batch_, *font_, textures_->white(), size, times_, scene_->stats(), scale_.value());
+}
+
+void GlRenderer::save_next_shot(unsigned framebuffer, glm::ivec2 size) {
+    std::string error;
+    if (write_png(shot_next_, size.x, size.y, RenderTarget::read_framebuffer(framebuffer, size), error))
+        engine::log_info("Screenshot saved to " + shot_next_.string());
+    else
+        engine::log_error("Screenshot failed: " + error);
+    shot_next_.clear();
 }
 
 void GlRenderer::check_errors() {
@@ -104,7 +122,7 @@ const SceneStats& GlRenderer::scene_stats() const {
 }
 
 std::vector<uint8_t> GlRenderer::read_pixels(glm::ivec2& size) const {
-    size = target_.size();
+    size = kept_frame() ? target_.size() : glm::ivec2(0);
     return target_.read_pixels();
 }
 
@@ -117,6 +135,10 @@ glm::u8vec4 GlRenderer::pixel(int x, int y) const {
 }
 
 bool GlRenderer::save_screenshot(const std::filesystem::path& file, std::string& error) const {
+    if (!kept_frame()) {
+        error = "no frame was kept to save";
+        return false;
+    }
     glm::ivec2 size;
     const std::vector<uint8_t> rgba = read_pixels(size);
     return write_png(file, size.x, size.y, rgba, error);

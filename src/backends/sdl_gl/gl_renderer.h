@@ -23,9 +23,10 @@ class FontFace;
 class UiPainter;
 
 /// The OpenGL renderer behind the engine's Renderer port: the 3D scene, then every live canvas,
-/// then the F3 overlay, into an offscreen target that is copied to the window and presented.
-/// Below a render scale of 1 the scene is drawn into a smaller target of its own and stretched
-/// onto the frame under the UI, which keeps the full resolution.
+/// then the F3 overlay, straight into the window and presented. A frame that may be read back
+/// (screenshots, tests) is kept: drawn into an offscreen target first and copied over. Below a
+/// render scale of 1 the scene is drawn into a smaller target of its own and stretched onto the
+/// frame under the UI, which keeps the full resolution.
 class GlRenderer final : public engine::Renderer {
   public:
     /// Draws into `window`'s context, which must outlive it.
@@ -36,12 +37,19 @@ class GlRenderer final : public engine::Renderer {
     /// Frame step 6: draws and presents one frame.
     void render(engine::World& world) override;
 
-    /// The pixels of the last frame, RGBA, rows from the top; `size` receives its size.
+    /// Whether every frame from now on is kept, so that the last one can be read back at any time.
+    void set_keep_frames(bool keep) { keep_frames_ = keep; }
+    /// Whether the last frame was kept.
+    bool kept_frame() const { return target_.framebuffer() != 0; }
+    /// The pixels of the last frame if it was kept (else none), RGBA, rows from the top; `size`
+    /// receives its size.
     std::vector<uint8_t> read_pixels(glm::ivec2& size) const;
-    /// One pixel of the last frame, (0, 0) the top-left.
+    /// One pixel of the last frame if it was kept (else transparent black), (0, 0) the top-left.
     glm::u8vec4 pixel(int x, int y) const;
-    /// Saves the last frame as a PNG; false with `error` set when it cannot.
+    /// Saves the last frame as a PNG; false with `error` set when it cannot or was not kept.
     bool save_screenshot(const std::filesystem::path& file, std::string& error) const;
+    /// Saves the next frame as a PNG once drawn, before it is shown, logging where or why not.
+    void screenshot_next_frame(const std::filesystem::path& file) { shot_next_ = file; }
 
     /// Shows or hides the F3 overlay.
     void toggle_overlay() { overlay_ = !overlay_; }
@@ -69,12 +77,17 @@ class GlRenderer final : public engine::Renderer {
   private:
     /// Makes the parts that need the content folder (textures, font) on the first frame.
     void prepare(engine::World& world);
+    /// The scene, the UI and the overlay into `framebuffer`, `size` pixels.
+    void draw_frame(engine::World& world, unsigned framebuffer, glm::ivec2 size);
+    /// Saves the frame just drawn into `framebuffer`, `size` pixels, where screenshot_next_frame
+    /// asked.
+    void save_next_shot(unsigned framebuffer, glm::ivec2 size);
     /// Counts and logs GL errors raised during the frame.
     void check_errors();
 
     /// The window presented to.
     SdlWindow& window_;
-    /// Where the frame is drawn.
+    /// Where a kept frame is drawn (unallocated while frames go straight to the window).
     RenderTarget target_;
     /// The scene's own target below a render scale of 1 (unallocated at 1).
     RenderTarget scene_target_;
@@ -106,6 +119,10 @@ class GlRenderer final : public engine::Renderer {
     bool overlay_ = false;
     /// Whether frames go to the window.
     bool present_ = true;
+    /// Whether every frame is kept.
+    bool keep_frames_ = false;
+    /// Where to save the next frame (empty: nowhere).
+    std::filesystem::path shot_next_;
 };
 
 } // namespace sdl_gl

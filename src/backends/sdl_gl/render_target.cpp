@@ -1,5 +1,6 @@
 #include "backends/sdl_gl/render_target.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "backends/sdl_gl/gl.h"
@@ -45,13 +46,14 @@ void RenderTarget::blit_to(unsigned framebuffer, glm::ivec2 size) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-std::vector<uint8_t> RenderTarget::read_pixels() const {
-    const auto w = static_cast<size_t>(size_.x), h = static_cast<size_t>(size_.y);
+std::vector<uint8_t> RenderTarget::read_framebuffer(unsigned framebuffer, glm::ivec2 size) {
+    const auto w = static_cast<size_t>(std::max(size.x, 0)), h = static_cast<size_t>(std::max(size.y, 0));
     std::vector<uint8_t> bottom_up(w * h * 4), out(w * h * 4);
-    if (!framebuffer_) return out;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    if (out.empty()) return out;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    if (framebuffer == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     for (size_t row = 0; row < h; ++row) std::memcpy(&out[row * w * 4], &bottom_up[(h - 1 - row) * w * 4], w * 4);
     // The frame is opaque whatever alpha the blending left behind.

@@ -31,7 +31,10 @@ class RenderTarget {
     /// Frees the GPU storage; the next resize makes it again.
     void release();
     /// The pixels, RGBA, rows from the top.
-    std::vector<uint8_t> read_pixels() const;
+    std::vector<uint8_t> read_pixels() const { return read_framebuffer(framebuffer_, size_); }
+    /// The pixels of `framebuffer` (0: the window's back buffer), `size` pixels, RGBA, rows from
+    /// the top, opaque.
+    static std::vector<uint8_t> read_framebuffer(unsigned framebuffer, glm::ivec2 size);
 
   private:
     /// The framebuffer and its attachments.

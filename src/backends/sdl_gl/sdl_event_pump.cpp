@@ -125,12 +125,7 @@ void SdlEventPump::screenshot() {
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    const auto file = screenshot_dir_ / (std::string("offroad-") + stamp + ".png");
-    std::string error;
-    if (renderer_->save_screenshot(file, error))
-        engine::log_info("Screenshot saved to " + file.string());
-    else
-        engine::log_error("Screenshot failed: " + error);
+    renderer_->screenshot_next_frame(screenshot_dir_ / (std::string("offroad-") + stamp + ".png"));
 }
 
 void SdlEventPump::window_keys() {

@@ -72,7 +72,7 @@ class SdlEventPump {
     void pad_key(engine::Key key, bool down);
     /// Follows an analogue axis, with hysteresis, as a pair of keys.
     void pad_axis(int axis, int16_t value);
-    /// Writes an F12 screenshot.
+    /// Has the next frame saved as an F12 screenshot.
     void screenshot();
 
     /// The window.

@@ -1,5 +1,6 @@
 #include "backends/sdl_gl/sdl_window.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include <SDL2/SDL.h>
@@ -16,10 +17,13 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // Every frame is drawn into an offscreen target of the renderer's with its own depth and
-    // copied over: the window's buffers would only hold a depth buffer nothing reads (3.7 MB at
-    // 1280x720 on a software renderer).
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Frames are drawn straight into the window, depth included, unless they are kept for reading
+    // back: the renderer's own target has its own depth. The offscreen driver's surface has a
+    // single buffer, whose frames are always kept, so there the depth would be 3.7 MB at 1280x720
+    // that nothing reads.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, offscreen ? 0 : 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
@@ -39,6 +43,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
                                  " context: " + why);
     }
     SDL_GL_MakeCurrent(window_, context_);
+    int double_buffered = 1;
+    if (SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &double_buffered) == 0) double_buffered_ = double_buffered != 0;
     // Adaptive vsync first (a late frame shows at once instead of waiting a whole refresh).
     if (settings.vsync) {
         if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -44,10 +44,15 @@ class SdlWindow {
     void set_size(int width, int height);
     /// Shows the frame drawn to the default framebuffer.
     void swap();
+    /// Whether the window has a back buffer to draw into while its front buffer shows (an
+    /// offscreen surface may have only the one).
+    bool double_buffered() const { return double_buffered_; }
     /// The SDL handle, for the event pump.
     SDL_Window* handle() const { return window_; }
 
   private:
+    /// What the context got, which may not be what was asked.
+    bool double_buffered_ = true;
     /// The window.
     SDL_Window* window_ = nullptr;
     /// The GL context (SDL_GLContext).
