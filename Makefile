@@ -30,6 +30,8 @@ tsan: deps
 
 bench: build
 	for b in build/bin/bench_*; do $$b; done
+	# The frames again in a window on a virtual X server: there they go straight into the window.
+	SDL_VIDEODRIVER=x11 tests/e2e/with-xvfb build/bin/bench_render_frame --benchmark_filter='ModeOverFloor|RealFrame|Loaded|Memory'
 
 clean:
 	rm -rf build build-debug build-asan build-tsan

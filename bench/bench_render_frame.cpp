@@ -1,11 +1,13 @@
-// A whole real frame under Mesa's software renderer at 1280x720, through SDL's offscreen
-// driver: each mission mode with its UI beside the floor program (bench/floor: one textured
-// quad a frame on the same driver, run by this benchmark right after each measurement, so both
-// see the same machine), the jungle with the automatic render scale on a machine this benchmark
-// loads itself, the main menu and the shop with its turning vehicle, free drive by day and
-// night, a crowded field of a few thousand objects to show what the instanced batches buy, and
-// the resident memory a --render run adds above the floor program's. Counters split the frame
-// into update, physics and render (render includes presenting), in milliseconds.
+// A whole real frame under Mesa's software renderer at 1280x720, through SDL's offscreen driver
+// or the one SDL_VIDEODRIVER names (`make bench` runs the frames again in a window on a virtual X
+// server, where they go straight into the window as a player's do): each mission mode with its UI
+// beside the floor program (bench/floor: one textured quad a frame on the same driver, run by
+// this benchmark right after each measurement, so both see the same machine), the jungle with
+// the automatic render scale on a machine this benchmark loads itself, the main menu and the shop
+// with its turning vehicle, free drive by day and night, a crowded field of a few thousand
+// objects to show what the instanced batches buy, and the resident memory a --render run adds
+// above the floor program's. Counters split the frame into update, physics and render (render
+// includes presenting), in milliseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +27,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <SDL2/SDL.h>
 
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -259,6 +263,8 @@ void BM_ModeOverFloor(benchmark::State& state, const std::string& scene) {
     state.counters["frame_ms"] = frame;
     state.counters["x_floor"] = floor > 0 ? frame / floor : 0.0;
     state.counters["load_avg"] = load_average();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    state.SetLabel(std::string("video driver ") + (driver ? driver : "none"));
 }
 // 10 s of play each: a level clock (60 s) must not run out, or the fail panel pauses the game.
 BENCHMARK_CAPTURE(BM_ModeOverFloor, jungle, std::string("junglemode"))
