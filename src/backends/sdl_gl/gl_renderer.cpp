@@ -83,14 +83,13 @@ void GlRenderer::render(engine::World& world) {
 
 void GlRenderer::draw_frame(engine::World& world, unsigned framebuffer, glm::ivec2 size) {
     const glm::ivec2 scene_size = glm::max(glm::ivec2(glm::round(glm::vec2(size) * scale_.value())), glm::ivec2(1));
-    const bool direct = scene_size == size;
-    if (direct) {
+    const bool full_size = scene_size == size;
+    if (full_size)
         scene_target_.release();
-    } else {
+    else
         scene_target_.resize(scene_size);
-    }
-    scene_->render(world, scene_size, direct ? framebuffer : scene_target_.framebuffer());
-    if (!direct) scene_target_.blit_to(framebuffer, size);
+    scene_->render(world, scene_size, full_size ? framebuffer : scene_target_.framebuffer());
+    if (!full_size) scene_target_.blit_to(framebuffer, size);
     scene_size_ = scene_size;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, size.x, size.y);
