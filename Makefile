@@ -31,7 +31,9 @@ tsan: deps
 bench: build
 	for b in build/bin/bench_*; do $$b; done
 	# The frames again in a window on a virtual X server: there they go straight into the window.
-	SDL_VIDEODRIVER=x11 tests/e2e/with-xvfb build/bin/bench_render_frame --benchmark_filter='ModeOverFloor|RealFrame|Loaded|Memory'
+	# A machine where the X server cannot start skips them (77).
+	SDL_VIDEODRIVER=x11 tests/e2e/with-xvfb build/bin/bench_render_frame \
+	  --benchmark_filter='ModeOverFloor|RealFrame|Loaded|Memory' || [ $$? -eq 77 ]
 
 clean:
 	rm -rf build build-debug build-asan build-tsan

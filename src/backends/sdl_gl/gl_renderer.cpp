@@ -121,7 +121,7 @@ const SceneStats& GlRenderer::scene_stats() const {
 }
 
 std::vector<uint8_t> GlRenderer::read_pixels(glm::ivec2& size) const {
-    size = kept_frame() ? target_.size() : glm::ivec2(0);
+    size = target_.size();
     return target_.read_pixels();
 }
 

@@ -51,7 +51,6 @@ std::vector<uint8_t> RenderTarget::read_framebuffer(unsigned framebuffer, glm::i
     std::vector<uint8_t> bottom_up(w * h * 4), out(w * h * 4);
     if (out.empty()) return out;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    if (framebuffer == 0) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, bottom_up.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
