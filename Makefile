@@ -34,6 +34,8 @@ bench: build
 	# A machine where the X server cannot start skips them (77).
 	SDL_VIDEODRIVER=x11 tests/e2e/with-xvfb build/bin/bench_render_frame \
 	  --benchmark_filter='ModeOverFloor|RealFrame|Loaded|Memory' || [ $$? -eq 77 ]
+	# The scene switch's growth counted rather than timed (a machine without valgrind skips it).
+	bench/count-scene-switch || [ $$? -eq 77 ]
 
 clean:
 	rm -rf build build-debug build-asan build-tsan

@@ -3,7 +3,9 @@
 // on_disable and on_destroy, every handle empties). 200, 2,000 and 20,000 objects, flat (every
 // object a root) and nested (groups of a root and nine children). Both grow in step with the
 // objects: 2,000 to 20,000 may cost at most 12 times as much. The fitted line and its RMS are
-// printed after each family (the "BigO" and "RMS" rows).
+// printed after each family (the "BigO" and "RMS" rows). On a shared machine the wall-clock
+// growth wanders with what other work does to the memory system; bench/count-scene-switch counts
+// the same two steps' instructions and cache misses, which do not.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -99,6 +101,11 @@ void BM_BuildScene(benchmark::State& state, bool nested) {
     report(state, count);
 }
 
+/// The timed unload, on its own so that a cache simulator can count it and nothing else.
+[[gnu::noinline]] void unload_scene(engine::World& world) {
+    world.replace_scene(std::make_unique<engine::Scene>());
+}
+
 /// Walks a buffer larger than the last-level cache, so what follows starts cold.
 void chill_caches() {
     static std::vector<char> buffer(64 << 20);
@@ -124,7 +131,7 @@ void BM_UnloadScene(benchmark::State& state, bool nested) {
         }
         chill_caches();
         state.ResumeTiming();
-        bench.world.replace_scene(std::make_unique<engine::Scene>());
+        unload_scene(bench.world);
     }
     report(state, count);
 }
