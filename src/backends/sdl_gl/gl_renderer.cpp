@@ -63,7 +63,7 @@ void GlRenderer::render(engine::World& world) {
     // rest are drawn straight into the window, which spares copying each one over. A window with
     // a single buffer keeps them all: drawn into that buffer, each flush that lets a software
     // rasteriser start early would also present the frame so far, waiting for it and copying it.
-    const bool keep = keep_frames_ || !present_ || !window_.double_buffered();
+    const bool keep = keep_frames_ || !window_.double_buffered();
     if (keep)
         target_.resize(size);
     else
@@ -71,12 +71,8 @@ void GlRenderer::render(engine::World& world) {
     const unsigned framebuffer = keep ? target_.framebuffer() : 0;
     draw_frame(world, framebuffer, size);
     if (!shot_next_.empty()) save_next_shot(framebuffer, size);
-    if (present_) {
-        if (keep) target_.blit_to_window(size);
-        window_.swap();
-    } else {
-        glFlush();
-    }
+    if (keep) target_.blit_to_window(size);
+    window_.swap();
     check_errors();
     last_render_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -71,8 +71,6 @@ class GlRenderer final : public engine::Renderer {
     RenderScale& render_scale() { return scale_; }
     /// The size the last frame's 3D scene was drawn at.
     glm::ivec2 scene_size() const { return scene_size_; }
-    /// Whether frames are also copied to the window and presented (off for pure readback runs).
-    void set_present(bool present) { present_ = present; }
 
   private:
     /// Makes the parts that need the content folder (textures, font) on the first frame.
@@ -117,8 +115,6 @@ class GlRenderer final : public engine::Renderer {
     int ui_draw_calls_ = 0;
     /// Whether the overlay shows.
     bool overlay_ = false;
-    /// Whether frames go to the window.
-    bool present_ = true;
     /// Whether every frame is kept.
     bool keep_frames_ = false;
     /// Where to save the next frame (empty: nowhere).
