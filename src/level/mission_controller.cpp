@@ -117,9 +117,7 @@ template <progress::ModeNumber N> void MissionController<N>::dress_bodies() {
 }
 
 template <progress::ModeNumber N> void MissionController<N>::update() {
-    const float volume = soundslider->value;
-    world().set_listener_volume(volume);
-    world().prefs().set_float(keys::sound_value, volume);
+    volume_.apply(world(), *soundslider);
     check_outcome();
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "progress/mission_modes.h"
+#include "progress/volume_setting.h"
 
 namespace level {
 
@@ -195,6 +196,9 @@ template <progress::ModeNumber N> class MissionController : public engine::Compo
     void dress_bodies();
     /// Hides the next button's image and button and offers the next-mode button.
     void offer_next_mode();
+
+    /// The sound slider and the stored volume.
+    progress::VolumeSetting volume_;
 };
 
 } // namespace level

@@ -31,11 +31,7 @@ void Main_Controller::start() {
     ads.showAdMobBannerTopRight();
 }
 
-void Main_Controller::update() {
-    const float volume = soundslider->value;
-    world().set_listener_volume(volume);
-    world().prefs().set_float(keys::sound_value, volume);
-}
+void Main_Controller::update() { volume_.apply(world(), *soundslider); }
 
 void Main_Controller::set_screen_match_mode(int mode) {
     _canvas->game_object().require_component<engine::CanvasScaler>().screen_match_mode = mode;

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/slider.h"
 #include "progress/scene_names.h"
+#include "progress/volume_setting.h"
 
 namespace menus {
 
@@ -138,6 +139,9 @@ class Main_Controller : public engine::Component {
     void set_screen_match_mode(int mode);
     /// Opens an address through the application's safe opener.
     void open(const std::string& address);
+
+    /// The sound slider and the stored volume.
+    progress::VolumeSetting volume_;
 };
 
 } // namespace menus

@@ -7,7 +7,7 @@
 namespace vehicle {
 
 void VehicleSelector::start() {
-    const engine::Prefs& prefs = world().prefs();
+    engine::Prefs& prefs = world().prefs();
     engine::GameObject& chosen = *vehicles[prefs.get_int(choice_key)];
     chosen.set_active(true);
     camera->player = engine::Ref<engine::Transform>(&chosen.transform());

@@ -71,6 +71,11 @@ class Cli : public testing::Test {
         return pid;
     }
 
+    static std::string read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
     std::string write(const std::string& name, const std::string& text) {
         auto path = dir_ / name;
         std::ofstream(path) << text;
@@ -325,6 +330,48 @@ TEST_F(Cli, PrefsOnAStoreItCannotReadSaysSoAndExitsOne) {
             EXPECT_EQ(run("prefs list").output, "Total_Cash int 12345\n") << "the refused set changed nothing";
         }
     }
+}
+
+// Another program holds the store at launch while a snow level is won. A one-second lock is waited
+// out, so the win lands on the saved progress; a lock that outlasts the run leaves the store byte
+// for byte as it was, and the player is told that progress cannot be saved.
+TEST_F(Cli, ALockedStoreAtLaunchIsWaitedForOrLeftAsItWas) {
+    const auto store = dir_ / "progress.db";
+    for (const char* pref : {"Total_Cash int 12345", "ModeTwolevelOpen int 5", "tut int 1", "soundvalue float 0.5"})
+        ASSERT_EQ(run(std::string("prefs set ") + pref).code, 0);
+    const std::string win = "at 1 contact trigger ModeTwo_Scripts.playercar \"Complete\"\n";
+    struct Case {
+        const char* name;
+        double hold_seconds; // 0: until the run is over
+        std::string script;
+        const char* log_line;
+    };
+    const Case cases[] = {
+        {"a one-second lock", 1.0,
+         win + "at 5.2 expect active ModeTwo_Scripts.compannel\nexpect pref Total_Cash 12845\n"
+               "expect pref ModeTwolevelOpen 5\nexpect pref soundvalue 0.5\nexpect nolog \"plays on in memory\"\n",
+         "prefs: the saved progress could be read after waiting for the store"},
+        {"a lock that outlasts the run", 0.0,
+         // Without the saved "tut" the tutorial shows; closing it keeps it from freezing the level.
+         "at 0.5 expect active /StatusNotice/Panel\npress tutorialscript.closetut\n" + win +
+             "at 5.2 expect pref Total_Cash 500\nexpect pref ModeTwolevelOpen 1\n",
+         "prefs: the saved progress cannot be read; this run plays on in memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_test::LockedStore other(store, store_test::k_exclusive_wal, c.hold_seconds);
+        ASSERT_TRUE(other.locked());
+        const std::string bytes = read(store);
+        Result r = run("--headless --scene SnowMode --script '" + write("win.script", c.script) + "'");
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find(c.log_line), std::string::npos) << r.output;
+        other.release();
+        if (c.hold_seconds == 0.0) {
+            EXPECT_TRUE(read(store) == bytes) << "the store is left byte for byte as it was";
+        }
+    }
+    EXPECT_EQ(run("prefs get Total_Cash").output, "12845\n");
+    EXPECT_EQ(run("prefs get ModeTwolevelOpen").output, "5\n");
 }
 
 TEST_F(Cli, AHeadlessRunStartsNoProgramToOpenAnAddress) {

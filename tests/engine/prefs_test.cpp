@@ -163,8 +163,9 @@ TEST(PrefsTest, FailedWriteStaysDirtyAndIsRetried) {
 }
 
 // Until the store has been read nothing reaches it: the read is retried at the flush cadence,
-// changes waiting or not, and what it finds is merged under this run's changes.
-TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndMergedUnderThisRunsChanges) {
+// changes waiting or not. What this run computed meanwhile came from reads that found nothing, so
+// the saved keys win and only the keys the store lacks are written.
+TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndItsSavedKeysWin) {
     using Map = std::map<std::string, PrefValue>;
     const Map saved = {
         {"cash", PrefValue::of_int(12345)}, {"level", PrefValue::of_int(5)}, {"volume", PrefValue::of_float(0.5f)}};
@@ -176,17 +177,18 @@ TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndMergedUnderThisRunsChanges) {
     };
     const Case cases[] = {
         {"nothing changed", [](Prefs&) {}, saved, {}},
-        {"own changes",
+        {"values computed from the empty cache",
          [](Prefs& p) {
-             p.set_float("volume", 0.8f);
+             p.set_int("cash", p.get_int("cash") + 500); // a level won from 0
+             p.set_int("level", 1);
+             p.set_float("volume", 1.0f); // the main menu's start value
              p.set_int("tut", 1);
-             p.set_int("level", 5); // what the store holds anyway: nothing to write
          },
          {{"cash", PrefValue::of_int(12345)},
           {"level", PrefValue::of_int(5)},
-          {"volume", PrefValue::of_float(0.8f)},
+          {"volume", PrefValue::of_float(0.5f)},
           {"tut", PrefValue::of_int(1)}},
-         {{"volume", PrefValue::of_float(0.8f)}, {"tut", PrefValue::of_int(1)}}},
+         {{"tut", PrefValue::of_int(1)}}},
         {"a reset",
          [](Prefs& p) {
              EXPECT_FALSE(p.reset());
@@ -200,8 +202,11 @@ TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndMergedUnderThisRunsChanges) {
         MemoryPrefsBackend backend(saved);
         backend.set_fail_loads(true);
         Prefs prefs(backend);
-        EXPECT_FALSE(prefs.loaded());
+        EXPECT_FALSE(prefs.in_memory_only()) << "nothing has needed the store yet";
         EXPECT_EQ(prefs.get_int("cash"), 0);
+        EXPECT_TRUE(prefs.in_memory_only());
+        EXPECT_TRUE(prefs.take_unread_notice());
+        EXPECT_FALSE(prefs.take_unread_notice()) << "the player is told once";
         c.before_read(prefs);
 
         const size_t loads_before = backend.load_attempts();
@@ -210,16 +215,34 @@ TEST(PrefsTest, UnreadStoreIsRetriedNeverWrittenAndMergedUnderThisRunsChanges) {
         EXPECT_EQ(backend.load_attempts() - loads_before, 3u) << "once a second";
         EXPECT_EQ(backend.write_attempts(), 0u);
         EXPECT_EQ(backend.values(), saved);
+        EXPECT_EQ(prefs.revision(), 0u);
 
         backend.set_fail_loads(false);
         EXPECT_TRUE(prefs.flush_if_due(4.0));
         EXPECT_TRUE(prefs.loaded());
+        EXPECT_FALSE(prefs.in_memory_only());
+        EXPECT_EQ(prefs.revision(), 1u) << "copies of keys are read again";
         EXPECT_FALSE(prefs.has_dirty());
         const auto entries = prefs.entries();
         EXPECT_EQ(Map(entries.begin(), entries.end()), c.after);
         EXPECT_EQ(backend.values(), c.after);
         EXPECT_EQ(backend.batches_written() ? as_map(backend.last_batch()) : Map{}, c.batch);
     }
+}
+
+// A store read in time (at construction, or by a retry before anything used a key) is simply
+// the progress: nobody is told anything and no copy needs reading again.
+TEST(PrefsTest, AStoreReadBeforeAnyKeyIsUsedNeedsNoNotice) {
+    MemoryPrefsBackend backend({{"cash", PrefValue::of_int(7)}});
+    backend.set_fail_loads(true);
+    Prefs prefs(backend);
+    backend.set_fail_loads(false);
+    prefs.flush_if_due(0.0);
+    EXPECT_TRUE(prefs.flush_if_due(1.0));
+    EXPECT_EQ(prefs.get_int("cash"), 7);
+    EXPECT_FALSE(prefs.take_unread_notice());
+    EXPECT_FALSE(prefs.in_memory_only());
+    EXPECT_EQ(prefs.revision(), 0u);
 }
 
 TEST(PrefsTest, EntriesAreSortedByKey) {

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "backends/null/memory_prefs_backend.h"
+#include "backends/null/null_services.h"
+#include "engine/app/prefs.h"
+#include "engine/render/renderer.h"
+#include "engine/runtime/services.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/scene_link.h"
@@ -345,4 +350,68 @@ TEST_F(SceneLoadTest, ALoadAskedForWhilePausedWaitsForTheResume) {
     world.application_pause(false);
     frames(1);
     EXPECT_EQ(world.scenes().active_scene_name(), "B");
+}
+
+namespace {
+
+/// What the store held on disk when a scene was being read and when its first frame was drawn.
+struct DiskSeen {
+    static inline const engine::MemoryPrefsBackend* disk = nullptr;
+    static inline std::vector<size_t> while_reading;
+    static inline std::vector<size_t> while_drawing;
+};
+
+/// A Recorder that looks at the disk as the loader makes it, in the middle of the scene's read.
+class ReadProbe : public Recorder {
+  public:
+    ReadProbe() { DiskSeen::while_reading.push_back(DiskSeen::disk->values().size()); }
+};
+
+/// Draws nothing; looks at the disk at each frame's drawing.
+class DrawProbe final : public engine::Renderer {
+  public:
+    void render(engine::World& /*world*/) override {
+        DiskSeen::while_drawing.push_back(DiskSeen::disk->values().size());
+    }
+};
+
+} // namespace
+
+// Progress must be on disk before a step that can take long: a kill during a slow scene read or
+// a new scene's first frame would otherwise lose it however long ago it was written, as the
+// once-a-second flush comes only at the end of the frame.
+TEST(SceneLoadFlush, ProgressIsWrittenBeforeASceneIsReadAndBeforeItsFirstFrameIsDrawn) {
+    engine::Log::get().set_echo(false);
+    engine::Services services = engine::make_null_services();
+    auto disk = std::make_unique<engine::MemoryPrefsBackend>();
+    DiskSeen::disk = disk.get();
+    DiskSeen::while_reading.clear();
+    DiskSeen::while_drawing.clear();
+    services.prefs = std::move(disk);
+    services.renderer = std::make_unique<DrawProbe>();
+    engine::World world(std::move(services));
+    world.registry().add<ReadProbe>("Recorder");
+    world.registry().add<contract::Sidekick>("Sidekick");
+    world.scenes().set_content_dir(OFFROAD_FIXTURES_DIR "/contract");
+    std::vector<std::string> problems;
+    ASSERT_TRUE(world.scenes().load_build_list(problems));
+    ASSERT_TRUE(world.scenes().load_now("A"));
+    world.frame(1.0 / 60.0);
+
+    world.prefs().set_int("won", 1);
+    world.scenes().load("B");
+    DiskSeen::while_reading.clear();
+    world.frame(1.0 / 60.0);
+    ASSERT_FALSE(DiskSeen::while_reading.empty());
+    EXPECT_EQ(DiskSeen::while_reading.front(), 1u) << "written before the read began";
+
+    // The new scene's start writes; its first frame is drawn only once that is on disk.
+    world.find("B1")->require_component<ReadProbe>().hook = [](Recorder& self, std::string_view cb) {
+        if (cb == "start") self.world().prefs().set_int("tut", 1);
+    };
+    DiskSeen::while_drawing.clear();
+    world.frame(1.0 / 60.0);
+    ASSERT_EQ(DiskSeen::while_drawing.size(), 1u);
+    EXPECT_EQ(DiskSeen::while_drawing.front(), 2u);
+    engine::Log::get().set_echo(true);
 }

@@ -426,49 +426,108 @@ TEST_F(SqlitePrefsTest, UnwritablePathRunsFromCacheAndRecovers) {
     }
 }
 
-// Another program holds the store locked at launch. Nothing this run computes from the empty
-// cache may land over the saved progress: the load is retried at the flush cadence, the saved
-// keys come back under this run's changes, and the game goes on from them.
-TEST_F(SqlitePrefsTest, StoreLockedAtLaunchIsReadOnceFreeAndNeverOverwritten) {
-    struct Case {
+// Another program holds the store locked at launch. A short lock is waited out by the first use
+// of a key, so it costs nothing. A longer one leaves the run in memory: nothing it computes from
+// the empty cache lands over the saved progress, and when the lock goes the saved keys win and
+// only the keys the store lacks are added.
+TEST_F(SqlitePrefsTest, StoreLockedAtLaunchIsWaitedForAndItsSavedKeysWin) {
+    using Map = std::map<std::string, PrefValue>;
+    struct Lock {
         const char* name;
-        const char* lock_sql;
+        const char* sql;
     };
-    const Case cases[] = {
+    const Lock locks[] = {
         {"a WAL store held in exclusive locking mode", store_test::k_exclusive_wal},
         {"a rollback-journal store in an exclusive transaction", store_test::k_exclusive_rollback},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        save_progress(file_);
-        store_test::LockedStore other(file_, c.lock_sql);
-        ASSERT_TRUE(other.locked());
-        Log::get().clear();
+    // The main menu's start values, as it writes them over what it reads as 0.
+    auto reach_main_menu = [](Prefs& prefs) {
+        if (prefs.get_float("soundvalue") == 0.0f) prefs.set_float("soundvalue", 1.0f);
+        if (prefs.get_int("Total_Cash") == 0) prefs.set_int("Total_Cash", 100);
+    };
+    Map saved_with_tutorial = saved_progress;
+    saved_with_tutorial["tut"] = PrefValue::of_int(1);
+    Map level_won_after_the_read = saved_with_tutorial;
+    level_won_after_the_read["Total_Cash"] = PrefValue::of_int(12845);
+    level_won_after_the_read["ModeTwolevelOpen"] = PrefValue::of_int(6);
 
-        Prefs prefs(std::make_unique<SqlitePrefsBackend>(file_));
-        EXPECT_FALSE(prefs.loaded());
-        EXPECT_EQ(prefs.get_int("Total_Cash"), 0);
-        change_settings(prefs);
-        double now = 0;
-        prefs.flush_if_due(now);
-        for (int second = 0; second < 2; ++second) EXPECT_FALSE(prefs.flush_if_due(now += 1));
-        EXPECT_FALSE(prefs.loaded());
+    for (const Lock& lock : locks) {
+        SCOPED_TRACE(lock.name);
+        {
+            SCOPED_TRACE("a one-second lock, a level won meanwhile");
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            save_progress(file_);
+            store_test::LockedStore other(file_, lock.sql, 1.0);
+            ASSERT_TRUE(other.locked());
+            Prefs prefs(std::make_unique<SqlitePrefsBackend>(file_));
+            EXPECT_FALSE(prefs.loaded());
+            win_level(prefs);
+            EXPECT_TRUE(prefs.loaded()) << "the first use of a key waited for the lock";
+            change_settings(prefs);
+            EXPECT_TRUE(prefs.flush());
+            EXPECT_FALSE(prefs.take_unread_notice());
+            EXPECT_EQ(reopen(), progress_after_the_run);
+        }
+        {
+            SCOPED_TRACE("a lock that outlasts the run");
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            save_progress(file_);
+            store_test::LockedStore other(file_, lock.sql);
+            ASSERT_TRUE(other.locked());
+            const std::string bytes = read_bytes(file_);
+            {
+                Prefs prefs(std::make_unique<SqlitePrefsBackend>(file_), 0.3);
+                reach_main_menu(prefs);
+                EXPECT_TRUE(prefs.in_memory_only());
+                EXPECT_TRUE(prefs.take_unread_notice());
+                win_level(prefs);
+                change_settings(prefs);
+                double now = 0;
+                prefs.flush_if_due(now);
+                for (int second = 0; second < 3; ++second) EXPECT_FALSE(prefs.flush_if_due(now += 1));
+                EXPECT_FALSE(prefs.flush()) << "the run's last flush";
+            }
+            other.release();
+            EXPECT_TRUE(read_bytes(file_) == bytes) << "the store is left byte for byte as it was";
+        }
+        {
+            SCOPED_TRACE("a lock that ends during the run");
+            fs::remove_all(dir_);
+            fs::create_directories(dir_);
+            save_progress(file_);
+            store_test::LockedStore other(file_, lock.sql);
+            ASSERT_TRUE(other.locked());
+            Log::get().clear();
+            Prefs prefs(std::make_unique<SqlitePrefsBackend>(file_), 0.3);
+            reach_main_menu(prefs);
+            win_level(prefs);
+            change_settings(prefs);
+            EXPECT_EQ(prefs.get_int("Total_Cash"), 600);
+            double now = 0;
+            prefs.flush_if_due(now);
+            EXPECT_FALSE(prefs.flush_if_due(now += 1));
 
-        other.release();
-        EXPECT_TRUE(prefs.flush_if_due(now += 1));
-        ASSERT_TRUE(prefs.loaded());
-        EXPECT_EQ(prefs.get_int("gun2"), 1) << "the saved keys are back in the cache";
-        EXPECT_EQ(prefs.get_float("soundvalue"), 0.8f) << "this run's change wins";
-        win_level(prefs);
-        EXPECT_TRUE(prefs.flush());
-
-        EXPECT_EQ(reopen(), progress_after_the_run);
-        EXPECT_TRUE(set_aside_files(dir_).empty());
-        EXPECT_EQ(Log::get().count(LogLevel::error), 1u) << "one error for the streak";
-        EXPECT_TRUE(Log::get().contains("prefs: the saved progress could be read at last; loaded 4 saved keys, "
-                                        "this run's changes win for 1 of them"));
+            other.release();
+            EXPECT_TRUE(prefs.flush_if_due(now += 1));
+            ASSERT_TRUE(prefs.loaded());
+            EXPECT_EQ(prefs.revision(), 1u);
+            EXPECT_EQ(reopen(), saved_with_tutorial) << "the saved keys won; only the tutorial key was new";
+            EXPECT_EQ(prefs.get_int("Total_Cash"), 12345);
+            EXPECT_EQ(prefs.get_float("soundvalue"), 0.5f);
+            win_level(prefs);
+            EXPECT_TRUE(prefs.flush());
+            EXPECT_EQ(reopen(), level_won_after_the_read);
+            EXPECT_TRUE(set_aside_files(dir_).empty());
+            EXPECT_EQ(Log::get().count(LogLevel::error), 1u) << "one error for the streak";
+            EXPECT_TRUE(
+                Log::get().contains("prefs: the saved progress cannot be read; this run plays on in memory"));
+            EXPECT_TRUE(
+                Log::get().contains("prefs: the saved progress could be read at last; 4 saved keys are back "
+                                    "and replace this run's values for 3 of them; 1 keys only this run "
+                                    "has are saved"));
+        }
     }
 }
 
@@ -542,14 +601,20 @@ TEST_F(SqlitePrefsTest, ReadOnlyFolderPlaysFromSavedProgressAndKeepsChangesInMem
     if (skipped_cases == std::size(cases)) GTEST_SKIP() << skipped;
 }
 
-// A full disk, at launch or during the run (a small tmpfs, so root only): nothing is lost, and
-// once there is room again everything this run did is saved on top of the saved progress.
+// A full disk, at launch or during the run (a small tmpfs, so root only): nothing is lost. Full
+// during the run, everything the run did is saved once there is room again. Full at launch, the
+// run never had the saved progress: once there is room its saved keys win, and only the keys the
+// store lacks are added.
 TEST_F(SqlitePrefsTest, FullDiskLosesNothing) {
     struct Case {
         const char* name;
         bool full_at_launch;
+        std::map<std::string, PrefValue> after;
     };
-    const Case cases[] = {{"full at launch", true}, {"full during the run", false}};
+    std::map<std::string, PrefValue> saved_with_tutorial = saved_progress;
+    saved_with_tutorial["tut"] = PrefValue::of_int(1);
+    const Case cases[] = {{"full at launch", true, saved_with_tutorial},
+                          {"full during the run", false, progress_after_the_run}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store_test::TmpfsMount disk(dir_ / "disk", 256 * 1024);
@@ -569,22 +634,16 @@ TEST_F(SqlitePrefsTest, FullDiskLosesNothing) {
             if (c.full_at_launch) fill();
             Prefs prefs(std::make_unique<SqlitePrefsBackend>(file));
             change_settings(prefs);
-            if (!c.full_at_launch) {
-                ASSERT_TRUE(prefs.loaded());
-                fill();
-                win_level(prefs);
-            }
+            EXPECT_EQ(prefs.loaded(), !c.full_at_launch);
+            if (!c.full_at_launch) fill();
+            win_level(prefs);
             for (int i = 0; i < 3; ++i) EXPECT_FALSE(prefs.flush());
 
             fs::remove(filler);
             EXPECT_TRUE(prefs.flush());
             ASSERT_TRUE(prefs.loaded());
-            if (c.full_at_launch) {
-                win_level(prefs);
-                EXPECT_TRUE(prefs.flush());
-            }
         }
-        EXPECT_EQ(read_store(file), progress_after_the_run);
+        EXPECT_EQ(read_store(file), c.after);
         EXPECT_TRUE(set_aside_files(disk.dir()).empty());
         EXPECT_EQ(Log::get().count(LogLevel::error), 1u) << "one error for the streak";
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ads_world.h"
+#include "backends/null/memory_prefs_backend.h"
 #include "backends/null/null_app_backend.h"
 #include "engine/app/application.h"
 #include "engine/app/input.h"
@@ -258,3 +259,38 @@ TEST(MainMenuAds, StartSetsTheBannersAndOnlyMissionsHidesThemAll) {
 }
 
 } // namespace
+
+// The store could not be read at launch, so the menu started from nothing: volume 1, cash 100.
+// When the saved progress arrives, the saved volume wins, and the slider shows it instead of
+// writing its own value over it the next frame.
+TEST(MainMenuLateStore, TheSliderTakesTheSavedVolumeWhenTheStoreIsReadLate) {
+    engine::Log::get().set_echo(false);
+    ads::reset_statics();
+    engine::Services services = engine::make_null_services();
+    auto disk = std::make_unique<engine::MemoryPrefsBackend>(std::map<std::string, engine::PrefValue>{
+        {"soundvalue", engine::PrefValue::of_float(0.5f)}, {"Total_Cash", engine::PrefValue::of_int(1234)}});
+    engine::MemoryPrefsBackend& store = *disk;
+    store.set_fail_loads(true);
+    services.prefs = std::move(disk);
+    {
+        engine::World world(std::move(services));
+        offroad::register_all_types(world.registry());
+        main_menu_test::use_menu_scenes(world);
+        ads_test::quiet_ad_service(world);
+        menus::Main_Controller& menu = main_menu_test::main_menu(world);
+        world.frame(1.0 / 60.0);
+        EXPECT_FLOAT_EQ(menu.soundslider->value, 1.0f);
+        EXPECT_EQ(world.prefs().get_int("Total_Cash"), 100);
+
+        store.set_fail_loads(false);
+        EXPECT_TRUE(world.prefs().flush());
+        for (int i = 0; i < 3; ++i) world.frame(1.0 / 60.0);
+        EXPECT_FLOAT_EQ(menu.soundslider->value, 0.5f);
+        EXPECT_FLOAT_EQ(world.listener_volume(), 0.5f);
+        EXPECT_TRUE(world.prefs().flush());
+        EXPECT_EQ(store.values().at("soundvalue"), engine::PrefValue::of_float(0.5f));
+        EXPECT_EQ(store.values().at("Total_Cash"), engine::PrefValue::of_int(1234));
+    }
+    ads::reset_statics();
+    engine::Log::get().set_echo(true);
+}

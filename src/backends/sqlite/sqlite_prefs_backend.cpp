@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -25,7 +26,8 @@ constexpr int32_t k_application_id = 0x4F4D5053;
 constexpr int k_schema_version = 1;
 constexpr int k_kind_int = 0;
 constexpr int k_kind_float = 1;
-// A second game instance may hold the lock briefly; waiting longer would stall a frame.
+// Another program may hold the lock briefly; waiting longer would stall a frame. A load may be
+// told to wait longer (the first one, at launch).
 constexpr int k_busy_timeout_ms = 250;
 
 // Floats are kept as their exact bits in ivalue: a REAL column turns -0 into 0 and NaN into NULL.
@@ -145,6 +147,13 @@ void SqlitePrefsBackend::close() {
     db_ = nullptr;
 }
 
+int SqlitePrefsBackend::busy_timeout_ms() const { return std::max(k_busy_timeout_ms, lock_wait_ms_); }
+
+void SqlitePrefsBackend::set_lock_wait(double seconds) {
+    lock_wait_ms_ = seconds > 0 ? static_cast<int>(std::min(seconds, 3600.0) * 1000.0) : 0;
+    if (db_) sqlite3_busy_timeout(db_, busy_timeout_ms());
+}
+
 void SqlitePrefsBackend::report_failure(const std::string& message) {
     if (failing_) return;
     failing_ = true;
@@ -246,7 +255,7 @@ sqlite3* SqlitePrefsBackend::connect() {
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, k_busy_timeout_ms);
+    sqlite3_busy_timeout(db, busy_timeout_ms());
 #ifdef SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE
     // Until the file is known to be ours, closing it must not fold its WAL into the main file:
     // a file that gets set aside keeps its bytes exactly.
@@ -272,7 +281,7 @@ bool SqlitePrefsBackend::open_read_only(std::map<std::string, PrefValue>& rows) 
         Verdict verdict = Verdict::unreachable;
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);
-            sqlite3_busy_timeout(db, k_busy_timeout_ms);
+            sqlite3_busy_timeout(db, busy_timeout_ms());
             verdict = examine(db, rows, why);
         } else {
             why = describe(db, rc);

@@ -38,6 +38,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
     bool write_batch(const std::vector<std::pair<std::string, PrefValue>>& changes) override;
     /// Deletes every key in one transaction, on the same terms as write_batch.
     bool clear_all() override;
+    /// Lets later loads wait this long for another program's lock (SQLite's busy timeout).
+    void set_lock_wait(double seconds) override;
 
     /// The store's file.
     const std::filesystem::path& file() const { return file_; }
@@ -76,6 +78,8 @@ class SqlitePrefsBackend final : public PrefsBackend {
     bool run_transaction(const std::vector<std::pair<std::string, PrefValue>>* changes);
     /// Closes the connection and forgets its statements.
     void close();
+    /// How long a statement waits for another connection's lock, in milliseconds.
+    int busy_timeout_ms() const;
 
     /// Logs `message` unless the current failure streak has already been logged.
     void report_failure(const std::string& message);
@@ -93,6 +97,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     bool failing_ = false;
     bool loaded_ = false;
     bool read_only_ = false;
+    int lock_wait_ms_ = 0;
 };
 
 } // namespace engine

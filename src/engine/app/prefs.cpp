@@ -17,10 +17,13 @@ bool same_value(const PrefValue& a, const PrefValue& b) {
 }
 } // namespace
 
-Prefs::Prefs(PrefsBackend& backend) : backend_(backend) { try_load(); }
+Prefs::Prefs(PrefsBackend& backend, double launch_wait_seconds)
+    : backend_(backend), launch_wait_(launch_wait_seconds) {
+    try_load();
+}
 
-Prefs::Prefs(std::unique_ptr<PrefsBackend> backend)
-    : owned_backend_(std::move(backend)), backend_(*owned_backend_) {
+Prefs::Prefs(std::unique_ptr<PrefsBackend> backend, double launch_wait_seconds)
+    : owned_backend_(std::move(backend)), backend_(*owned_backend_), launch_wait_(launch_wait_seconds) {
     try_load();
 }
 
@@ -34,37 +37,69 @@ bool Prefs::try_load() {
     // A reset asked for before the read forgets what the read found.
     if (clear_pending_) stored->clear();
 
-    // Every key cached before the read was written by this run, so it is dirty and wins.
-    size_t kept = 0;
+    // A key cached before the read was computed from reads that found nothing: the saved value is
+    // the player's progress and wins; only keys the store does not hold keep this run's value.
+    size_t replaced = 0;
     cache_.reserve(cache_.size() + stored->size());
     for (auto& [key, value] : *stored) {
         auto [it, inserted] = cache_.try_emplace(key, Entry{value, false});
         if (inserted) continue;
-        ++kept;
-        if (same_value(it->second.value, value) && it->second.dirty) {
-            it->second.dirty = false;
+        Entry& entry = it->second;
+        if (!same_value(entry.value, value)) ++replaced;
+        entry.value = value;
+        if (entry.dirty) {
+            entry.dirty = false;
             --dirty_count_;
         }
     }
-    if (load_failed_)
-        log_info("prefs: the saved progress could be read at last; loaded " + std::to_string(stored->size()) +
-                 " saved keys, this run's changes win for " + std::to_string(kept) + " of them");
+    if (gave_up_) {
+        ++revision_;
+        log_info("prefs: the saved progress could be read at last; " + std::to_string(stored->size()) +
+                 " saved keys are back and replace this run's values for " + std::to_string(replaced) +
+                 " of them; " + std::to_string(dirty_count_) + " keys only this run has are saved");
+    } else if (load_failed_) {
+        log_info("prefs: the saved progress could be read after waiting for the store");
+    }
     return true;
 }
 
-int32_t Prefs::get_int(std::string_view key) const {
+void Prefs::await_first_read() {
+    if (loaded_ || gave_up_) return;
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - created_).count();
+    if (waited < launch_wait_) {
+        backend_.set_lock_wait(launch_wait_ - waited);
+        try_load();
+        backend_.set_lock_wait(0.0);
+        if (loaded_) return;
+    }
+    gave_up_ = true;
+    notice_due_ = true;
+    log_warning("prefs: the saved progress cannot be read; this run plays on in memory, and once the store can "
+                "be read its saved keys win over this run's");
+}
+
+bool Prefs::take_unread_notice() {
+    const bool due = notice_due_;
+    notice_due_ = false;
+    return due;
+}
+
+int32_t Prefs::get_int(std::string_view key) {
+    await_first_read();
     auto it = cache_.find(key);
     if (it == cache_.end() || it->second.value.kind != PrefValue::Kind::Int) return 0;
     return it->second.value.i;
 }
 
-float Prefs::get_float(std::string_view key) const {
+float Prefs::get_float(std::string_view key) {
+    await_first_read();
     auto it = cache_.find(key);
     if (it == cache_.end() || it->second.value.kind != PrefValue::Kind::Float) return 0.0f;
     return it->second.value.f;
 }
 
-std::optional<PrefValue> Prefs::find(std::string_view key) const {
+std::optional<PrefValue> Prefs::find(std::string_view key) {
+    await_first_read();
     auto it = cache_.find(key);
     if (it == cache_.end()) return std::nullopt;
     return it->second.value;
@@ -75,6 +110,7 @@ void Prefs::set_int(std::string_view key, int32_t value) { set(key, PrefValue::o
 void Prefs::set_float(std::string_view key, float value) { set(key, PrefValue::of_float(value)); }
 
 void Prefs::set(std::string_view key, const PrefValue& value) {
+    await_first_read();
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         cache_.emplace(std::string(key), Entry{value, true});
@@ -122,7 +158,12 @@ bool Prefs::flush_if_due(double now_seconds) {
     return flush();
 }
 
-std::vector<std::pair<std::string, PrefValue>> Prefs::entries() const {
+void Prefs::flush_pending() {
+    if (loaded_ && has_dirty()) flush();
+}
+
+std::vector<std::pair<std::string, PrefValue>> Prefs::entries() {
+    await_first_read();
     std::vector<std::pair<std::string, PrefValue>> out;
     out.reserve(cache_.size());
     for (const auto& [key, entry] : cache_) out.emplace_back(key, entry.value);

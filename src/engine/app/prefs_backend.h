@@ -35,6 +35,9 @@ class PrefsBackend {
     /// Removes every key (the `prefs reset` command); false on failure. Refused until load_all
     /// has succeeded.
     virtual bool clear_all() = 0;
+    /// How long later loads may wait for another program to let go of the store before they give
+    /// up; a backend without locks ignores it.
+    virtual void set_lock_wait(double /*seconds*/) {}
 };
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/status_notice.h"
+
 namespace engine {
 
 WorldServices::WorldServices(World& world, Services services)
@@ -14,12 +16,18 @@ void WorldServices::step_physics(double dt, std::vector<ContactEvent>& contacts)
     backends.physics->step(world_, dt, contacts);
 }
 
-void WorldServices::render() { backends.renderer->render(world_); }
+void WorldServices::render() {
+    // A new scene's first frame can take long (its meshes and textures go up); what its start
+    // wrote is saved before that.
+    if (scenes.take_fresh_scene()) prefs.flush_pending();
+    backends.renderer->render(world_);
+}
 
 void WorldServices::end_frame(bool paused) {
     if (!paused) scenes.process();
     input.end_frame();
     prefs.flush_if_due(real_now());
+    if (prefs.take_unread_notice()) StatusNotice::show(world_, unsaved_progress_notice);
 }
 
 void WorldServices::pause_changed(bool paused) {

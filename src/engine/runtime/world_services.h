@@ -29,6 +29,9 @@ class WorldServices final : public FrameServices {
     void pause_changed(bool paused) override;
     void shutdown() override;
 
+    /// What the player reads while the game cannot reach its saved progress.
+    static constexpr const char* unsaved_progress_notice = "Progress cannot be saved right now";
+
     /// Real seconds since launch, by the backends' clock when they have one.
     double real_now() const;
 

@@ -77,6 +77,7 @@ std::filesystem::path SceneManager::scene_file(std::string_view name) const {
 }
 
 std::unique_ptr<Scene> SceneManager::read_scene(std::string_view name, std::vector<std::string>& errors) {
+    world_.prefs().flush_pending();
     auto scene = load_scene_file(world_, scene_file(name), errors);
     if (scene) {
         scene->name = std::string(name);
@@ -106,6 +107,7 @@ bool SceneManager::activate(Request& request) {
     // Progress written before the switch must be on disk even if the new scene crashes.
     world_.prefs().flush();
     world_.replace_scene(std::move(scene));
+    fresh_scene_ = true;
     if (request.operation) {
         request.operation->progress = 1.0f;
         request.operation->is_done = true;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -50,10 +51,13 @@ class SceneManager {
     void process();
     /// True while a load is waiting for the end of the frame.
     bool load_pending() const { return !pending_.empty(); }
+    /// True once after each scene switch: the new scene's first frame is still to be drawn.
+    bool take_fresh_scene() { return std::exchange(fresh_scene_, false); }
 
     /// The file scene `name` is read from.
     std::filesystem::path scene_file(std::string_view name) const;
     /// Reads and builds a scene without bringing it to life; appends errors and returns nullptr on any.
+    /// Pending progress is written first: a kill during a long read must not lose it.
     std::unique_ptr<Scene> read_scene(std::string_view name, std::vector<std::string>& errors);
 
   private:
@@ -69,6 +73,7 @@ class SceneManager {
     std::filesystem::path content_dir_;
     std::vector<std::string> build_list_;
     std::vector<Request> pending_;
+    bool fresh_scene_ = false;
 };
 
 } // namespace engine
