@@ -58,8 +58,9 @@ void start_log(const Options& options, const std::filesystem::path& data_dir) {
     engine::LogLevel level = engine::LogLevel::info;
     engine::parse_log_level(options.log_level, level);
     log.set_level(level);
-    if (!log.open_file(data_dir / "offroad.log"))
-        engine::log_warning("The log file in " + data_dir.string() + " cannot be written; logging to stderr only");
+    std::string why;
+    if (!log.open_file(data_dir / "offroad.log", &why))
+        engine::log_warning("The log file cannot be written (" + why + "); logging to stderr only");
 }
 
 /// Opens the window when the options want one; false (with the reason said) when it cannot open.
