@@ -99,9 +99,7 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
     if (int code = check_words(args, err, to_set)) return code;
     const std::string& verb = args[0];
 
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
-    engine::DataFolderLock folder_lock(lock_file(data_dir));
+    engine::DataFolderLock folder_lock(data_dir);
     if (!lock_data_folder(folder_lock, lock_wait_seconds, "offroad prefs", err)) return 1;
     engine::SqlitePrefsBackend backend(store_file(data_dir));
     engine::Prefs prefs(backend);
