@@ -101,7 +101,10 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
 
     engine::DataFolderLock folder_lock(data_dir);
     if (!lock_data_folder(folder_lock, lock_wait_seconds, "offroad prefs", err)) return 1;
-    engine::SqlitePrefsBackend backend(store_file(data_dir));
+    // Only a command that writes may set a damaged store aside; a look at it leaves it where it is.
+    const bool writes = verb == "set" || verb == "reset";
+    engine::SqlitePrefsBackend backend(store_file(data_dir), writes ? engine::SqlitePrefsBackend::Damaged::set_aside
+                                                                    : engine::SqlitePrefsBackend::Damaged::leave);
     engine::Prefs prefs(backend);
     if (!prefs.loaded()) {
         err << "offroad prefs: cannot read the store " << backend.file().string() << "\n";

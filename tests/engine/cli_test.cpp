@@ -434,6 +434,58 @@ TEST_F(Cli, TheDataFolderIsThisUsersAloneWhateverTheUmask) {
     EXPECT_GE(files, 4) << "the store, the lock file, the log and the analytics events";
 }
 
+// A command that only looks at the store changes nothing: a file that is not a store is said to
+// be one and stays where it is. Only the game and the commands that write set it aside.
+TEST_F(Cli, PrefsThatOnlyLookLeaveAFileThatIsNotAStoreWhereItIs) {
+    const auto store = dir_ / "progress.db";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"bytes that are no database", [&] { std::ofstream(store) << "no database at all"; }},
+        {"a database of some other kind",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('mine')", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         }},
+    };
+    auto store_files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind("progress.db", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : store_files()) std::filesystem::remove(dir_ / name);
+        c.make();
+        std::ifstream in(store, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        for (const char* command : {"prefs list", "prefs get Total_Cash"}) {
+            Result r = run(command);
+            EXPECT_EQ(r.code, 1) << command << "\n" << r.output;
+            EXPECT_NE(r.output.find("prefs: " + store.string() + " is not a valid progress store"),
+                      std::string::npos)
+                << command << "\n"
+                << r.output;
+            EXPECT_NE(r.output.find("offroad prefs: cannot read the store"), std::string::npos) << r.output;
+            EXPECT_EQ(store_files(), std::vector<std::string>{"progress.db"}) << command;
+            std::ifstream now(store, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), std::istreambuf_iterator<char>{}), bytes)
+                << command;
+        }
+        EXPECT_EQ(run("prefs set Total_Cash int 7").code, 0);
+        EXPECT_EQ(store_files().size(), 2u) << "set moved the file aside and started a store";
+        EXPECT_EQ(run("prefs get Total_Cash").output, "7\n");
+    }
+}
+
 // A store that cannot be read is not an empty store: listing it would show nothing and reading a
 // key would show 0, both as if the progress were gone.
 TEST_F(Cli, PrefsOnAStoreItCannotReadSaysSoAndExitsOne) {
