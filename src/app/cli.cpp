@@ -58,8 +58,9 @@ void start_log(const Options& options, const std::filesystem::path& data_dir) {
     engine::LogLevel level = engine::LogLevel::info;
     engine::parse_log_level(options.log_level, level);
     log.set_level(level);
-    if (!log.open_file(data_dir / "offroad.log"))
-        engine::log_warning("The log file in " + data_dir.string() + " cannot be written; logging to stderr only");
+    std::string why;
+    if (!log.open_file(data_dir / "offroad.log", &why))
+        engine::log_warning("The log file cannot be written (" + why + "); logging to stderr only");
 }
 
 /// Opens the window when the options want one; false (with the reason said) when it cannot open.
@@ -149,14 +150,13 @@ LoopSettings loop_settings(const Options& options, SdlRuntime* runtime) {
 
 int play(const Options& options) {
     const auto data_dir = resolve_data_dir(options);
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
     // Held until the process ends: a second game on this folder would save over this one's progress.
-    engine::DataFolderLock folder_lock(lock_file(data_dir));
+    engine::DataFolderLock folder_lock(data_dir);
     if (!lock_data_folder(folder_lock, game_lock_wait_seconds, "offroad", std::cerr)) return 1;
     start_log(options, data_dir);
 
     std::string script_text;
+    std::error_code ec;
     if (!options.script.empty() && !read_file(options.script, script_text))
         return usage_error("cannot read the script '" + options.script + "'" +
                            (std::filesystem::is_directory(options.script, ec) ? ": it is a folder" : ""));

@@ -1,15 +1,21 @@
 #include "app/data_folder_guard.h"
 
+#include <filesystem>
 #include <string>
 
-#include "engine/core/log.h"
+#include "engine/core/private_files.h"
 
 namespace offroad {
 
-std::filesystem::path lock_file(const std::filesystem::path& data_dir) { return data_dir / "offroad.lock"; }
-
 bool lock_data_folder(engine::DataFolderLock& lock, double wait_seconds, std::string_view who, std::ostream& err) {
-    const std::string folder = lock.file().parent_path().string();
+    const std::string folder = lock.folder().string();
+    std::error_code ec;
+    std::string error;
+    // A folder the player named may be reached through a link of theirs; one the game makes is private.
+    if (!std::filesystem::is_directory(lock.folder(), ec) && !engine::make_private_folder(lock.folder(), error)) {
+        err << who << ": the data folder cannot be used: " << error << "\n";
+        return false;
+    }
     switch (lock.acquire(wait_seconds)) {
     case engine::DataFolderLock::Result::acquired: return true;
     case engine::DataFolderLock::Result::held_elsewhere: {
@@ -20,11 +26,11 @@ bool lock_data_folder(engine::DataFolderLock& lock, double wait_seconds, std::st
         return false;
     }
     case engine::DataFolderLock::Result::unavailable:
-        engine::log_warning("cannot lock the data folder " + folder + " (" + lock.problem() +
-                            "); a second game on it would not be noticed");
-        return true;
+        err << who << ": cannot lock the data folder " << folder << " (" << lock.problem()
+            << "); without the lock a second game could save over this one's progress\n";
+        return false;
     }
-    return true;
+    return false;
 }
 
 } // namespace offroad

@@ -1,5 +1,4 @@
 #pragma once
-#include <filesystem>
 #include <ostream>
 #include <string_view>
 
@@ -7,12 +6,10 @@
 
 namespace offroad {
 
-/// The lock file beside the store in the data folder.
-std::filesystem::path lock_file(const std::filesystem::path& data_dir);
-
-/// Takes `lock` for this process, waiting up to `wait_seconds` for another holder. False, said
-/// on `err` after `who` (e.g. "offroad"), when a game keeps the folder. A folder that cannot
-/// hold a lock file is used unlocked, with a warning in the log.
+/// Makes the lock's data folder when it is missing (0700) and takes `lock` for this process,
+/// waiting up to `wait_seconds` for another holder. False, said on `err` after `who` (e.g.
+/// "offroad"), when a game keeps the folder or when the folder cannot be made or locked: a game
+/// that could not tell a second one away must not start.
 bool lock_data_folder(engine::DataFolderLock& lock, double wait_seconds, std::string_view who, std::ostream& err);
 
 } // namespace offroad

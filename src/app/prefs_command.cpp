@@ -99,11 +99,12 @@ int run_prefs_command(const std::vector<std::string>& args, const std::filesyste
     if (int code = check_words(args, err, to_set)) return code;
     const std::string& verb = args[0];
 
-    std::error_code ec;
-    std::filesystem::create_directories(data_dir, ec);
-    engine::DataFolderLock folder_lock(lock_file(data_dir));
+    engine::DataFolderLock folder_lock(data_dir);
     if (!lock_data_folder(folder_lock, lock_wait_seconds, "offroad prefs", err)) return 1;
-    engine::SqlitePrefsBackend backend(store_file(data_dir));
+    // Only a command that writes may set a damaged store aside; a look at it leaves it where it is.
+    const bool writes = verb == "set" || verb == "reset";
+    engine::SqlitePrefsBackend backend(store_file(data_dir), writes ? engine::SqlitePrefsBackend::Damaged::set_aside
+                                                                    : engine::SqlitePrefsBackend::Damaged::leave);
     engine::Prefs prefs(backend);
     if (!prefs.loaded()) {
         err << "offroad prefs: cannot read the store " << backend.file().string() << "\n";

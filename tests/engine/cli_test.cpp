@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -74,6 +77,16 @@ class Cli : public testing::Test {
     static std::string read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    /// Waits (up to 5 s) until the game `pid` names itself in the data folder's lock file.
+    bool named_in_lock_file(pid_t pid) {
+        const std::string wanted = std::to_string(pid) + "\n";
+        for (int i = 0; i < 500; ++i) {
+            if (read(dir_ / "offroad.lock") == wanted) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
     }
 
     std::string write(const std::string& name, const std::string& text) {
@@ -258,13 +271,7 @@ TEST_F(Cli, OneGameADataFolder) {
         ASSERT_GT(first, 0);
         // The first game names itself in the lock file once it holds the folder.
         const std::string pid = std::to_string(first);
-        std::string named;
-        for (int i = 0; i < 500 && named != pid + "\n"; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::ifstream in(dir_ / "offroad.lock");
-            named.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        EXPECT_EQ(named, pid + "\n");
+        EXPECT_TRUE(named_in_lock_file(first));
 
         Result second = run(with({"--seconds", "0.5"}));
         EXPECT_EQ(second.code, 1) << second.output;
@@ -288,6 +295,197 @@ TEST_F(Cli, OneGameADataFolder) {
         }
         EXPECT_EQ(run("prefs set Total_Cash int 1").code, 0) << "the lock went with the game";
         EXPECT_EQ(run(with({"--seconds", "0.5"})).code, 0);
+    }
+}
+
+// The lock is on the folder, so nothing done to the lock file while a game runs lets a second
+// one in: removing or replacing it once did, and a folder in its place let both run.
+TEST_F(Cli, TheLockHoldsWhateverBecomesOfTheLockFile) {
+    const auto lock = dir_ / "offroad.lock";
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"removed", [&] { std::filesystem::remove(lock); }},
+        {"replaced by a new file",
+         [&] {
+             std::filesystem::remove(lock);
+             std::ofstream(lock) << "";
+         }},
+        {"replaced by a folder",
+         [&] {
+             std::filesystem::remove(lock);
+             std::filesystem::create_directory(lock);
+         }},
+        {"replaced by a link",
+         [&] {
+             std::filesystem::remove(lock);
+             std::filesystem::create_symlink(write("other", "keep me"), lock);
+         }},
+    };
+    const std::string game = "--content '" OFFROAD_FIXTURES_DIR "/script' --headless --scene ScriptB";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pid_t first = start({"--content", OFFROAD_FIXTURES_DIR "/script", "--headless", "--scene", "ScriptB",
+                                   "--seconds", "1000000"});
+        ASSERT_GT(first, 0);
+        EXPECT_TRUE(named_in_lock_file(first));
+        c.change();
+        Result second = run(game + " --seconds 0.5");
+        EXPECT_EQ(second.code, 1) << second.output;
+        EXPECT_NE(second.output.find("offroad: a game is running on the data folder " + dir_.string()),
+                  std::string::npos)
+            << second.output;
+        ::kill(first, SIGKILL);
+        ASSERT_EQ(::waitpid(first, nullptr, 0), first);
+        std::filesystem::remove_all(lock);
+    }
+}
+
+// A game that could not tell a second one away does not start: it once played on with a warning.
+TEST_F(Cli, AGameThatCannotLockItsDataFolderDoesNotStart) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file in the data folder's place", [&] { std::ofstream(dir_) << "a file"; }, "it is not a folder"},
+        {"a dangling link in its place", [&] { std::filesystem::create_symlink(dir_.string() + "-nowhere", dir_); },
+         "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir_);
+        c.make();
+        for (const char* args :
+             {"--content '" OFFROAD_FIXTURES_DIR "/script' --headless --scene ScriptB --seconds 0.5",
+              "prefs list"}) {
+            Result r = run(args);
+            EXPECT_EQ(r.code, 1) << args << "\n" << r.output;
+            EXPECT_NE(r.output.find("the data folder cannot be used: cannot use the folder '" + dir_.string() +
+                                    "': " + c.reason),
+                      std::string::npos)
+                << args << "\n"
+                << r.output;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir_.string() + "-nowhere"));
+    }
+}
+
+// A link planted in the data folder sends none of the game's writes elsewhere: the lock file,
+// the log and the analytics events once went through links, and a dangling link at the store
+// made the game create a store at its target. The game plays on and says why once.
+TEST_F(Cli, NothingTheGameWritesFollowsALinkInTheDataFolder) {
+    struct Case {
+        const char* link;
+        enum { to_file, to_folder, dangling } target;
+    };
+    const Case cases[] = {
+        {"offroad.lock", Case::to_file}, {"offroad.log", Case::to_file}, {"analytics/events.jsonl", Case::to_file},
+        {"analytics", Case::to_folder},  {"crashes", Case::to_folder},   {"progress.db", Case::dangling},
+        {"progress.db", Case::to_file},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " " + std::to_string(c.target));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "elsewhere");
+        const auto link = dir_ / c.link;
+        std::filesystem::create_directories(link.parent_path());
+        const auto target = dir_ / "elsewhere" / "target";
+        if (c.target == Case::to_file) std::ofstream(target) << "keep me";
+        if (c.target == Case::to_folder) std::filesystem::create_directory(target);
+        std::filesystem::create_symlink(target, link);
+
+        Result r = run("--headless --seconds 1");
+        EXPECT_EQ(r.code, 0) << r.output;
+        EXPECT_NE(r.output.find("'" + link.string() + "': it is a symbolic link, which the game does not follow"),
+                  std::string::npos)
+            << r.output;
+        if (c.target == Case::to_file) {
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "keep me");
+        } else if (c.target == Case::to_folder) {
+            EXPECT_TRUE(std::filesystem::is_empty(target));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link itself stays";
+    }
+}
+
+// Under any umask, what the game makes in the data folder is this user's alone: it once made
+// the folder 0777 and its files 0666 under umask 000.
+TEST_F(Cli, TheDataFolderIsThisUsersAloneWhateverTheUmask) {
+    std::filesystem::remove_all(dir_);
+    Result r = run("--headless --seconds 1", "umask 000; ");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(run("prefs set Total_Cash int 5", "umask 000; ").code, 0);
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat seen {};
+        ::lstat(p.c_str(), &seen);
+        return seen.st_mode & 07777;
+    };
+    EXPECT_EQ(mode(dir_), 0700u);
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+        SCOPED_TRACE(entry.path().string());
+        EXPECT_EQ(mode(entry.path()), entry.is_directory() ? 0700u : 0600u);
+        files += entry.is_regular_file();
+    }
+    EXPECT_GE(files, 4) << "the store, the lock file, the log and the analytics events";
+}
+
+// A command that only looks at the store changes nothing: a file that is not a store is said to
+// be one and stays where it is. Only the game and the commands that write set it aside.
+TEST_F(Cli, PrefsThatOnlyLookLeaveAFileThatIsNotAStoreWhereItIs) {
+    const auto store = dir_ / "progress.db";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"bytes that are no database", [&] { std::ofstream(store) << "no database at all"; }},
+        {"a database of some other kind",
+         [&] {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notes(t TEXT); INSERT INTO notes VALUES('mine')", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         }},
+    };
+    auto store_files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            if (entry.path().filename().string().rfind("progress.db", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& name : store_files()) std::filesystem::remove(dir_ / name);
+        c.make();
+        std::ifstream in(store, std::ios::binary);
+        const std::string bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        for (const char* command : {"prefs list", "prefs get Total_Cash"}) {
+            Result r = run(command);
+            EXPECT_EQ(r.code, 1) << command << "\n" << r.output;
+            EXPECT_NE(r.output.find("prefs: " + store.string() + " is not a valid progress store"),
+                      std::string::npos)
+                << command << "\n"
+                << r.output;
+            EXPECT_NE(r.output.find("offroad prefs: cannot read the store"), std::string::npos) << r.output;
+            EXPECT_EQ(store_files(), std::vector<std::string>{"progress.db"}) << command;
+            std::ifstream now(store, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(now), std::istreambuf_iterator<char>{}), bytes)
+                << command;
+        }
+        EXPECT_EQ(run("prefs set Total_Cash int 7").code, 0);
+        EXPECT_EQ(store_files().size(), 2u) << "set moved the file aside and started a store";
+        EXPECT_EQ(run("prefs get Total_Cash").output, "7\n");
     }
 }
 

@@ -210,7 +210,9 @@ TEST_F(SqlitePrefsTest, OverwritesAndClearPersist) {
     EXPECT_TRUE(set_aside_files(dir_).empty());
 }
 
-TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
+// The game sets a damaged file aside and starts fresh; a backend that only looks (the prefs
+// commands that read) fails the load and leaves the file, its side files and the folder as they were.
+TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideUnlessOnlyLookedAt) {
     struct Case {
         const char* name;
         std::function<void()> make;
@@ -330,6 +332,20 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
         for (const char* side : c.side_files) original_sides[side] = read_bytes(file_.string() + side);
         Log::get().clear();
 
+        if (c.set_aside) {
+            const auto before = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+            SqlitePrefsBackend look(file_, SqlitePrefsBackend::Damaged::leave);
+            EXPECT_FALSE(look.load_all().has_value());
+            EXPECT_FALSE(look.write_batch({{"after", PrefValue::of_int(1)}}));
+            EXPECT_TRUE(read_bytes(file_) == original) << "a look changed the file";
+            for (const char* side : c.side_files)
+                EXPECT_TRUE(read_bytes(file_.string() + side) == original_sides[side]);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), before)
+                << "a look moved the file or left files of its own";
+            EXPECT_TRUE(Log::get().contains("is not a valid progress store")) << "the look says what it found";
+            Log::get().clear();
+        }
+
         {
             SqlitePrefsBackend backend(file_);
             EXPECT_EQ(backend.load_all(), (std::map<std::string, PrefValue>{}));
@@ -359,6 +375,44 @@ TEST_F(SqlitePrefsTest, FileThatIsNotAStoreIsSetAsideAndTheStoreStartsFresh) {
         ASSERT_NE(line, lines.end());
         EXPECT_NE(line->find(file_.string() + " "), std::string::npos) << *line;
         EXPECT_EQ(line->find('\n'), std::string::npos) << *line;
+    }
+}
+
+// A link at the store's path is neither read nor written through, nor set aside: followed, a
+// dangling one once made the game create a store at its target.
+TEST_F(SqlitePrefsTest, ALinkAtTheStoresPathIsNeverFollowed) {
+    const fs::path target = dir_ / "elsewhere.db";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a dangling link", [] {}},
+        {"a link to a store", [&] { save_progress(target); }},
+        {"a link to a folder", [&] { fs::create_directory(target); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make();
+        if (HasFatalFailure()) return;
+        fs::create_symlink(target, file_);
+        const std::string original = fs::is_regular_file(target) ? read_bytes(target) : "";
+        Log::get().clear();
+        {
+            SqlitePrefsBackend backend(file_);
+            EXPECT_FALSE(backend.load_all().has_value());
+            EXPECT_FALSE(backend.write_batch({{"after", PrefValue::of_int(1)}}));
+        }
+        EXPECT_TRUE(fs::is_symlink(file_));
+        EXPECT_TRUE(set_aside_files(dir_).empty());
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()),
+                  fs::exists(target) ? 2 : 1);
+        if (fs::is_regular_file(target)) {
+            EXPECT_TRUE(read_bytes(target) == original);
+        }
+        EXPECT_TRUE(Log::get().contains("it is a symbolic link, which the game does not follow"));
     }
 }
 

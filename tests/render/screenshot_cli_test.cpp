@@ -121,3 +121,20 @@ TEST(ScreenshotCommand, AScreenshotThatCannotBeSavedFailsTheScript) {
     EXPECT_TRUE(kept == "keep me") << "the screenshot went through the link";
     std::filesystem::remove_all(dir);
 }
+
+// F12 shots go into the data folder's own screenshots folder, never through a link in its place.
+TEST(ScreenshotCommand, F12RefusesAScreenshotsFolderThatIsALink) {
+    const auto dir = fresh_dir("offroad-shot-folder-link");
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "data" / "screenshots");
+    const auto script = dir / "keys.script";
+    std::ofstream(script) << "at 0.2 key tap F12\nat 0.4 expect log \"Screenshot not saved\"\n";
+
+    const RunResult r = offroad("--render --window 160x90 --data-dir '" + (dir / "data").string() +
+                                "' --content '" OFFROAD_FIXTURES_DIR "/render' --script '" + script.string() + "'");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("screenshots': it is a symbolic link"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere")) << "the shot went through the link";
+    std::filesystem::remove_all(dir);
+}

@@ -1,16 +1,38 @@
 #include "backends/adnet/local_consent.h"
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
 #include "backends/adnet/ad_network.h"
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 
 namespace adnet {
 
 namespace {
 constexpr const char* granted_word = "granted";
 constexpr const char* denied_word = "denied";
+
+/// Replaces `file` with one holding `word`; false with `error` set when it cannot.
+bool save_word(const std::filesystem::path& file, const std::string& word, std::string& error) {
+    if (!engine::make_private_folder(file.parent_path(), error)) return false;
+    const auto temp = std::filesystem::path(file.string() + ".new");
+    const int fd = engine::open_private_file(temp, engine::PrivateOpen::truncate, error);
+    if (fd < 0) return false;
+    const bool written = engine::write_all(fd, word + "\n");
+    if (::close(fd) != 0 || !written) {
+        error = "cannot write '" + temp.string() + "'";
+        return false;
+    }
+    // A crash while writing leaves the old answer, never half a file; rename replaces a link at
+    // the answer's name instead of writing through it.
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) error = "cannot replace '" + file.string() + "': " + ec.message();
+    return !ec;
+}
 } // namespace
 
 LocalConsent::LocalConsent(std::weak_ptr<AdNetwork> network, std::filesystem::path answer_file,
@@ -32,20 +54,9 @@ void LocalConsent::store(bool granted) {
     answer_ = granted;
     answered_now_ = true;
     if (file_.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    const auto temp = std::filesystem::path(file_.string() + ".new");
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << (granted ? granted_word : denied_word) << "\n";
-        if (!out) {
-            engine::log_warning("The consent answer cannot be saved; it holds for this run only");
-            return;
-        }
-    }
-    // A crash while writing leaves the old answer, never half a file.
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) engine::log_warning("The consent answer cannot be saved; it holds for this run only");
+    std::string error;
+    if (!save_word(file_, granted ? granted_word : denied_word, error))
+        engine::log_warning("The consent answer cannot be saved (" + error + "); it holds for this run only");
 }
 
 bool LocalConsent::form_required() const { return required_.value_or(!answer_.has_value()) && !answered_now_; }

@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +13,7 @@
 #include <exception>
 
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 
 namespace analytics {
 
@@ -82,8 +84,13 @@ int open_report(long long now) {
             std::strncat(path, decimal(attempt, num), sizeof path - std::strlen(path) - 1);
         }
         std::strncat(path, ".txt", sizeof path - std::strlen(path) - 1);
-        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL, 0644);
-        if (fd >= 0) return fd;
+        // engine::open_private_file allocates, which a signal handler may not; these flags are its
+        // create_new: never through a link, and this user's alone.
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            return fd;
+        }
     }
     return -1;
 }
@@ -160,11 +167,14 @@ void CrashReporter::set_report_uncaught_exceptions_as_fatal(bool report) {
         on_ = false;
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
     const std::string folder = folder_.string();
+    std::string error;
     if (folder.empty() || folder.size() >= sizeof report_folder) {
         engine::log_error("Crash reports cannot be written to '" + folder + "'");
+        return;
+    }
+    if (!engine::make_private_folder(folder_, error)) {
+        engine::log_error("Crash reports cannot be written: " + error);
         return;
     }
     std::memcpy(report_folder, folder.c_str(), folder.size() + 1);

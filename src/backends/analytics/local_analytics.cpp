@@ -1,12 +1,14 @@
 #include "backends/analytics/local_analytics.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 
 namespace analytics {
 
@@ -24,15 +26,23 @@ std::string utc_now() {
     return buf;
 }
 
-bool writable(const std::filesystem::path& dir) {
-    if (dir.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !std::filesystem::is_directory(dir, ec)) return false;
+/// Appends `text` to the events file; false with `error` set when it cannot.
+bool append(const std::filesystem::path& file, std::string_view text, std::string& error) {
+    const int fd = engine::open_private_file(file, engine::PrivateOpen::append, error);
+    if (fd < 0) return false;
+    const bool written = engine::write_all(fd, text);
+    if (!written) error = "cannot write '" + file.string() + "'";
+    return ::close(fd) == 0 && written;
+}
+
+bool writable(const std::filesystem::path& events) {
+    std::string error;
+    const std::filesystem::path dir = events.parent_path();
     // Opening the events file for appending is the real test: a folder can exist and still
     // refuse new files.
-    std::ofstream probe(dir / "events.jsonl", std::ios::app);
-    return static_cast<bool>(probe);
+    if (engine::make_private_folder(dir, error) && append(events, "", error)) return true;
+    engine::log_warning("Analytics: " + error);
+    return false;
 }
 
 } // namespace
@@ -42,8 +52,7 @@ LocalAnalytics::LocalAnalytics(std::filesystem::path data_dir, std::shared_ptr<p
       crashes_(data_dir_.empty() ? data_dir_ : data_dir_ / "crashes") {}
 
 void LocalAnalytics::check_and_fix_dependencies(std::function<void(int status)> done) {
-    const int status =
-        writable(data_dir_.empty() ? data_dir_ : data_dir_ / "analytics") ? available : unavailable_other;
+    const int status = !data_dir_.empty() && writable(events_file()) ? available : unavailable_other;
     queue_->post([done = std::move(done), status] {
         if (done) done(status);
     });
@@ -58,9 +67,9 @@ void LocalAnalytics::log_event(const std::string& name, const std::map<std::stri
     }
     nlohmann::json line{{"time", utc_now()}, {"name", name}, {"parameters", nlohmann::json::object()}};
     for (const auto& [key, value] : parameters) line["parameters"][key] = value;
-    std::ofstream out(events_file(), std::ios::app);
-    out << line.dump() << "\n";
-    if (!out) engine::log_warning("Analytics event '" + name + "' could not be written");
+    std::string error;
+    if (!append(events_file(), line.dump() + "\n", error))
+        engine::log_warning("Analytics event '" + name + "' could not be written: " + error);
 }
 
 } // namespace analytics

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/private_files.h"
+
 namespace sdl_gl {
 
 namespace {
@@ -23,8 +25,9 @@ std::string quoted(const std::filesystem::path& p) {
 /// The last system call's reason, as the system words it.
 std::string system_reason() { return std::strerror(errno); }
 
-/// Opens a temporary file beside `file` that did not exist before (O_EXCL), never through a link.
+/// Opens a temporary file beside `file` that did not exist before, never through a link.
 int open_temporary(const std::filesystem::path& file, std::filesystem::path& temp) {
+    std::string ignored;
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Hidden, and named after the process so two games never pick the same one.
@@ -32,26 +35,11 @@ int open_temporary(const std::filesystem::path& file, std::filesystem::path& tem
         name += file.filename().string();
         name += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
         temp = file.parent_path() / name;
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = engine::open_private_file(temp, engine::PrivateOpen::create_new, ignored);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
     return -1;
-}
-
-/// Writes every byte, carrying on after short writes; false with errno set when the system refuses.
-bool write_all(int fd, const std::vector<uint8_t>& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -81,7 +69,8 @@ bool replace_file(const std::filesystem::path& file, const std::vector<uint8_t>&
     }
     // A full disk can show first at write, at fsync or only at close; each is checked.
     int failure = 0;
-    if (!write_all(fd, bytes) || ::fsync(fd) != 0) failure = errno;
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!engine::write_all(fd, all) || ::fsync(fd) != 0) failure = errno;
     if (::close(fd) != 0 && failure == 0) failure = errno;
     // rename replaces a link placed here meanwhile instead of writing through it.
     if (failure == 0 && ::rename(temp.c_str(), target.c_str()) != 0) failure = errno;

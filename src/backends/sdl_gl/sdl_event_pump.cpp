@@ -8,6 +8,7 @@
 #include "backends/sdl_gl/gl_renderer.h"
 #include "backends/sdl_gl/sdl_window.h"
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 
@@ -122,6 +123,12 @@ void SdlEventPump::pad_axis(int axis, int16_t value) {
 
 void SdlEventPump::screenshot() {
     if (!renderer_) return;
+    // A link planted in the data folder's place for the shots would take them anywhere.
+    std::string error;
+    if (!engine::make_private_folder(screenshot_dir_, error)) {
+        engine::log_error("Screenshot not saved: " + error);
+        return;
+    }
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));

@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/private_files.h"
 
 namespace engine {
 
@@ -123,6 +124,15 @@ std::string file_uri(const std::filesystem::path& p, std::string_view query) {
     return uri + "?" + std::string(query);
 }
 
+// The path handed to SQLite: its folder resolved, so that SQLITE_OPEN_NOFOLLOW refuses a link at
+// the store itself and not one among the folders above it, which the player may have made.
+std::string sqlite_path(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::path dir =
+        std::filesystem::canonical(file.has_parent_path() ? file.parent_path() : ".", ec);
+    return ec ? file.string() : (dir / file.filename()).string();
+}
+
 std::string time_stamp() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -134,7 +144,8 @@ std::string time_stamp() {
 
 } // namespace
 
-SqlitePrefsBackend::SqlitePrefsBackend(std::filesystem::path file) : file_(std::move(file)) {}
+SqlitePrefsBackend::SqlitePrefsBackend(std::filesystem::path file, Damaged damaged)
+    : file_(std::move(file)), damaged_(damaged) {}
 
 SqlitePrefsBackend::~SqlitePrefsBackend() { close(); }
 
@@ -186,7 +197,13 @@ std::optional<std::map<std::string, PrefValue>> SqlitePrefsBackend::load_all() {
 bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after_set_aside) {
     rows.clear();
     std::error_code ec;
-    auto type = std::filesystem::status(file_, ec).type();
+    auto type = std::filesystem::symlink_status(file_, ec).type();
+    if (type == std::filesystem::file_type::symlink) {
+        // Followed, it would read or create a store wherever the link points.
+        report_failure("prefs: cannot open '" + file_.string() +
+                       "': it is a symbolic link, which the game does not follow; progress is kept in memory only");
+        return false;
+    }
     if (type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular &&
         type != std::filesystem::file_type::none) {
         // A folder (or a device) where the store should be is not ours to move; wait for it to go.
@@ -196,12 +213,29 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
     }
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     if (!may_write(file_)) return open_read_only(rows);
+    // Made here rather than by SQLite, so the store is this user's alone: SQLite gives its side
+    // files the store's own mode.
+    std::string error;
+    const int fd = open_private_file(file_, PrivateOpen::read_write, error);
+    if (fd < 0) {
+        report_failure("prefs: " + error + "; progress is kept in memory only");
+        return false;
+    }
+    ::close(fd);
 
     // Side files present now belong to the old bytes; any SQLite creates while looking are its own.
     SideFiles existed{};
     for (size_t i = 0; i < existed.size(); ++i) existed[i] = path_taken(with_suffix(file_, k_side_suffixes[i]));
     auto set_aside_and_retry = [&](const std::string& why) {
         rows.clear();
+        if (damaged_ == Damaged::leave) {
+            // What SQLite made beside the file while looking goes; the file and its own side files stay.
+            for (size_t i = 0; i < existed.size(); ++i)
+                if (!existed[i]) std::filesystem::remove(with_suffix(file_, k_side_suffixes[i]), ec);
+            report_failure("prefs: " + file_.string() + " is not a valid progress store (" + why +
+                           "); it is left where it is");
+            return false;
+        }
         if (after_set_aside) {
             report_failure("prefs: " + file_.string() +
                            " is still not a valid store after setting the old one aside (" + why +
@@ -247,7 +281,8 @@ bool SqlitePrefsBackend::open(std::map<std::string, PrefValue>& rows, bool after
 
 sqlite3* SqlitePrefsBackend::connect() {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(sqlite_path(file_).c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         std::string why = describe(db, rc);
         sqlite3_close_v2(db);
@@ -276,8 +311,8 @@ bool SqlitePrefsBackend::open_read_only(std::map<std::string, PrefValue>& rows) 
     std::string why;
     for (const char* query : {"mode=ro", "immutable=1"}) {
         sqlite3* db = nullptr;
-        int rc =
-            sqlite3_open_v2(file_uri(file_, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = sqlite3_open_v2(file_uri(sqlite_path(file_), query).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         Verdict verdict = Verdict::unreachable;
         if (rc == SQLITE_OK) {
             sqlite3_extended_result_codes(db, 1);

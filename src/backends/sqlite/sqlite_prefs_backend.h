@@ -18,14 +18,21 @@ namespace engine {
 /// The store on disk: one SQLite file in the data folder. Each batch is one transaction in WAL
 /// mode, so a process killed at any moment leaves every committed value readable at next launch.
 /// A file that is not a valid store is renamed aside (never overwritten) and the store starts
-/// fresh. Nothing is written until a load has succeeded: a file that cannot be read now (locked,
+/// fresh (unless the owner asked it to leave such a file alone). A symbolic link at the file's path
+/// is never followed. Nothing is written until a load has succeeded: a file that cannot be read now (locked,
 /// a full disk) leaves the game running from the cache while later loads retry. A valid store
 /// in a folder this process cannot write is opened read-only: its progress is played from and
 /// every write fails (one error line) until the folder can be written again.
 class SqlitePrefsBackend final : public PrefsBackend {
   public:
+    /// What a load does with a file that is not a valid store.
+    enum class Damaged {
+        set_aside, ///< renames it aside and starts a fresh store (the game, and commands that write)
+        leave,     ///< leaves it where it is and fails the load (a command that only looks)
+    };
+
     /// Remembers the file; nothing is opened until the first load.
-    explicit SqlitePrefsBackend(std::filesystem::path file);
+    explicit SqlitePrefsBackend(std::filesystem::path file, Damaged damaged = Damaged::set_aside);
     ~SqlitePrefsBackend() override;
     SqlitePrefsBackend(const SqlitePrefsBackend&) = delete;
     SqlitePrefsBackend& operator=(const SqlitePrefsBackend&) = delete;
@@ -87,6 +94,7 @@ class SqlitePrefsBackend final : public PrefsBackend {
     void report_success();
 
     std::filesystem::path file_;
+    Damaged damaged_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

@@ -1,8 +1,12 @@
 #include "engine/core/log.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+
+#include "engine/core/private_files.h"
 
 namespace engine {
 
@@ -55,26 +59,34 @@ LogLevel Log::level() const {
     return level_;
 }
 
-Log::~Log() { end_streaks(); }
+Log::~Log() {
+    end_streaks();
+    if (file_ >= 0) ::close(file_);
+}
 
-bool Log::open_file(const std::filesystem::path& path) {
+bool Log::open_file(const std::filesystem::path& path, std::string* why) {
     std::lock_guard lock(mutex_);
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    file_.close();
-    file_.clear();
-    file_.open(path, std::ios::app);
+    if (file_ >= 0) ::close(file_);
+    std::string error;
+    file_ = open_private_file(path, PrivateOpen::append, error);
     file_path_ = path;
+    if (file_ < 0) {
+        if (why) *why = error;
+        return false;
+    }
     // What earlier runs wrote counts towards the cap.
-    const uintmax_t size = std::filesystem::file_size(path, ec);
-    file_bytes_ = ec ? 0 : size;
-    return file_.is_open();
+    const off_t size = ::lseek(file_, 0, SEEK_END);
+    file_bytes_ = size > 0 ? static_cast<uintmax_t>(size) : 0;
+    return true;
 }
 
 void Log::close_file() {
     end_streaks();
     std::lock_guard lock(mutex_);
-    file_.close();
+    if (file_ >= 0) ::close(file_);
+    file_ = -1;
 }
 
 void Log::set_file_cap(uintmax_t bytes) {
@@ -132,24 +144,25 @@ std::list<Log::Streak>::iterator Log::end_streak(std::list<Streak>::iterator str
 void Log::emit(LogLevel level, const std::string& text) {
     lines_.push_back({level, text});
     if (echo_) std::fprintf(stderr, "[%s] %s\n", level_name(level), text.c_str());
-    if (!file_.is_open()) return;
+    if (file_ < 0) return;
     const std::string line = timestamp() + " [" + level_name(level) + "] " + text + "\n";
     if (file_bytes_ > 0 && file_bytes_ + line.size() > file_cap_) rotate();
-    file_ << line;
-    file_.flush();
-    file_bytes_ += line.size();
+    if (file_ < 0) return;
+    if (write_all(file_, line)) file_bytes_ += line.size();
 }
 
 void Log::rotate() {
-    file_.close();
+    ::close(file_);
     std::error_code ec;
     std::filesystem::path old = file_path_;
     old += ".1";
+    // rename replaces a link at the old name; it never writes through one.
     std::filesystem::rename(file_path_, old, ec);
     // Truncated even when the rename failed: the cap holds either way.
-    file_.clear();
-    file_.open(file_path_, std::ios::trunc);
+    std::string error;
+    file_ = open_private_file(file_path_, PrivateOpen::truncate, error);
     file_bytes_ = 0;
+    if (file_ < 0 && echo_) std::fprintf(stderr, "[error] the log file stops: %s\n", error.c_str());
 }
 
 bool Log::contains(std::string_view text, size_t from) const {

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <mutex>
 #include <string>
@@ -21,7 +20,7 @@ bool parse_log_level(std::string_view text, LogLevel& out);
 /// It also remembers every line since launch so acceptance scripts can ask what was logged.
 /// A fault that comes back every frame is written once and then counted (see write_repeating).
 /// The file is size-capped: past the cap it moves to offroad.log.1 (replacing the one before)
-/// and a fresh file starts.
+/// and a fresh file starts. The file is never written through a symbolic link at its path.
 class Log {
   public:
     /// Frames a line may stay away and still continue its streak: a fault in a fixed step may
@@ -38,8 +37,9 @@ class Log {
     /// Lines below this level are neither printed nor remembered.
     void set_level(LogLevel level);
     LogLevel level() const;
-    /// Appends to this file from now on (the folder is created); false when it cannot be opened.
-    bool open_file(const std::filesystem::path& path);
+    /// Appends to this file from now on (the folder is created); false when it cannot be opened,
+    /// with the reason in `why` when given.
+    bool open_file(const std::filesystem::path& path, std::string* why = nullptr);
     void close_file();
     /// The size past which the file rotates.
     void set_file_cap(uintmax_t bytes);
@@ -94,7 +94,7 @@ class Log {
     mutable std::mutex mutex_;
     LogLevel level_ = LogLevel::info;
     bool echo_ = true;
-    std::ofstream file_;
+    int file_ = -1;
     std::filesystem::path file_path_;
     uintmax_t file_bytes_ = 0;
     uintmax_t file_cap_ = default_file_cap;
