@@ -186,17 +186,17 @@ template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>&
         info.read = [](Component*, const nlohmann::json&, LoadContext&) {
             throw FieldError("the component's own state: scripts may read it, scene data cannot set it");
         };
+    } else if (!d.range.bounded()) {
+        info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
+        };
     } else if constexpr (rangeable<M>) {
         // Read aside and checked before it is stored, so a refused value never reaches the member.
         info.read = [member, range = d.range](Component* c, const nlohmann::json& j, LoadContext& ctx) {
             M value = static_cast<T*>(c)->*member;
             FieldTraits<M>::read(value, j, ctx);
-            if (range.bounded()) check_range(value, range);
+            check_range(value, range);
             static_cast<T*>(c)->*member = std::move(value);
-        };
-    } else {
-        info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
-            FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
         };
     }
     if constexpr (std::is_same_v<M, std::string>) {
