@@ -1,6 +1,7 @@
 #include "app/game_setup.h"
 
 #include <cstdlib>
+#include <map>
 
 #include "ads/ads_types.h"
 #include "backends/adnet/adnet_install.h"
@@ -16,6 +17,7 @@
 #include "level/level_types.h"
 #include "menus/menus_types.h"
 #include "presentation/presentation_types.h"
+#include "progress/scene_screens.h"
 #include "vehicle/vehicle_types.h"
 
 namespace offroad {
@@ -77,6 +79,10 @@ std::unique_ptr<engine::World> make_world(engine::Services services, const std::
     auto world = std::make_unique<engine::World>(std::move(services));
     register_all_types(world->registry());
     world->scenes().set_content_dir(content_dir);
+    std::map<std::string, std::string, std::less<>> screens;
+    for (const auto& [scene, component] : progress::scenes::screen_components)
+        screens.emplace(std::string(scene), std::string(component));
+    world->scenes().set_screen_components(std::move(screens));
     world->assets().set_content_dir(content_dir);
     world->assets().load(content_dir / "assets.json", errors);
     world->scenes().load_build_list(errors);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/number_text.h"
+#include "engine/core/time.h"
 
 namespace offroad {
 
@@ -20,11 +21,22 @@ double positive_number(const std::string& option, const std::string& text, bool 
 }
 
 /// The fixed frame step. Far below a physics step a run of any length needs unbounded frames
-/// (1e-300 never reached its first second); a step of more than a second is no frame at all.
+/// (1e-300 never reached its first second). Above the engine's frame clamp the step would be cut
+/// to it, and game time would fall behind the script's clock without a word (a step of 1 ran the
+/// game at a quarter of the speed), so such a step is refused rather than quietly slowed.
 double frame_step(const std::string& text) {
     const double v = positive_number("--dt", text, false);
-    if (v < 1e-4 || v > 1) throw UsageError("--dt is a frame step from 0.0001 to 1 seconds, not '" + text + "'");
+    if (v < 1e-4 || v > engine::Time::default_max_delta)
+        throw UsageError("--dt is a frame step from 0.0001 to " +
+                         engine::format_number(engine::Time::default_max_delta) +
+                         " seconds (the longest frame the game runs), not '" + text + "'");
     return v;
+}
+
+/// A value that names something (a scene, a folder): an empty one would quietly mean the default.
+std::string not_empty(const std::string& option, const std::string& text, const char* what) {
+    if (text.empty()) throw UsageError(option + " needs " + what + ", not an empty word");
+    return text;
 }
 
 int positive_int(const std::string& option, const std::string& text) {
@@ -48,11 +60,12 @@ using Setter = std::function<void(Options&, const std::string&)>;
 /// Options that take a value; flags are handled apart.
 const std::map<std::string, Setter>& valued_options() {
     static const std::map<std::string, Setter> table = {
-        {"--scene", [](Options& o, const std::string& v) { o.scene = v; }},
+        {"--scene", [](Options& o, const std::string& v) { o.scene = not_empty("--scene", v, "a scene name"); }},
         {"--script", [](Options& o, const std::string& v) { o.script = v; }},
         {"--seconds", [](Options& o, const std::string& v) { o.seconds = positive_number("--seconds", v, true); }},
         {"--dt", [](Options& o, const std::string& v) { o.dt = frame_step(v); }},
-        {"--data-dir", [](Options& o, const std::string& v) { o.data_dir = v; }},
+        {"--data-dir",
+         [](Options& o, const std::string& v) { o.data_dir = not_empty("--data-dir", v, "a folder"); }},
         {"--content", [](Options& o, const std::string& v) { o.content_dir = v; }},
         {"--log-level",
          [](Options& o, const std::string& v) {
@@ -156,7 +169,7 @@ const char* usage_text() {
            "\n"
            "  --headless           no window and no audio device; fixed frame steps (--dt, default 1/60 s)\n"
            "                       as fast as the CPU allows\n"
-           "  --dt SECONDS         the fixed frame step, 0.0001 to 1 (default 1/60)\n"
+           "  --dt SECONDS         the fixed frame step, 0.0001 to 0.25 (default 1/60)\n"
            "  --render             like --headless, but frames are drawn for real in a hidden window\n"
            "                       (with SDL_VIDEODRIVER=offscreen no display is needed), so the script\n"
            "                       command 'screenshot FILE' works\n"

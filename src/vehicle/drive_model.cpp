@@ -13,6 +13,9 @@ constexpr float engine_braking = 0.15f;
 
 engine::VehicleControls drive_controls(const DriverInput& in, float speed_kmh, const Handling& h,
                                        bool all_wheel_drive) {
+    // The speed of a body the physics lost reads NaN until the recovery puts it back; controls
+    // worked out from it would be NaN too and lose the body again in the next step.
+    if (!std::isfinite(speed_kmh)) speed_kmh = 0.0f;
     engine::VehicleControls c;
     c.all_wheel_drive = all_wheel_drive;
     const float throttle = std::clamp(in.throttle, -1.0f, 1.0f);

@@ -21,7 +21,10 @@ constexpr float stuck_kmh = 3.0f;
 
 float engine_speed(float speed_kmh, float top_speed_kmh, float throttle, int wheels_on_ground, float slip) {
     const float gas = std::clamp(std::abs(throttle), 0.0f, 1.0f);
-    const float v = std::clamp(std::abs(speed_kmh) / std::max(top_speed_kmh, 1.0f), 0.0f, 1.0f);
+    // A speed of NaN (a body the physics lost, until the recovery puts it back) is heard as
+    // standstill; carried on, it would pick a gear from NaN.
+    const float speed = std::isfinite(speed_kmh) ? std::abs(speed_kmh) : 0.0f;
+    const float v = std::clamp(speed / std::max(top_speed_kmh, 1.0f), 0.0f, 1.0f);
     // Each gear covers an equal share of the speed range; the last one runs up to the limiter.
     const float through = std::min(v * note_gears, note_gears - 1e-4f);
     const int gear = static_cast<int>(through);

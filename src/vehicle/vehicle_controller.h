@@ -27,9 +27,9 @@ class VehicleController : public engine::Component {
     float reverse_ratio = 0.6f;
     /// Brake at each wheel, full pedal.
     float brake_force = 60.0f;
-    /// Speed where the engine stops pulling, km/h.
+    /// Speed where the engine stops pulling, km/h; above 0 (the pull is a share of it).
     float top_speed_kmh = 95.0f;
-    /// Fastest reverse, km/h.
+    /// Fastest reverse, km/h; above 0, for the same reason.
     float reverse_speed_kmh = 25.0f;
     /// Front wheel angle at standstill, degrees.
     float max_steer_degrees = 34.0f;
@@ -112,8 +112,8 @@ class VehicleController : public engine::Component {
         return std::tuple{engine::field("engine_force", &C::engine_force),
                           engine::field("reverse_ratio", &C::reverse_ratio),
                           engine::field("brake_force", &C::brake_force),
-                          engine::field("top_speed_kmh", &C::top_speed_kmh),
-                          engine::field("reverse_speed_kmh", &C::reverse_speed_kmh),
+                          engine::field("top_speed_kmh", &C::top_speed_kmh).above(0),
+                          engine::field("reverse_speed_kmh", &C::reverse_speed_kmh).above(0),
                           engine::field("max_steer_degrees", &C::max_steer_degrees),
                           engine::field("steer_at_top_speed", &C::steer_at_top_speed),
                           engine::field("steer_speed", &C::steer_speed),

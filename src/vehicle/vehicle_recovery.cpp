@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/finite.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -59,6 +60,8 @@ void VehicleRecovery::on_enable() {
     upside_for_ = stuck_for_ = 0.0f;
     has_safe_ = false;
     safe_in_ = 0.0f;
+    // The last resort for a vehicle lost before it ever had a safe pose.
+    enabled_position_ = transform().position();
 }
 
 void VehicleRecovery::look_around() {
@@ -165,6 +168,14 @@ void VehicleRecovery::fixed_update() {
     }
     look_around();
     const glm::vec3 at = transform().position();
+    // A position or turn of NaN or infinity (the physics fed an absurd force or speed) answers no
+    // test below, so it would stay lost for good, and everything reading it would read NaN too.
+    if (!engine::is_finite(at) || !engine::is_finite(transform().rotation())) {
+        const std::string where = set_down();
+        engine::log_error("Vehicle '" + game_object().path() +
+                          "' lost its position (not a finite number): set down " + where);
+        return;
+    }
     // Until it stands on its wheels, where the level put it is the safe place: a vehicle that
     // never found ground falls back there rather than for ever.
     if (!has_safe_) {
@@ -178,8 +189,13 @@ void VehicleRecovery::fixed_update() {
 }
 
 void VehicleRecovery::recover(const std::string& why) {
+    const std::string where = set_down();
+    engine::log_info("Recovered '" + game_object().path() + "' (" + why + "): set down " + where);
+}
+
+std::string VehicleRecovery::set_down() {
     engine::Transform& t = transform();
-    glm::vec3 place = t.position();
+    glm::vec3 place = engine::is_finite(t.position()) ? t.position() : enabled_position_;
     glm::quat turn = facing(t.forward());
     std::string where = "where it was";
     const auto* pts = route_ ? &route_->points.items() : nullptr;
@@ -207,7 +223,7 @@ void VehicleRecovery::recover(const std::string& why) {
     }
     upside_for_ = stuck_for_ = 0.0f;
     ++recoveries_;
-    engine::log_info("Recovered '" + game_object().path() + "' (" + why + "): set down " + where);
+    return where;
 }
 
 } // namespace vehicle

@@ -26,7 +26,8 @@ class VehicleController;
 /// `upside_seconds`, held on the throttle for `stuck_seconds` without making headway, or under the
 /// terrain (or far below the world) at once. It is set down at the last point of the active
 /// level's route it passed, upright, at rest, facing along the route; where there is no route, at
-/// the last pose where it stood on its wheels. A vehicle the game froze (kinematic, as at the
+/// the last pose where it stood on its wheels. A position or rotation that is no longer a finite
+/// number is put back the same way at once, with an error in the log. A vehicle the game froze (kinematic, as at the
 /// goal) or one simply standing without throttle is left alone.
 class VehicleRecovery : public engine::Component {
   public:
@@ -76,6 +77,8 @@ class VehicleRecovery : public engine::Component {
     std::string trouble(glm::vec3 at, float dt);
     /// The lowest ground known: route, terrain bases and the last safe pose.
     float lowest_ground() const;
+    /// Sets the vehicle down upright and at rest where it should be, counts it and says where.
+    std::string set_down();
 
     /// The route of the active level.
     engine::Ref<VehicleRoute> route_;
@@ -106,6 +109,8 @@ class VehicleRecovery : public engine::Component {
     float safe_in_ = 0.0f;
     /// Times set down.
     int recoveries_ = 0;
+    /// Where it stood when the watch began, for a vehicle lost before it had a safe pose.
+    glm::vec3 enabled_position_{0.0f};
 };
 
 } // namespace vehicle

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "backends/null/null_app_backend.h"
 #include "backends/null/null_services.h"
@@ -42,35 +43,41 @@ TEST_F(ApplicationTest, OpensOnlyWebAddressesWithAHost) {
     EXPECT_EQ(Log::get().count(LogLevel::warning), 0u);
 }
 
-TEST_F(ApplicationTest, RefusesEverythingElseAndSaysSo) {
-    const std::string refused[] = {
-        "file:///etc/passwd",
-        "javascript:alert(1)",
-        "ftp://example.com/file",
-        "mailto:someone@example.com",
-        "https://",
-        "http:///path",
-        "https://:443/",
-        "https://user@/",
-        "https://exa mple.com",
-        "https://example.com/a b",
-        "https://example.com/\"quoted\"",
-        "https://example.com/'quoted'",
-        "https://example.com/`id`",
-        "https://example.com/\nsecond line",
-        "https://example.com/\ttab",
-        "https://ex$ample.com/",
-        "http://[::1/",
-        "example.com",
-        "/relative/path",
-        "www.example.com/https://",
-        "",
+// Each refusal names its own reason; every one once said "only http and https addresses".
+TEST_F(ApplicationTest, RefusesEverythingElseAndSaysWhy) {
+    const std::string not_web = "only http and https addresses are opened";
+    const std::string no_host = "it names no host";
+    const std::string blank = "it holds a space or a control character";
+    const std::pair<std::string, std::string> refused[] = {
+        {"file:///etc/passwd", not_web},
+        {"javascript:alert(1)", not_web},
+        {"ftp://example.com/file", not_web},
+        {"mailto:someone@example.com", not_web},
+        {"example.com", not_web},
+        {"/relative/path", not_web},
+        {"www.example.com/https://", not_web},
+        {"", not_web},
+        {"https://", no_host},
+        {"http:///path", no_host},
+        {"https://:443/", no_host},
+        {"https://user@/", no_host},
+        {"https://exa mple.com", blank},
+        {"https://example.com/a b", blank},
+        {"https://example.com/\nsecond line", blank},
+        {"https://example.com/\ttab", blank},
+        {"https://example.com/\"quoted\"", "it holds the character \""},
+        {"https://example.com/'quoted'", "it holds the character '"},
+        {"https://example.com/`id`", "it holds the character `"},
+        {"https://ex$ample.com/", "its host 'ex$ample.com' is not a host name"},
+        {"http://[::1/", "its host '[::1' is not a host name"},
     };
-    for (const std::string& url : refused) {
+    for (const auto& [url, reason] : refused) {
+        SCOPED_TRACE(url);
         Log::get().clear();
-        EXPECT_FALSE(world.application().open_url(url)) << url;
-        EXPECT_EQ(Log::get().count(LogLevel::warning), 1u) << url;
-        EXPECT_TRUE(Log::get().contains("': only http and https addresses are opened")) << url;
+        EXPECT_FALSE(world.application().open_url(url));
+        EXPECT_EQ(Log::get().count(LogLevel::warning), 1u);
+        EXPECT_TRUE(Log::get().contains("': " + reason)) << reason;
+        EXPECT_EQ(Application::web_url_problem(url), reason);
     }
     EXPECT_TRUE(nulls.app->opened_urls().empty());
 
@@ -80,7 +87,7 @@ TEST_F(ApplicationTest, RefusesEverythingElseAndSaysSo) {
         Log::get().contains("Refused to open 'javascript:alert(1)': only http and https addresses are opened"));
     // A refused address cannot start a fake line of its own in the log.
     world.application().open_url("https://example.com/\nFailure in everything");
-    EXPECT_TRUE(Log::get().contains("Refused to open 'https://example.com/\\x0aFailure in everything'"));
+    EXPECT_TRUE(Log::get().contains("Refused to open 'https://example.com/\\x0aFailure in everything': " + blank));
 }
 
 TEST_F(ApplicationTest, ReportsAnOpenerThatFails) {

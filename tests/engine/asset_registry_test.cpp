@@ -79,8 +79,9 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
                     "Track": { "primitive": "road", "width": 4, "waypoints": [[0, 0, 0], [0, 0, 10], [5, 1, 20]] } },
         "clips": { "Engine": { "file": "sounds/engine.wav", "length": 2.5 } },
         "sprites": { "Icon": { "texture": "sounds/engine.wav", "rect": [0, 0, 16, 8] },
-                     "Panel": { "texture": "sounds/engine.wav", "border": [8, 10, 8, 6], "pixels_per_unit": 2 } },
-        "fonts": { "Main": { "file": "sounds/engine.wav" } } })"))
+                     "Panel": { "texture": "sounds/engine.wav", "border": [8, 10, 8, 6], "pixels_per_unit": 2 },
+                     "Tile": { "texture": "sounds/engine.wav", "rect": [0, 0, 16, 20], "border": [8, 10, 8, 10] } },
+        "fonts": { "Main": { "file": "sounds/engine.wav" }, "Detour": { "file": "./sounds/../sounds/engine.wav" } } })"))
         << errors.at(0);
     const auto* red = assets.find<engine::Material>("Red");
     ASSERT_TRUE(red);
@@ -211,6 +212,26 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
          ": sprite 'Icon' key 'rect': width and height cannot be negative"},
         {"negative border", R"({ "sprites": { "Icon": { "border": [4, 4, -1, 4] } } })",
          ": sprite 'Icon' key 'border': borders cannot be negative"},
+        {"border wider than the rect",
+         R"({ "sprites": { "Tile": { "rect": [0, 0, 64, 64], "border": [40, 8, 40, 8] } } })",
+         ": sprite 'Tile' key 'border': the borders (left 40 + right 40, bottom 8 + top 8) are larger than the rect "
+         "(64 by 64)"},
+        {"border taller than the rect",
+         R"({ "sprites": { "Tile": { "rect": [0, 0, 64, 16], "border": [8, 10, 8, 10] } } })",
+         ": sprite 'Tile' key 'border': the borders (left 8 + right 8, bottom 10 + top 10) are larger"},
+        // Files are named from inside the content folder; these once read a system file.
+        {"font file above the content folder",
+         R"({ "fonts": { "Main": { "file": "../../../../../../etc/passwd" } } })",
+         ": font 'Main' key 'file': '../../../../../../etc/passwd' is outside the content folder"},
+        {"font file from the root", R"({ "fonts": { "Main": { "file": "/etc/passwd" } } })",
+         ": font 'Main' key 'file': '/etc/passwd' is outside the content folder"},
+        {"clip climbing out on the way",
+         R"({ "clips": { "Engine": { "file": "sounds/../../sounds/engine.wav" } } })",
+         ": clip 'Engine' key 'file': 'sounds/../../sounds/engine.wav' is outside the content folder"},
+        {"texture above the content folder", R"({ "materials": { "Red": { "texture": "../assets.json" } } })",
+         ": material 'Red' key 'texture': '../assets.json' is outside the content folder"},
+        {"include above the content folder", R"({ "include": ["../../../../../../etc/hostname"] })",
+         ": key 'include': '../../../../../../etc/hostname' is outside the content folder"},
         {"zero pixels per unit", R"({ "sprites": { "Icon": { "pixels_per_unit": 0 } } })",
          ": sprite 'Icon' key 'pixels_per_unit': pixels per unit must be above 0"},
         {"font file missing", R"({ "fonts": { "Main": { "file": "fonts/none.ttf" } } })",

@@ -122,9 +122,18 @@ TEST_F(Cli, UsageErrorsExitTwoWithAMessage) {
         {"prefs set x double 1", "the kind is 'int' or 'float'"},
         {"prefs reset", "confirm with 'reset --yes'"},
         // Numbers the run cannot use; --dt 1e-300 once hung the run.
-        {"--headless --seconds 1 --dt 1e-300", "--dt is a frame step from 0.0001 to 1 seconds, not '1e-300'"},
-        {"--headless --seconds 1 --dt 0.00009", "--dt is a frame step from 0.0001 to 1 seconds"},
-        {"--headless --seconds 1 --dt 1.5", "--dt is a frame step from 0.0001 to 1 seconds"},
+        {"--headless --seconds 1 --dt 1e-300", "--dt is a frame step from 0.0001 to 0.25 seconds"},
+        {"--headless --seconds 1 --dt 0.00009", "--dt is a frame step from 0.0001 to 0.25 seconds"},
+        {"--headless --seconds 1 --dt 1.5", "--dt is a frame step from 0.0001 to 0.25 seconds"},
+        // Past the frame clamp game time fell behind the script's clock (a step of 1 ran at a quarter).
+        {"--headless --seconds 1 --dt 1", "--dt is a frame step from 0.0001 to 0.25 seconds (the longest frame "
+                                          "the game runs), not '1'"},
+        {"--headless --seconds 1 --dt 0.2501", "--dt is a frame step from 0.0001 to 0.25 seconds"},
+        // An empty name once meant the default scene or data folder.
+        {"--headless --seconds 1 --scene ''", "--scene needs a scene name, not an empty word"},
+        {"--headless --seconds 1 --scene=", "--scene needs a scene name"},
+        {"--headless --seconds 1 --data-dir ''", "--data-dir needs a folder, not an empty word"},
+        {"--data-dir '' prefs list", "--data-dir needs a folder"},
         {"--dt nan", "--dt expects a positive number, not 'nan'"},
         {"--dt=inf", "--dt expects a positive number, not 'inf'"},
         {"--seconds inf", "--seconds expects a non-negative number, not 'inf'"},
@@ -210,6 +219,17 @@ TEST_F(Cli, HelpVersionAndCheckContent) {
     Result broken = run("--check-content --content '" + (dir_ / "content").string() + "'");
     EXPECT_EQ(broken.code, 1);
     EXPECT_NE(broken.output.find("object 'A': unknown key 'colour'"), std::string::npos) << broken.output;
+
+    // A game scene without the component its screen runs on: it reads, and would show a dead screen.
+    std::filesystem::create_directories(dir_ / "menu" / "scenes");
+    write("menu/assets.json", "{}");
+    write("menu/build_list.json", R"({ "scenes": ["MainMenu"] })");
+    write("menu/scenes/MainMenu.json", "{}");
+    Result empty = run("--check-content --content '" + (dir_ / "menu").string() + "'");
+    EXPECT_EQ(empty.code, 1);
+    EXPECT_EQ(empty.output, (dir_ / "menu" / "scenes" / "MainMenu.json").string() +
+                                ": no object carries a 'Main_Controller', which the screen of scene 'MainMenu' "
+                                "needs\ncontent: 1 error\n");
 }
 
 TEST_F(Cli, HeadlessRunsAndScriptExitCodes) {

@@ -140,3 +140,49 @@ TEST_F(ContentCheckTest, EveryLoadableSceneMustBeInTheBuildList) {
         EXPECT_EQ(lines, c.lines);
     }
 }
+
+// A scene whose screen needs a component must carry one somewhere in its tree: a scene file of
+// `{}` is valid JSON and a valid scene, and shows a screen where nothing works.
+TEST_F(ContentCheckTest, AScreenLacksNothingItsSceneNeeds) {
+    write("assets.json", good_assets);
+    write("build_list.json", R"({ "scenes": ["menu", "shop", "plain"] })");
+    world.scenes().set_screen_components({{"menu", "Gauge"}, {"shop", "Gadget"}, {"elsewhere", "Gauge"}});
+    const std::string nested = R"({ "objects": [ { "name": "Canvas", "children": [ { "name": "Panel",
+        "components": [ { "type": "Gauge" } ] } ] } ] })";
+    struct Case {
+        const char* what;
+        std::string menu;
+        std::vector<std::string> lines;
+    };
+    const std::string menu = (dir / "scenes" / "menu.json").string();
+    const std::string shop = (dir / "scenes" / "shop.json").string();
+    const std::string no_type = shop + ": its screen needs a 'Gadget', which is no registered component type";
+    const Case cases[] = {
+        {"empty scene",
+         "{}",
+         {menu + ": no object carries a 'Gauge', which the screen of scene 'menu' needs", no_type,
+          "content: 2 errors"}},
+        {"the component on another type's object only",
+         R"({ "objects": [ { "name": "A",
+            "components": [ { "type": "Wiring" } ] } ] })",
+         {menu + ": no object carries a 'Gauge', which the screen of scene 'menu' needs", no_type,
+          "content: 2 errors"}},
+        {"the component deep in the tree", nested, {no_type, "content: 1 error"}},
+    };
+    write("scenes/shop.json", "{}");
+    write("scenes/plain.json", "{}");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("scenes/menu.json", c.menu);
+        std::ostringstream report;
+        EXPECT_EQ(engine::check_content(world, report), 1);
+        std::vector<std::string> lines;
+        std::istringstream in(report.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+    }
+    world.scenes().set_screen_components({{"menu", "Gauge"}, {"shop", "Wiring"}});
+    write("scenes/shop.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Wiring" } ] } ] })");
+    std::ostringstream report;
+    EXPECT_EQ(engine::check_content(world, report), 0) << report.str();
+}

@@ -12,6 +12,7 @@
 #include "backends/null/null_services.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/reflect/engine_types.h"
 #include "engine/scene/scene.h"
 #include "engine/scene_test_types.h"
 
@@ -332,6 +333,69 @@ TEST_F(SceneLoaderTest, RefusesNumbersTheirFieldsCannotHold) {
     EXPECT_EQ(engine::load_scene_file(world, file, errors), nullptr);
     ASSERT_EQ(errors.size(), 1u) << all_errors();
     EXPECT_EQ(errors[0], file.string() + ": line 2, column 46: malformed JSON: number overflow parsing '1e400'");
+}
+
+// A value its field declares no sense for is an error at its place, like a value of the wrong
+// type; each of these once loaded and broke the game later (a division by 0, a NaN, a camera
+// that sees nothing, a sound source's rate the mixer cannot play).
+TEST_F(SceneLoaderTest, RefusesValuesOutsideTheirFieldsRange) {
+    engine::register_engine_types(world.registry());
+    auto one = [](const std::string& type, const std::string& fields) {
+        return R"({ "objects": [ { "name": "A", "components": [ { "type": ")" + type + R"(", "fields": )" + fields +
+               " } ] } ] }";
+    };
+    struct Case {
+        std::string type;
+        std::string fields;
+        std::string expected;
+    };
+    const std::vector<Case> refused = {
+        {"CanvasScaler", R"({ "reference_resolution": [0, 720] })",
+         "'reference_resolution': item 0: expected a number above 0, got 0"},
+        {"CanvasScaler", R"({ "reference_resolution": [1280, -720] })",
+         "'reference_resolution': item 1: expected a number above 0, got -720"},
+        {"Camera", R"({ "field_of_view": 0 })", "'field_of_view': expected a number above 0 and below 180, got 0"},
+        {"Camera", R"({ "field_of_view": 180 })",
+         "'field_of_view': expected a number above 0 and below 180, got 180"},
+        {"Camera", R"({ "field_of_view": -60 })",
+         "'field_of_view': expected a number above 0 and below 180, got -60"},
+        {"Rigidbody", R"({ "mass": -1 })", "'mass': expected a number at least 0, got -1"},
+        {"Rigidbody", R"({ "velocity": [0, 1e38, 0] })",
+         "'velocity': item 1: expected a number from -1000 to 1000, got 1e+38"},
+        {"Rigidbody", R"({ "angular_velocity": [-1e38, 0, 0] })",
+         "'angular_velocity': item 0: expected a number from -100 to 100, got -1e+38"},
+        {"Collider", R"({ "size": [1, -1, 1] })", "'size': item 1: expected a number at least 0, got -1"},
+        {"Collider", R"({ "radius": -0.5 })", "'radius': expected a number at least 0, got -0.5"},
+        {"Collider", R"({ "height": -2 })", "'height': expected a number at least 0, got -2"},
+        {"AudioSource", R"({ "pitch": 0.2 })", "'pitch': expected a number from 0.25 to 4, got 0.2"},
+        {"AudioSource", R"({ "pitch": 4.5 })", "'pitch': expected a number from 0.25 to 4, got 4.5"},
+        {"Text", R"({ "font_size": 0 })", "'font_size': expected a number above 0, got 0"},
+        {"Text", R"({ "font_size": -12 })", "'font_size': expected a number above 0, got -12"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.fields);
+        errors.clear();
+        EXPECT_EQ(load(one(c.type, c.fields)), nullptr);
+        ASSERT_EQ(errors.size(), 1u) << all_errors();
+        EXPECT_EQ(errors[0], "f.json: object 'A' component '" + c.type + "' field " + c.expected);
+    }
+
+    // The edges that make sense still load.
+    const std::vector<Case> accepted = {
+        {"CanvasScaler", R"({ "reference_resolution": [1, 1] })", ""},
+        {"Camera", R"({ "field_of_view": 179.5 })", ""},
+        {"Camera", R"({ "field_of_view": 0.5 })", ""},
+        {"Rigidbody", R"({ "mass": 0, "velocity": [-1000, 0, 1000], "angular_velocity": [100, 0, -100] })", ""},
+        {"Collider", R"({ "size": [0, 0, 0], "radius": 0, "height": 0 })", ""},
+        {"AudioSource", R"({ "pitch": 0.25 })", ""},
+        {"AudioSource", R"({ "pitch": 4 })", ""},
+        {"Text", R"({ "font_size": 1 })", ""},
+    };
+    for (const Case& c : accepted) {
+        SCOPED_TRACE(c.fields);
+        errors.clear();
+        EXPECT_TRUE(load(one(c.type, c.fields))) << all_errors();
+    }
 }
 
 TEST_F(SceneLoaderTest, CollectsEveryProblemInOnePass) {

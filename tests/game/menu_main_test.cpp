@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads_world.h"
@@ -217,6 +218,33 @@ TEST_F(MainMenuTest, LinksOpenTheirAddresses) {
     };
     EXPECT_EQ(m.backends.app->opened_urls(), want);
     EXPECT_EQ(m.clicks(), 3) << "only the dispatcher clicks";
+}
+
+// A query value from scene data (or the application's identifier) is one value: it once could add
+// parameters of its own or cut the address short with a fragment.
+TEST_F(MainMenuTest, QueryValuesFromSceneDataAreEncoded) {
+    started();
+    const std::pair<std::string, std::string> cases[] = {
+        {"menu&id=com.other", "referrer=menu%26id%3Dcom.other"},
+        {"menu#top", "referrer=menu%23top"},
+        {"main menu?x=1", "referrer=main%20menu%3Fx%3D1"},
+        {"100%", "referrer=100%25"},
+        {"caf\xc3\xa9", "referrer=caf%C3%A9"},
+        {"plain-value_1.2~3", "referrer=plain-value_1.2~3"},
+    };
+    for (const auto& [value, query] : cases) {
+        SCOPED_TRACE(value);
+        const size_t before = m.backends.app->opened_urls().size();
+        menu->promoReferrer = value;
+        menu->promoButton1();
+        ASSERT_EQ(m.backends.app->opened_urls().size(), before + 1);
+        EXPECT_EQ(m.backends.app->opened_urls().back(),
+                  "https://store.example/apps/details?id=com.offroad.rally&" + query);
+    }
+    m.world().application().set_identifier("com.offroad.missions&referrer=x");
+    menu->All_mainbtnController("rateus");
+    EXPECT_EQ(m.backends.app->opened_urls().back(),
+              "https://store.example/apps/details?id=com.offroad.missions%26referrer%3Dx");
 }
 
 TEST_F(MainMenuTest, UnsafeAddressFromSceneDataIsRefused) {

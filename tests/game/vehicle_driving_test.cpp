@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "backends/bullet/bullet_physics.h"
@@ -14,6 +17,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_loader.h"
 #include "vehicle/vehicle_controller.h"
 
 using engine::GameObject;
@@ -190,4 +195,29 @@ TEST_F(DrivingTest, DrawnWheelsSitOnTheGroundRollForwardAndSteer) {
     // The mesh's long axis (local Y, turned onto the axle) swings with the steering.
     EXPECT_GT(std::abs(glm::dot(glm::normalize(front_axle), body().forward())), 0.1f);
     EXPECT_LT(std::abs(glm::dot(glm::normalize(rear_axle), body().forward())), 0.05f);
+}
+
+// The pull and the steering are shares of the top speeds; a top speed of 0 once loaded and turned
+// the vehicle's position into NaN on its first step, with no log line.
+TEST(VehicleControllerFields, TopSpeedsAtOrBelowZeroAreRefusedAtTheirPlace) {
+    engine::World world{engine::make_null_services()};
+    offroad::register_all_types(world.registry());
+    const std::string where = "jeep.json: object 'Jeep' component 'VehicleController' field ";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({ "top_speed_kmh": 0 })", "'top_speed_kmh': expected a number above 0, got 0"},
+        {R"({ "top_speed_kmh": -95 })", "'top_speed_kmh': expected a number above 0, got -95"},
+        {R"({ "reverse_speed_kmh": 0 })", "'reverse_speed_kmh': expected a number above 0, got 0"},
+    };
+    for (const auto& [fields, message] : cases) {
+        SCOPED_TRACE(fields);
+        std::vector<std::string> errors;
+        const auto scene =
+            engine::load_scene_json(world,
+                                    nlohmann::json::parse(R"({ "objects": [ { "name": "Jeep", "components": [
+                { "type": "VehicleController", "fields": )" +
+                                                          fields + " } ] } ] }"),
+                                    "jeep.json", errors);
+        EXPECT_EQ(scene, nullptr);
+        EXPECT_EQ(errors, std::vector<std::string>{where + message});
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -220,6 +221,10 @@ TEST(EngineSpeed, RevsWithTheThrottleWhenTheWheelsHaveNoHold) {
     EXPECT_FLOAT_EQ(vehicle::engine_speed(200, 95, 1, 4, 0), 1.0f) << "the limiter holds";
     EXPECT_FLOAT_EQ(vehicle::engine_speed(-20, 95, 0, 4, 0), vehicle::engine_speed(20, 95, 0, 4, 0))
         << "reverse sounds like forward";
+    // A body the physics lost reads a speed of NaN until it is put back: heard as standstill, not
+    // a gear picked from NaN.
+    EXPECT_FLOAT_EQ(vehicle::engine_speed(std::numeric_limits<float>::quiet_NaN(), 95, 1, 4, 0),
+                    vehicle::engine_speed(0, 95, 1, 4, 0));
 }
 
 TEST_F(FeelTest, SkidStartsWhenTheBodySlidesAndStopsOnceItGrips) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -317,3 +319,50 @@ TEST(TerrainHeight, ReadsTheSamplesAsThePhysicsLaysThemOut) {
 }
 
 } // namespace
+
+/// A way to lose the jeep: what is done to it, and what the test calls it.
+struct LoseCase {
+    const char* name;
+    void (*lose)(engine::Rigidbody& body, engine::Transform& pose);
+};
+
+/// Names the case in a failure message.
+void PrintTo(const LoseCase& c, std::ostream* os) { *os << c.name; }
+
+class LostRecoveryTest : public RecoveryTest, public ::testing::WithParamInterface<LoseCase> {};
+
+// A vehicle the physics lost (an absurd spin turned its position into NaN) once stayed lost without
+// a word: NaN answers none of the other tests, and the wheels, turned by NaN, lost it again each step
+// after it was put back. It is set down at once, with one error line, and stays down.
+TEST_P(LostRecoveryTest, APositionThatIsNoLongerANumberIsPutBackWithOneError) {
+    place({0, ground_y + 1.2f, 12});
+    seconds(1);
+    engine::Log::get().clear();
+    GetParam().lose(*body, pose());
+    seconds(0.5);
+    EXPECT_EQ(recovery->recoveries(), 1);
+    EXPECT_EQ(engine::Log::get().count(engine::LogLevel::error), 1u);
+    EXPECT_TRUE(logged("Vehicle 'Car' lost its position (not a finite number): set down at route point 1"));
+    seconds(2);
+    expect_set_down_at(1);
+    EXPECT_TRUE(std::isfinite(car->speed_kmh()));
+    EXPECT_EQ(recovery->recoveries(), 1);
+}
+
+constexpr float not_a_number = std::numeric_limits<float>::quiet_NaN();
+INSTANTIATE_TEST_SUITE_P(Ways, LostRecoveryTest,
+                         ::testing::Values(LoseCase{"SpinOf1e38",
+                                                    [](engine::Rigidbody& b, engine::Transform&) {
+                                                        b.set_angular_velocity({1e38f, 0, 0});
+                                                    }},
+                                           LoseCase{"PositionOfNaN",
+                                                    [](engine::Rigidbody&, engine::Transform& pose) {
+                                                        pose.set_position({not_a_number, ground_y + 1.2f, 12});
+                                                    }},
+                                           LoseCase{"RotationOfNaN",
+                                                    [](engine::Rigidbody&, engine::Transform& pose) {
+                                                        pose.set_rotation(glm::quat(not_a_number, 0, 0, 0));
+                                                    }}),
+                         [](const ::testing::TestParamInfo<LoseCase>& param) {
+                             return std::string(param.param.name);
+                         });

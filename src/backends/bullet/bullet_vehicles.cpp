@@ -1,6 +1,7 @@
 #include "backends/bullet/bullet_vehicles.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "backends/bullet/bullet_physics.h"
 #include "engine/core/error.h"
@@ -186,6 +187,11 @@ void BulletVehicles::before_step() {
         if (!v.vehicle) continue;
         const engine::VehicleControls& c = v.controls;
         for (int w = 0; w < v.vehicle->getNumWheels(); ++w) {
+            // A step that lost the body leaves each wheel turned by NaN, and the wheel's axle, which
+            // its grip pushes along, with it: put back, the body would be lost again at once.
+            btWheelInfo& info = v.vehicle->getWheelInfo(w);
+            if (!std::isfinite(info.m_rotation) || !std::isfinite(info.m_deltaRotation))
+                info.m_rotation = info.m_deltaRotation = 0;
             const bool front = v.vehicle->getWheelInfo(w).m_bIsFrontWheel;
             const bool driven = c.all_wheel_drive || !front;
             v.vehicle->applyEngineForce(driven ? c.engine_force : 0.0f, w);

@@ -27,22 +27,24 @@ bool is_host_char(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '%';
 }
 
-bool valid_host(std::string_view authority) {
+/// Why the authority of an address names no host it may be handed to, or empty when it does.
+std::string host_problem(std::string_view authority) {
     // Drop user info and port: "user@host:8080" names the host "host".
     if (auto at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    const std::string bad = "its host '" + std::string(authority) + "' is not a host name";
     if (!authority.empty() && authority.front() == '[') {
         auto close = authority.find(']');
-        if (close == std::string_view::npos || close == 1) return false;
+        if (close == std::string_view::npos || close == 1) return bad;
         for (char c : authority.substr(1, close - 1))
-            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return bad;
         authority.remove_prefix(close + 1);
-        return authority.empty() || authority.front() == ':';
+        return authority.empty() || authority.front() == ':' ? "" : bad;
     }
     if (auto colon = authority.find(':'); colon != std::string_view::npos) authority = authority.substr(0, colon);
-    if (authority.empty()) return false;
+    if (authority.empty()) return "it names no host";
     for (char c : authority)
-        if (!is_host_char(static_cast<unsigned char>(c))) return false;
-    return true;
+        if (!is_host_char(static_cast<unsigned char>(c))) return bad;
+    return {};
 }
 
 // The log shows the address as given, with control characters spelled out so a refused address
@@ -66,22 +68,27 @@ std::string printable(std::string_view url) {
 
 Application::Application(World& world, AppBackend& backend) : world_(world), backend_(backend) {}
 
-bool Application::is_safe_web_url(std::string_view url) {
-    for (char c : url)
-        if (is_unsafe_char(static_cast<unsigned char>(c))) return false;
+std::string Application::web_url_problem(std::string_view url) {
     std::string_view rest;
     if (starts_with_nocase(url, "http://"))
         rest = url.substr(7);
     else if (starts_with_nocase(url, "https://"))
         rest = url.substr(8);
     else
-        return false;
-    return valid_host(rest.substr(0, rest.find_first_of("/?#")));
+        return "only http and https addresses are opened";
+    for (char ch : url) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7f) return "it holds a space or a control character";
+        if (is_unsafe_char(c)) return std::string("it holds the character ") + ch;
+    }
+    return host_problem(rest.substr(0, rest.find_first_of("/?#")));
 }
 
+bool Application::is_safe_web_url(std::string_view url) { return web_url_problem(url).empty(); }
+
 bool Application::open_url(std::string_view url) {
-    if (!is_safe_web_url(url)) {
-        log_warning("Refused to open '" + printable(url) + "': only http and https addresses are opened");
+    if (std::string problem = web_url_problem(url); !problem.empty()) {
+        log_warning("Refused to open '" + printable(url) + "': " + printable(problem));
         return false;
     }
     const std::string address(url);

@@ -28,6 +28,9 @@ class Application {
     /// True when `url` is an http or https address with a host and no characters that could
     /// change what the opener does.
     static bool is_safe_web_url(std::string_view url);
+    /// Why `url` is not such an address ("only http and https addresses are opened", "it names no
+    /// host"), or empty when it is one.
+    static std::string web_url_problem(std::string_view url);
 
   private:
     World& world_;

@@ -43,7 +43,8 @@ class AudioSource : public Component {
     /// Scene fields.
     static constexpr auto fields() {
         return std::tuple{field("clip", &AudioSource::clip), field("loop", &AudioSource::loop),
-                          field("volume", &AudioSource::volume), field("pitch", &AudioSource::pitch),
+                          field("volume", &AudioSource::volume),
+                          field("pitch", &AudioSource::pitch).at_least(min_pitch).at_most(max_pitch),
                           field("play_on_awake", &AudioSource::play_on_awake)};
     }
     /// What buttons and delayed calls may call.

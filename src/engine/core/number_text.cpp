@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -13,6 +14,12 @@ bool parse_finite_number(std::string_view text, double& out) {
     if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
     out = v;
     return true;
+}
+
+std::string format_number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
 }
 
 } // namespace engine

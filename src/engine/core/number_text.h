@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -7,5 +8,8 @@ namespace engine {
 /// characters, "nan", "inf" and a number past double range, so what comes out can be used as a
 /// time, a step or an input without a check for infinities at every use.
 bool parse_finite_number(std::string_view text, double& out);
+
+/// A number as a message shows it: short, with no trailing zeros ("0.25", "180", "1e+38").
+std::string format_number(double v);
 
 } // namespace engine

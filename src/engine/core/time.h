@@ -24,6 +24,8 @@ class Time {
     void set_time_scale(double scale) { scale_ = scale < 0 ? 0 : scale; }
     /// Frames run since launch.
     uint64_t frame_count() const { return frames_; }
+    /// The longest real frame the game accepts unless told otherwise.
+    static constexpr double default_max_delta = 0.25;
     /// The longest real frame the game accepts; a longer stall slows the game down instead.
     double max_delta() const { return max_delta_; }
     void set_max_delta(double d) { max_delta_ = d; }
@@ -55,7 +57,7 @@ class Time {
 
   private:
     double time_ = 0, unscaled_time_ = 0, delta_ = 0, unscaled_delta_ = 0;
-    double fixed_delta_ = 1.0 / 60.0, scale_ = 1.0, max_delta_ = 0.25;
+    double fixed_delta_ = 1.0 / 60.0, scale_ = 1.0, max_delta_ = default_max_delta;
     uint64_t frames_ = 0;
     bool paused_ = false, clamp_next_ = false;
 };

@@ -32,7 +32,7 @@ class Collider : public Component {
     ColliderShape shape = ColliderShape::box;
     /// Offset of the shape from the object's origin.
     glm::vec3 center{0.0f};
-    /// Box edges; a heightfield's extent (x, max height, z).
+    /// Box edges; a heightfield's extent (x, max height, z). Sizes are never negative.
     glm::vec3 size{1.0f};
     /// Sphere and capsule radius.
     float radius = 0.5f;
@@ -57,9 +57,9 @@ class Collider : public Component {
     static constexpr auto fields() {
         return std::tuple{field("shape", &Collider::shape),
                           field("center", &Collider::center),
-                          field("size", &Collider::size),
-                          field("radius", &Collider::radius),
-                          field("height", &Collider::height),
+                          field("size", &Collider::size).at_least(0),
+                          field("radius", &Collider::radius).at_least(0),
+                          field("height", &Collider::height).at_least(0),
                           field("is_trigger", &Collider::is_trigger),
                           field("mesh", &Collider::mesh),
                           field("heights", &Collider::heights),

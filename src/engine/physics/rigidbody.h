@@ -16,7 +16,7 @@ enum class BodyChange;
 /// which tell the physics at once (a backend writes velocity back after each step).
 class Rigidbody : public Component {
   public:
-    /// Kilograms.
+    /// Kilograms, not below 0.
     float mass = 1.0f;
     /// Moved only by the game, not by forces (a parked vehicle, a finished run).
     bool is_kinematic = false;
@@ -38,11 +38,19 @@ class Rigidbody : public Component {
     /// Sets the mass; values at or below zero are refused as an error.
     void set_mass(float kilograms);
 
+    /// The fastest a scene may start a body along each axis, m/s: far beyond anything in the game,
+    /// and far short of what turns the physics' sums into infinities and NaN.
+    static constexpr float max_speed = 1000.0f;
+    /// The fastest a scene may start a body turning about each axis, radians per second.
+    static constexpr float max_spin = 100.0f;
+
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{field("mass", &Rigidbody::mass), field("is_kinematic", &Rigidbody::is_kinematic),
-                          field("use_gravity", &Rigidbody::use_gravity), field("velocity", &Rigidbody::velocity),
-                          field("angular_velocity", &Rigidbody::angular_velocity)};
+        return std::tuple{
+            field("mass", &Rigidbody::mass).at_least(0), field("is_kinematic", &Rigidbody::is_kinematic),
+            field("use_gravity", &Rigidbody::use_gravity),
+            field("velocity", &Rigidbody::velocity).at_least(-max_speed).at_most(max_speed),
+            field("angular_velocity", &Rigidbody::angular_velocity).at_least(-max_spin).at_most(max_spin)};
     }
 
     /// Joins the simulation.

@@ -13,6 +13,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
+#include "engine/reflect/field_range.h"
 #include "engine/reflect/field_traits.h"
 #include "engine/reflect/scene_mention.h"
 
@@ -44,6 +45,9 @@ struct FieldInfo {
     std::function<bool(const Component*, size_t, FieldValue&)> item;
     /// The reference (for lists: each item) names an asset of the registry, compared by name.
     bool asset = false;
+    /// The values scene data may give a number member (for vectors and lists: each item); none
+    /// bounded when it has no sensible range.
+    FieldRange range;
     /// Set for members that can hand a scene name to code which loads it (a field marked as a
     /// scene name, a click list whose method loads a scene): appends those names.
     std::function<void(const Component*, std::vector<SceneMention>&)> scenes;
@@ -89,6 +93,31 @@ template <class C, class M> struct FieldDesc {
     bool names_scene = false;
     /// Scripts may read the member; scene data may not set it.
     bool read_only = false;
+    /// The values scene data may give it.
+    FieldRange range{};
+
+    /// Scene data must give more than `v`.
+    constexpr FieldDesc above(double v) const requires rangeable<M> { return bound_min(v, true); }
+    /// Scene data must give `v` or more.
+    constexpr FieldDesc at_least(double v) const requires rangeable<M> { return bound_min(v, false); }
+    /// Scene data must give less than `v`.
+    constexpr FieldDesc below(double v) const requires rangeable<M> { return bound_max(v, true); }
+    /// Scene data must give `v` or less.
+    constexpr FieldDesc at_most(double v) const requires rangeable<M> { return bound_max(v, false); }
+
+  private:
+    constexpr FieldDesc bound_min(double v, bool open) const {
+        FieldDesc d = *this;
+        d.range.min = v;
+        d.range.min_open = open;
+        return d;
+    }
+    constexpr FieldDesc bound_max(double v, bool open) const {
+        FieldDesc d = *this;
+        d.range.max = v;
+        d.range.max_open = open;
+        return d;
+    }
 };
 /// Describes a class-wide member for a fields() table.
 template <class V> struct StaticFieldDesc {
@@ -152,14 +181,24 @@ template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>&
     FieldInfo info;
     info.name = d.name;
     bind_value<M>(info, [member](const Component* c) -> const M& { return static_cast<const T*>(c)->*member; });
-    if (d.read_only)
+    info.range = d.range;
+    if (d.read_only) {
         info.read = [](Component*, const nlohmann::json&, LoadContext&) {
             throw FieldError("the component's own state: scripts may read it, scene data cannot set it");
         };
-    else
+    } else if (!d.range.bounded()) {
         info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
             FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
         };
+    } else if constexpr (rangeable<M>) {
+        // Read aside and checked before it is stored, so a refused value never reaches the member.
+        info.read = [member, range = d.range](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+            M value = static_cast<T*>(c)->*member;
+            FieldTraits<M>::read(value, j, ctx);
+            check_range(value, range);
+            static_cast<T*>(c)->*member = std::move(value);
+        };
+    }
     if constexpr (std::is_same_v<M, std::string>) {
         if (d.names_scene)
             info.scenes = [member](const Component* c, std::vector<SceneMention>& out) {

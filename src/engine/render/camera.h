@@ -14,7 +14,7 @@ class Camera : public Component {
   public:
     /// Draw order among live cameras; higher draws later.
     float depth = 0.0f;
-    /// Vertical field of view in degrees.
+    /// Vertical field of view in degrees, above 0 and below 180 (a projection has none outside).
     float field_of_view = 60.0f;
     /// Nearest distance drawn.
     float near_clip = 0.3f;
@@ -25,7 +25,8 @@ class Camera : public Component {
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{field("depth", &Camera::depth), field("field_of_view", &Camera::field_of_view),
+        return std::tuple{field("depth", &Camera::depth),
+                          field("field_of_view", &Camera::field_of_view).above(0).below(180),
                           field("near_clip", &Camera::near_clip), field("far_clip", &Camera::far_clip),
                           field("clear_color", &Camera::clear_color)};
     }

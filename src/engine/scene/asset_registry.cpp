@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/number_text.h"
 #include "engine/reflect/field_traits.h"
 #include "engine/reflect/named_enum.h"
 #include "engine/render/material.h"
@@ -29,6 +30,16 @@ class NoReferences final : public LoadContext {
     Object* resolve_asset(const std::type_info&, std::string_view) override { return nullptr; }
     const TypeInfo* find_type(std::string_view) override { return nullptr; }
 };
+
+/// Why a file named by content data cannot be read from the content folder, or empty. A name that
+/// climbs out of it ("../../etc/passwd") or starts at the root would read any file of the system.
+std::string outside_content(const std::string& name) {
+    const std::filesystem::path p(name);
+    const std::filesystem::path normal = p.lexically_normal();
+    if (p.has_root_path() || (!normal.empty() && *normal.begin() == ".."))
+        return "'" + name + "' is outside the content folder (a file is named from inside it)";
+    return {};
+}
 
 /// Reads the keys of one asset entry, reporting each problem under the asset's name.
 class EntryReader {
@@ -70,7 +81,9 @@ class EntryReader {
             return;
         }
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(content_dir_ / out, ec))
+        if (std::string outside = outside_content(out); !outside.empty())
+            problem(key, outside);
+        else if (!std::filesystem::is_regular_file(content_dir_ / out, ec))
             problem(key, "no file '" + out + "' in the content folder");
     }
     void problem(const char* key, const std::string& message) {
@@ -195,6 +208,14 @@ void read_sprite(Sprite& s, EntryReader& r) {
         "border", s.border, [](const glm::vec4& b) { return glm::all(glm::greaterThanEqual(b, glm::vec4(0))); },
         "borders cannot be negative");
     r.get_checked("pixels_per_unit", s.pixels_per_unit, positive, "pixels per unit must be above 0");
+    // Corners that overlap would be drawn over each other and the middle turned inside out. An
+    // empty rect is the whole texture, whose size only the renderer reads.
+    const bool has_rect = s.rect.width > 0 && s.rect.height > 0;
+    if (has_rect && (s.border.x + s.border.z > s.rect.width || s.border.y + s.border.w > s.rect.height))
+        r.problem("border", "the borders (left " + format_number(s.border.x) + " + right " +
+                                format_number(s.border.z) + ", bottom " + format_number(s.border.y) + " + top " +
+                                format_number(s.border.w) + ") are larger than the rect (" +
+                                format_number(s.rect.width) + " by " + format_number(s.rect.height) + ")");
 }
 
 /// The keys of a "fonts" entry.
@@ -257,6 +278,10 @@ void AssetRegistry::load_includes(const std::vector<std::string>& files, const s
     const std::filesystem::path dir = content_dir_;
     for (const std::string& f : files) {
         std::error_code ec;
+        if (std::string outside = outside_content(f); !outside.empty()) {
+            errors.push_back(name + ": key 'include': " + outside);
+            continue;
+        }
         if (f.empty() || !std::filesystem::is_regular_file(dir / f, ec)) {
             errors.push_back(name + ": key 'include': no file '" + f + "' in the content folder");
             continue;

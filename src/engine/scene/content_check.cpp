@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/reflect/registry.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/asset_registry.h"
 #include "engine/scene/scene.h"
@@ -42,6 +43,32 @@ void check_scene_names(const SceneManager& scenes, const GameObject& object, con
     for (const auto& child : object.children()) check_scene_names(scenes, *child, file, errors);
 }
 
+/// True when `object` or an object below it carries a component of the type named `type`.
+bool carries(const GameObject& object, const std::string& type) {
+    for (const auto& c : object.components())
+        if (c->type().name == type) return true;
+    for (const auto& child : object.children())
+        if (carries(*child, type)) return true;
+    return false;
+}
+
+/// Reports a scene that lacks the component its screen needs: it would load and show nothing
+/// that works.
+void check_screen_component(World& world, const Scene& scene, const std::string& name, const std::string& file,
+                            std::vector<std::string>& errors) {
+    const auto& needs = world.scenes().screen_components();
+    auto it = needs.find(name);
+    if (it == needs.end()) return;
+    const std::string& type = it->second;
+    if (!world.registry().find(type)) {
+        errors.push_back(file + ": its screen needs a '" + type + "', which is no registered component type");
+        return;
+    }
+    for (const auto& root : scene.roots)
+        if (carries(*root, type)) return;
+    errors.push_back(file + ": no object carries a '" + type + "', which the screen of scene '" + name + "' needs");
+}
+
 } // namespace
 
 int check_content(World& world, std::ostream& out) {
@@ -60,8 +87,9 @@ int check_content(World& world, std::ostream& out) {
             std::unique_ptr<Scene> scene = scenes.read_scene(name, errors);
             if (!scene) continue;
             ++scenes_read;
-            for (const auto& root : scene->roots)
-                check_scene_names(scenes, *root, scenes.scene_file(name).string(), errors);
+            const std::string file = scenes.scene_file(name).string();
+            check_screen_component(world, *scene, name, file, errors);
+            for (const auto& root : scene->roots) check_scene_names(scenes, *root, file, errors);
         }
     }
 

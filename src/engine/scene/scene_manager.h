@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +34,12 @@ class SceneManager {
     const std::vector<std::string>& build_list() const { return build_list_; }
     /// Position of a scene in the build list, or -1.
     int build_index_of(std::string_view name) const;
+    /// The component type (by its registered name) that the screen of each named scene cannot run
+    /// without; the content check fails a scene of the build list that lacks its own. Set by the game.
+    void set_screen_components(std::map<std::string, std::string, std::less<>> needs) {
+        screen_components_ = std::move(needs);
+    }
+    const std::map<std::string, std::string, std::less<>>& screen_components() const { return screen_components_; }
 
     /// Loads by name at the end of this frame; a name outside the build list logs an error.
     void load(std::string_view name);
@@ -72,6 +79,7 @@ class SceneManager {
     World& world_;
     std::filesystem::path content_dir_;
     std::vector<std::string> build_list_;
+    std::map<std::string, std::string, std::less<>> screen_components_;
     std::vector<Request> pending_;
     bool fresh_scene_ = false;
 };

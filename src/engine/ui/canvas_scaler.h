@@ -17,7 +17,7 @@ class CanvasScaler : public Component {
     /// screen_match_mode: scale down until the whole reference resolution fits.
     static constexpr int expand_mode = 1;
 
-    /// The resolution the layout was authored for, in canvas units.
+    /// The resolution the layout was authored for, in canvas units; above 0 (it divides the screen).
     glm::vec2 reference_resolution{1280.0f, 720.0f};
     /// 0 matches width or height, 1 expands; other values behave as 0.
     int screen_match_mode = match_width_or_height_mode;
@@ -29,7 +29,7 @@ class CanvasScaler : public Component {
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{field("reference_resolution", &CanvasScaler::reference_resolution),
+        return std::tuple{field("reference_resolution", &CanvasScaler::reference_resolution).above(0),
                           field("screen_match_mode", &CanvasScaler::screen_match_mode),
                           field("match_width_or_height", &CanvasScaler::match_width_or_height)};
     }

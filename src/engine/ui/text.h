@@ -26,7 +26,7 @@ class Text : public Component {
   public:
     /// What it says; "\n" breaks lines.
     std::string text;
-    /// Glyph height in canvas units.
+    /// Glyph height in canvas units, above 0.
     int font_size = 14;
     /// Its colour.
     glm::vec4 color{0.196f, 0.196f, 0.196f, 1.0f};
@@ -45,7 +45,7 @@ class Text : public Component {
     /// Scene fields.
     static constexpr auto fields() {
         return std::tuple{field("text", &Text::text),
-                          field("font_size", &Text::font_size),
+                          field("font_size", &Text::font_size).above(0),
                           field("color", &Text::color),
                           field("alignment", &Text::alignment),
                           field("raycast_target", &Text::raycast_target),
