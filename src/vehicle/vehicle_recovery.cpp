@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
+#include "vehicle/recovery_fade.h"
 #include "vehicle/vehicle_controller.h"
 
 namespace vehicle {
@@ -28,6 +29,8 @@ constexpr float throttle_held = 0.5f;
 constexpr float route_reach = 25.0f;
 // Off every terrain and this far under the lowest one's base, the vehicle has left the world.
 constexpr float off_terrain_drop = 5.0f;
+// Why a vehicle on the throttle that makes no headway is set down.
+constexpr const char* held_fast = "no headway with the throttle held";
 // Seconds between safe poses.
 constexpr float safe_every = 0.5f;
 // Steps between searches for a route or terrain while one is missing (a second at 60 Hz).
@@ -57,7 +60,10 @@ void VehicleRecovery::on_enable() {
     terrains_.clear();
     search_in_ = 0;
     passed_ = 0;
+    along_ = 0.0f;
+    on_route_ = false;
     upside_for_ = stuck_for_ = 0.0f;
+    pending_.clear();
     has_safe_ = false;
     safe_in_ = 0.0f;
     // The last resort for a vehicle lost before it ever had a safe pose.
@@ -84,6 +90,7 @@ void VehicleRecovery::look_around() {
 void VehicleRecovery::follow_route(glm::vec3 at) {
     const auto& pts = route_->points.items();
     const int n = static_cast<int>(pts.size());
+    on_route_ = false;
     if (n < 2) {
         passed_ = 0;
         return;
@@ -108,10 +115,15 @@ void VehicleRecovery::follow_route(glm::vec3 at) {
     float along = 0.0f;
     int k = passed_ >= 0 ? nearest(passed_ - 2, passed_ + 4, along) : -1;
     if (k < 0) k = nearest(0, n - 2, along);
-    if (k >= 0)
+    if (k >= 0) {
         passed_ = along >= 1.0f ? k + 1 : k;
-    else if (passed_ < 0)
+        on_route_ = true;
+        along_ = 0.0f;
+        for (int i = 0; i < k; ++i) along_ += glm::length(flat(pts[size_t(i + 1)]) - flat(pts[size_t(i)]));
+        along_ += std::clamp(along, 0.0f, 1.0f) * glm::length(flat(pts[size_t(k + 1)]) - flat(pts[size_t(k)]));
+    } else if (passed_ < 0) {
         passed_ = 0;
+    }
 }
 
 float VehicleRecovery::lowest_ground() const {
@@ -121,13 +133,31 @@ float VehicleRecovery::lowest_ground() const {
     return std::min(lowest, terrains_.lowest_base());
 }
 
-std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
+bool VehicleRecovery::no_headway(glm::vec3 at, float dt) {
+    // Progress along the route either way (a player may turn back), so rocking on whatever holds
+    // the vehicle, or spinning on the spot, is no headway however much it moves; off the route,
+    // the distance from where the count began.
+    const float gone =
+        on_route_ && headway_on_route_ ? std::abs(along_ - headway_along_) : glm::length(at - headway_from_);
+    if (stuck_for_ <= 0.0f || on_route_ != headway_on_route_ || gone >= headway_metres) {
+        headway_from_ = at;
+        headway_along_ = along_;
+        headway_on_route_ = on_route_;
+        stuck_for_ = 0.0f;
+    }
+    stuck_for_ += dt;
+    return stuck_for_ + 1e-4f >= stuck_seconds;
+}
+
+std::string VehicleRecovery::trouble(glm::vec3 at, float dt, bool& at_once) {
     float ground = 0.0f;
     const bool over = terrains_.ground_under(at, ground);
+    at_once = true;
     if (over && at.y < ground - below_terrain_metres) return "below the terrain";
     if (at.y < lowest_ground() - fall_metres) return "fell below the world";
     if (!over && !terrains_.empty() && at.y < terrains_.lowest_base() - off_terrain_drop)
         return "fell off the terrain";
+    at_once = false;
 
     const engine::Transform& t = transform();
     const VehicleController* car = car_.find(&game_object());
@@ -138,12 +168,7 @@ std::string VehicleRecovery::trouble(glm::vec3 at, float dt) {
     if (upside_for_ + 1e-4f >= upside_seconds) return "on its side or roof";
 
     if (car && std::abs(car->last_input().throttle) > throttle_held) {
-        if (stuck_for_ <= 0.0f || glm::length(at - headway_from_) > headway_metres) {
-            headway_from_ = at;
-            stuck_for_ = 0.0f;
-        }
-        stuck_for_ += dt;
-        if (stuck_for_ + 1e-4f >= stuck_seconds) return "no headway with the throttle held";
+        if (no_headway(at, dt)) return held_fast;
     } else {
         stuck_for_ = 0.0f;
     }
@@ -164,6 +189,7 @@ void VehicleRecovery::fixed_update() {
     // Frozen by the game (at the goal, on a parked stand): not ours to move.
     if (!body || body->is_kinematic) {
         upside_for_ = stuck_for_ = 0.0f;
+        pending_.clear();
         return;
     }
     look_around();
@@ -184,22 +210,64 @@ void VehicleRecovery::fixed_update() {
         safe_rotation_ = transform().rotation();
     }
     if (route_) follow_route(at);
-    const std::string why = trouble(at, static_cast<float>(world().time().fixed_delta_time()));
-    if (!why.empty()) recover(why);
+    const float dt = static_cast<float>(world().time().fixed_delta_time());
+    bool at_once = false;
+    const std::string why = trouble(at, dt, at_once);
+    if (!pending_.empty()) {
+        // Going black: only falling through the ground cannot wait for it.
+        pending_in_ -= dt;
+        if (!at_once && pending_in_ > 1e-4f) return;
+        const std::string waited = at_once ? why : pending_;
+        const bool behind = !at_once && pending_behind_;
+        pending_.clear();
+        recover(waited, behind);
+        return;
+    }
+    if (why.empty()) return;
+    const bool caught = why == held_fast;
+    if (at_once || fade_seconds <= 0.0f) {
+        recover(why, caught);
+        return;
+    }
+    // On its roof or held fast: the picture goes black first, and the vehicle moves in the dark.
+    pending_ = why;
+    pending_behind_ = caught;
+    pending_in_ = fade_seconds;
+    RecoveryFade::play(world(), fade_seconds, fade_seconds);
 }
 
-void VehicleRecovery::recover(const std::string& why) {
-    const std::string where = set_down();
+void VehicleRecovery::recover(const std::string& why, bool behind) {
+    const std::string where = set_down(behind);
     engine::log_info("Recovered '" + game_object().path() + "' (" + why + "): set down " + where);
+    // Black already when the fade went first; at once otherwise, coming back from black.
+    RecoveryFade::play(world(), 0.0f, fade_seconds);
 }
 
-std::string VehicleRecovery::set_down() {
+std::string VehicleRecovery::set_down(bool behind) {
     engine::Transform& t = transform();
     glm::vec3 place = engine::is_finite(t.position()) ? t.position() : enabled_position_;
     glm::quat turn = facing(t.forward());
     std::string where = "where it was";
     const auto* pts = route_ ? &route_->points.items() : nullptr;
-    if (pts && !pts->empty()) {
+    if (behind && pts && pts->size() >= 2) {
+        // On the line, far enough back that whatever held it is ahead, not underneath.
+        float left = std::max(along_ - set_back_metres, 0.0f);
+        const int n = static_cast<int>(pts->size());
+        int k = 0;
+        for (; k + 2 < n; ++k) {
+            const float len = glm::length(flat((*pts)[size_t(k + 1)]) - flat((*pts)[size_t(k)]));
+            if (left <= len) break;
+            left -= len;
+        }
+        const glm::vec3 a = (*pts)[size_t(k)], b = (*pts)[size_t(k + 1)];
+        const float len = glm::length(flat(b - a));
+        place = a + (b - a) * (len > 0.0f ? std::min(left / len, 1.0f) : 0.0f);
+        turn = facing(b - a);
+        passed_ = k;
+        where = "on the route " +
+                std::to_string(static_cast<int>(std::lround(std::max(along_ - set_back_metres, 0.0f)))) +
+                " m from its start";
+    } else if (pts && !pts->empty()) {
         const int n = static_cast<int>(pts->size());
         const int k = std::clamp(passed_, 0, n - 1);
         place = (*pts)[size_t(k)];
@@ -222,6 +290,7 @@ std::string VehicleRecovery::set_down() {
         body->set_angular_velocity(glm::vec3(0.0f));
     }
     upside_for_ = stuck_for_ = 0.0f;
+    pending_.clear();
     ++recoveries_;
     return where;
 }

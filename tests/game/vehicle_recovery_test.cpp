@@ -1,7 +1,10 @@
-// Vehicle recovery on the real physics: a jeep on a flat terrain with a bending route. On its roof,
-// pinned against a wall with the throttle held, or under the ground, it is set down at the last
-// route point it passed, upright, at rest and facing along the route; standing, braking or frozen
-// by the game it is left alone; without a route it goes back to where it last stood on its wheels.
+// Vehicle recovery on the real physics: a jeep on a flat terrain with a bending route. On its roof
+// or under the ground it is set down at the last route point it passed; held on the throttle with no
+// headway along the route (pinned against a wall, rocking on what it is caught on, sliding across
+// the road) a few metres behind where it was caught; always upright, at rest and facing along the
+// route, the picture dipping to black around the move. Standing, braking, creeping along the route
+// or frozen by the game it is left alone; without a route it goes back to where it last stood on
+// its wheels.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +24,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/terrain_height.h"
+#include "vehicle/recovery_fade.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_recovery.h"
 #include "vehicle/vehicle_route.h"
@@ -102,11 +106,28 @@ class RecoveryTest : public ::testing::Test {
             if (line.find(text) != std::string::npos) return true;
         return false;
     }
+    /// How black the recovery's fade has the picture now; 0 with no fade running.
+    float fade() {
+        GameObject* o = world.find("RecoveryFade");
+        auto* f = o ? o->get_component<vehicle::RecoveryFade>() : nullptr;
+        return f ? f->alpha() : 0.0f;
+    }
+    /// Runs frames until the jeep has been set down `n` times, at most `limit` seconds; the
+    /// seconds that took.
+    double until_recoveries(int n, double limit) {
+        int frames = 0;
+        while (recovery->recoveries() < n && frames < limit * 60) {
+            seconds(1.0 / 60.0);
+            ++frames;
+        }
+        return frames / 60.0;
+    }
     /// The jeep stands upright and still on its wheels at route point `k`, facing along the route.
-    void expect_set_down_at(int k) {
+    void expect_set_down_at(int k) { expect_set_down_at(route->points[k], k); }
+    /// The same at the point `p` on the route's segment from point `k`.
+    void expect_set_down_at(glm::vec3 p, int k) {
         SCOPED_TRACE("at route point " + std::to_string(k));
-        const glm::vec3 p = route->points[k];
-        const glm::vec3 ahead = glm::normalize(route->points[k + 1] - p);
+        const glm::vec3 ahead = glm::normalize(route->points[k + 1] - route->points[k]);
         EXPECT_NEAR(pose().position().x, p.x, 0.3f);
         EXPECT_NEAR(pose().position().z, p.z, 0.3f);
         EXPECT_GT(pose().up().y, 0.99f);
@@ -123,26 +144,38 @@ TEST_F(RecoveryTest, OnItsRoofThreeSecondsItIsSetUprightAtTheLastRoutePointAtRes
     EXPECT_EQ(recovery->recoveries(), 0) << "2.9 s on its roof is not yet 3";
     EXPECT_LT(pose().up().y, -0.9f);
     EXPECT_EQ(recovery->last_route_point(), 2);
-    // The next tenth of a second makes it 3 s.
-    for (int f = 0; f < 8 && recovery->recoveries() == 0; ++f) seconds(1.0 / 60.0);
+    EXPECT_EQ(fade(), 0.0f);
+    // The next tenth of a second makes it 3 s: the picture starts going black, and once it is
+    // black, a quarter of a second on, the jeep is moved.
+    for (int f = 0; f < 8 && !recovery->fading(); ++f) seconds(1.0 / 60.0);
+    ASSERT_TRUE(recovery->fading());
+    EXPECT_EQ(recovery->recoveries(), 0);
+    seconds(0.2);
+    EXPECT_GT(fade(), 0.6f);
+    EXPECT_LT(pose().up().y, -0.9f) << "still on its roof while the picture darkens";
+    EXPECT_LT(until_recoveries(1, 0.1), 0.1);
     ASSERT_EQ(recovery->recoveries(), 1);
+    EXPECT_GT(fade(), 0.9f) << "black as it moves";
     EXPECT_LT(glm::length(body->velocity), 0.5f) << "set down at rest";
     EXPECT_LT(glm::length(body->angular_velocity), 0.1f);
     EXPECT_TRUE(logged("(on its side or roof)"));
+    seconds(0.2);
+    EXPECT_LT(fade(), 0.4f) << "coming back";
     seconds(2);
+    EXPECT_FALSE(world.find("RecoveryFade")) << "the fade is over and gone";
     expect_set_down_at(2);
     EXPECT_EQ(recovery->recoveries(), 1);
 }
 
 TEST_F(RecoveryTest, OnItsSideCountsAsWell) {
     place({0, ground_y + 2.0f, 12}, 90);
-    seconds(3.1);
+    seconds(3.4);
     EXPECT_EQ(recovery->recoveries(), 1);
     seconds(2);
     expect_set_down_at(1);
 }
 
-TEST_F(RecoveryTest, ThrottleHeldAgainstAWallFiveSecondsIsSetBackOnTheRoute) {
+TEST_F(RecoveryTest, ThrottleHeldAgainstAWallSixSecondsIsSetBackOnTheRoadBehindIt) {
     GameObject& wall = world.create_object("Wall");
     wall.set_active(false);
     wall.transform().set_position({0, ground_y + 2, 16});
@@ -155,18 +188,64 @@ TEST_F(RecoveryTest, ThrottleHeldAgainstAWallFiveSecondsIsSetBackOnTheRoute) {
         seconds(1.0 / 60.0);
     }
     ASSERT_EQ(recovery->recoveries(), 1) << "still pinned after 20 s";
-    EXPECT_TRUE(logged("(no headway with the throttle held)"));
-    // From the last frame it was a metre from where it was pinned, 5 s went by.
+    EXPECT_TRUE(logged("(no headway with the throttle held): set down on the route"));
+    // From the last frame it was 3 m short of where it was pinned, 6 s and the fade went by.
     const glm::vec3 pinned = track.back();
     size_t last_moved = track.size() - 1;
-    while (last_moved > 0 && glm::length(track[last_moved] - pinned) <= 1.0f) --last_moved;
+    while (last_moved > 0 && pinned.z - track[last_moved].z < 3.0f) --last_moved;
     const double pinned_for = double(track.size() - last_moved) / 60.0;
-    EXPECT_GT(pinned_for, 4.9);
-    EXPECT_LT(pinned_for, 5.3);
+    EXPECT_GT(pinned_for, 6.0);
+    EXPECT_LT(pinned_for, 6.5);
     EXPECT_GT(pinned.z, 12.0f) << "it reached the wall";
     hold({0, 0, 1});
     seconds(2);
-    expect_set_down_at(1);
+    expect_set_down_at({0, ground_y, pinned.z - recovery->set_back_metres}, 1);
+}
+
+/// A way of making no headway while moving: the jeep's place at each moment, and whether that
+/// counts as headway.
+struct Wander {
+    const char* name;
+    glm::vec3 (*at)(double seconds);
+    bool headway;
+};
+
+// Rocking on a log it is high-centred on, the jeep moves back and forth all the time, which once
+// counted as headway for good: it is headway along the route that counts, either way.
+TEST_F(RecoveryTest, MovingWithoutHeadwayAlongTheRouteIsNoHeadway) {
+    const Wander wanders[] = {
+        {"rocking 2.5 m to and fro along the route",
+         [](double t) { return glm::vec3(0, ground_y + 1.2f, 8.0f + 1.25f * float(std::sin(t * 6.0))); }, false},
+        {"sliding 6 m to and fro across the road",
+         [](double t) { return glm::vec3(3.0f * float(std::sin(t * 2.0)), ground_y + 1.2f, 8.0f); }, false},
+        {"creeping on along the route at 0.6 m/s",
+         [](double t) { return glm::vec3(0, ground_y + 1.2f, 2.0f + 0.6f * float(t)); }, true},
+        {"backing along the route at 0.6 m/s",
+         [](double t) { return glm::vec3(0, ground_y + 1.2f, 10.0f - 0.6f * float(t)); }, true},
+    };
+    int count = 0;
+    for (const Wander& w : wanders) {
+        SCOPED_TRACE(w.name);
+        hold({}); // a fresh count: off the throttle for a step
+        seconds(1.0 / 60.0);
+        hold({1, 0, 0});
+        const float along = w.at(0.0).z;
+        float caught_at = -1.0f;
+        for (int f = 0; f < 12 * 60 && recovery->recoveries() == count; ++f) {
+            place(w.at(f / 60.0));
+            caught_at = recovery->route_progress();
+            seconds(1.0 / 60.0);
+        }
+        if (w.headway) {
+            EXPECT_EQ(recovery->recoveries(), count) << "set down though it made headway";
+            continue;
+        }
+        ASSERT_EQ(recovery->recoveries(), ++count) << "moving without headway for 12 s was left alone";
+        EXPECT_NEAR(caught_at, along, 3.0f);
+        hold({0, 0, 1});
+        seconds(2);
+        expect_set_down_at({0, ground_y, caught_at - recovery->set_back_metres}, 0);
+    }
 }
 
 TEST_F(RecoveryTest, StandingOrBrakingWithoutThrottleIsLeftAlone) {
