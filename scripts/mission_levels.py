@@ -33,8 +33,11 @@ SHOULDER = 4  # metres of level ground either side of the road before the land t
 RAIL_DROP = 2.5  # ground this far below the road beside it gets a guard rail
 STONE_MOUND = 14  # metres from the road's edge to the top of the stone's mound
 ROCK_SINK = 0.15  # the share of an obstacle rock's height below the ground, so it sits rather than balances
-LOG_DIAMETER = 0.6  # a fallen trunk across the road, lying a little more than half sunk into it
-LOG_PROUD = 0.25  # metres of it over the road: within the springs' travel at rest, so a bump, not a wall
+LOG_DIAMETER = 0.6  # a fallen trunk across the road, lying well over half sunk into it
+# Metres of it over the ground the wheels run on (the drawn road lies ROAD_LIFT over that): a bump the
+# shop's lowest body (a third of a metre up at rest) clears with a quarter of that to spare for its
+# springs to give, never a step that stops a vehicle or holds it by its belly.
+LOG_PROUD = 0.25
 FINISH_PROUD = 0.01  # metres the finish line's white strip lies over the road (scene files keep centimetres)
 
 
@@ -491,9 +494,14 @@ def level_root(level, track, prefix, looks):
                             scale=size, components=[mesh(f"Scenery{looks['rock']}", "Scenery"), box_collider()]))
     for n, at in enumerate(data.get("logs", [])):
         p, (a, b), _ = track.at(at)
+        # Its top LOG_PROUD over the lowest ground under it, so it is no prouder anywhere along it;
+        # tilted with the road, so its top lies parallel to the climb.
+        rx, rz = side(a, b)
+        ground = min(track.sampled_height(p[0] + rx * k * (width - 1) / 8, p[2] + rz * k * (width - 1) / 8)
+                     for k in range(-4, 5))
         children.append(obj("Log" if n == 0 else f"Log{n}",
-                            pos=(p[0], p[1] + ROAD_LIFT + LOG_PROUD - LOG_DIAMETER / 2, p[2]),
-                            rot=(0, heading(a, b) + 90, 0), scale=(LOG_DIAMETER, LOG_DIAMETER, width - 1),
+                            pos=(p[0], ground + LOG_PROUD - LOG_DIAMETER / 2, p[2]),
+                            rot=(0, heading(a, b) + 90, _pitch(a, b)), scale=(LOG_DIAMETER, LOG_DIAMETER, width - 1),
                             components=[mesh(f"Scenery{looks['log']}", "Scenery"), box_collider()]))
 
     # Guard rails wherever the ground falls away beside the road.
@@ -600,7 +608,7 @@ SCENERY = {
 SCENERY_CELL = {"Jungle": 7, "Snow": 7.5, "Desert": 9, "Mountain": 7}
 SCENERY_FILL = 0.8
 SCENERY_CLEAR = 7  # metres beyond the road's edge kept clear of everything
-SCENERY_SOLID = 22  # within this of the road's edge scenery gets a collider and casts sun shadows
+SCENERY_SOLID = 22  # within this of the road's edge scenery casts sun shadows
 
 
 def keep_clear(track, ends):
@@ -624,8 +632,8 @@ def keep_clear(track, ends):
 def scenery(level, track, prefix):
     """The trees, bushes and rocks of a level: seeded from its design, off the road and clear of
     its water, goal, spawn, stone and crowd, thinning out towards the road, each standing on the
-    ground as the samples have it. Those near the road can be hit and cast shadows; the rest are
-    only drawn, most of them as coarse stand-ins."""
+    ground as the samples have it. Every tree, trunk and boulder can be hit, wherever it stands;
+    those near the road cast shadows, and most of the rest draw as coarse stand-ins."""
     kinds = SCENERY.get(prefix)
     if not kinds:
         return []
@@ -664,7 +672,9 @@ def scenery(level, track, prefix):
             near = d < SCENERY_SOLID
             parts = [comp("MeshRenderer", mesh=f"Scenery{name}", material="Scenery",
                           **({} if near else {"cast_shadows": False}))]
-            if near and trunk:
+            # Solid wherever it stands: the whole ground inside the rim is a vehicle's to reach, and
+            # one that drives into a tree is set back on the road if it cannot back away.
+            if trunk:
                 w, h, d = trunk if len(trunk) == 3 else (trunk[0], trunk[1], trunk[0])
                 parts.append(comp("Collider", shape="box", center=vec((0, h / 2, 0)), size=vec((w, h, d))))
             out.append(obj(f"{name}{len(out)}", pos=(x, y - 0.05 * s, z), rot=(0, round(turn), 0),
@@ -686,7 +696,7 @@ ROADSIDE_SNOW = ("MountainBoulder", "SnowBoulder")  # the bare boulder and the o
 ROADSIDE_STEP = 6  # metres along the road between the places each side may get something
 SOLID_GAP = 2.5  # metres from the road's edge to the nearest thing a vehicle can hit
 LEVEL_OBJECTS = 940  # a level's objects stay below this, roadside included, as the busiest modes' do
-RAIL_POST_STEP = 4  # metres between guard-rail posts
+RAIL_POST_STEP = 4  # metres between guard-rail posts (behind their rail, which is what a vehicle meets)
 
 
 def roadside(level, track, prefix, rails, room):

@@ -1,7 +1,8 @@
 // What lies on and beside the road of every mission level: the obstacles are models whose box
 // colliders are exactly their bounds, the logs lie across the road as bumps a player sees and
-// drives over, fallen logs beside it are solid where they are drawn, nothing of the scenery
-// reaches over the drivable road, and the finish line lies just over the road where the goal stands.
+// every vehicle of the shop drives over without its body touching, fallen logs beside it are solid
+// where they are drawn, nothing of the scenery reaches over the drivable road, and the finish line
+// lies just over the road where the goal stands.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/terrain_height.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
 #include "mission_world.h"
@@ -40,6 +42,29 @@ RoadPoint nearest_on_road(const engine::Mesh& road, glm::vec2 at) {
         if (d < best.across) best = {d, w[k].y + t * (w[k + 1].y - w[k].y)};
     }
     return best;
+}
+
+/// The height of the lowest body of the shop's vehicles over the ground, each standing settled on
+/// its springs at the jungle's first spawn on the real physics: what a bump must stay under.
+float lowest_body_clearance() {
+    static const float lowest = [] {
+        float least = std::numeric_limits<float>::infinity();
+        for (int car = 0; car < 3; ++car) {
+            MissionWorld m(/*real_physics=*/true);
+            auto& ctl = mission_test::start_level<level::Controller_Script>(m, 0, car);
+            m.seconds(3);
+            const engine::GameObject& body = *ctl.playercar;
+            const auto& box = body.template require_component<engine::Collider>();
+            const auto& terrain = m.at("Levels/Level0/Terrain").template require_component<engine::Collider>();
+            const glm::vec3 at = body.transform().position();
+            float ground = 0.0f;
+            EXPECT_TRUE(engine::terrain_height(terrain, at, ground));
+            EXPECT_GT(body.transform().up().y, 0.999f) << "level, so its box's bottom is flat";
+            least = std::min(least, at.y + box.center.y - box.size.y / 2 - ground);
+        }
+        return least;
+    }();
+    return lowest;
 }
 
 template <class Controller> class MissionRoadsideTest : public ::testing::Test {
@@ -104,19 +129,32 @@ glm::vec3 model_size(const engine::Mesh& model) {
     return hi - lo;
 }
 
+// A log as high as a body's underside stopped a slow vehicle dead, and held a fast one by its belly
+// rocking on its springs until the time ran out (the buggy on snow level 6).
 TYPED_TEST(MissionRoadsideTest, LogsLieAcrossTheRoadThickEnoughToSeeAndLowEnoughToDriveOver) {
+    const float clearance = lowest_body_clearance();
+    ASSERT_GT(clearance, 0.25f);
     for (int l = 0; l < 10; ++l) {
         const engine::Mesh& ribbon = this->road(l);
+        const auto& terrain =
+            this->ctl->all_levles[l]->find_child("Terrain")->template require_component<engine::Collider>();
         for (const auto& child : this->ctl->all_levles[l]->children()) {
             if (child->name.rfind("Log", 0) != 0) continue;
             SCOPED_TRACE(child->path());
             const glm::mat4 world = child->transform().local_to_world();
             const glm::vec3 top = glm::vec3(world * glm::vec4(0.0f, 0.5f, 0.0f, 1.0f));
             const float proud = top.y - nearest_on_road(ribbon, {top.x, top.z}).height;
-            // From the chase camera a log any lower reads as a strip painted on the road; any
-            // higher and the springs bottom out on it, so the body strikes it.
-            EXPECT_GT(proud, 0.2f);
-            EXPECT_LT(proud, 0.28f);
+            // From the chase camera a log any lower reads as a strip painted on the road.
+            EXPECT_GT(proud, 0.1f);
+            // Over the ground the wheels meet, along its whole top, it stays under four fifths of
+            // every body's height: room for the springs to give as the wheels ride over it.
+            for (float x : {-0.5f, 0.5f})
+                for (float z = -0.5f; z <= 0.5f; z += 0.125f) {
+                    const glm::vec3 edge = glm::vec3(world * glm::vec4(x, 0.5f, z, 1.0f));
+                    float ground = 0.0f;
+                    ASSERT_TRUE(engine::terrain_height(terrain, edge, ground));
+                    EXPECT_LT(edge.y - ground, 0.8f * clearance) << "over the ground " << x << ", " << z;
+                }
             EXPECT_GE(child->transform().local_scale.x, 0.5f) << "a trunk, not a pole";
             for (float end : {-0.5f, 0.5f}) {
                 const glm::vec3 at = glm::vec3(world * glm::vec4(0.0f, 0.0f, end, 1.0f));
