@@ -5,7 +5,9 @@
 // brings out the crowd on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
@@ -33,9 +35,14 @@ struct Drive {
     int crowd_shown = -1;    // crowd members out at the goal; -1: no crowd
 };
 
-template <class Controller> Drive drive_level(int level, int car) {
+/// Drives `level` with vehicle `car`, the autopilot taking the wheel once the scene has run
+/// `start_frames` frames (its first one at least: the player's first touch of the throttle); the
+/// level's clock runs from the scene's start.
+template <class Controller> Drive drive_level(int level, int car, int start_frames = 0) {
     MissionWorld m(/*real_physics=*/true);
     auto& ctl = mission_test::start_level<Controller>(m, level, car);
+    start_frames = std::max(start_frames, 1);
+    m.frames(start_frames - 1);
     engine::GameObject& pilot = m.world().create_object("Autopilot");
     pilot.add_component<vehicle::Autopilot>();
     auto& body = ctl.playercar->template require_component<engine::Rigidbody>();
@@ -46,7 +53,7 @@ template <class Controller> Drive drive_level(int level, int car) {
     const double limit = ctl.alltimes[level];
     Drive run;
     run.limit = limit;
-    for (int f = 0; f < int(limit * mission_test::fps); ++f) {
+    for (int f = start_frames; f < int(limit * mission_test::fps); ++f) {
         m.frames(1);
         run.top_speed = std::max(run.top_speed, controller.speed_kmh());
         if (body.is_kinematic) {
@@ -81,7 +88,7 @@ template <class Controller> Drive drive_level(int level, int car) {
 /// One mode's levels: its name in the case names and how to drive one of them.
 struct Mode {
     const char* name;
-    Drive (*drive)(int level, int car);
+    Drive (*drive)(int level, int car, int start_frames);
 };
 
 const Mode modes[] = {{"Jungle", drive_level<level::Controller_Script>},
@@ -89,14 +96,19 @@ const Mode modes[] = {{"Jungle", drive_level<level::Controller_Script>},
                       {"Desert", drive_level<level::DesertMode_Script>},
                       {"Mountain", drive_level<level::MountainMode_Script>}};
 
-/// Mode, level (0-based) and vehicle of one drive.
-using Case = std::tuple<int, int, int>;
+/// Mode, level (0-based), vehicle and start moment (in half seconds after the scene starts) of one
+/// drive.
+using Case = std::tuple<int, int, int, int>;
+
+/// The start moments a drive may begin at: a vehicle still settling on its springs meets the road's
+/// obstacles at other moments of its bounce.
+constexpr int start_moments = 4;
 
 class MissionAutopilot : public ::testing::TestWithParam<Case> {};
 
 TEST_P(MissionAutopilot, ReachesTheGoalUprightWithTimeToSpare) {
-    const auto [mode, level, car] = GetParam();
-    const Drive run = modes[mode].drive(level, car);
+    const auto [mode, level, car, start] = GetParam();
+    const Drive run = modes[mode].drive(level, car, start * mission_test::fps / 2);
     ASSERT_GT(run.seconds, 0) << "the goal was not reached in " << run.limit << " s";
     EXPECT_LE(run.seconds, 0.85 * run.limit) << "took " << run.seconds << " s of " << run.limit;
     EXPECT_EQ(run.water, 0) << "touched the water";
@@ -158,14 +170,35 @@ TEST(MissionWorldEdge, NoVehicleDrivesOrFallsOutOfAnyModesWorld) {
 }
 
 std::string case_name(const ::testing::TestParamInfo<Case>& info) {
-    const auto [mode, level, car] = info.param;
+    const auto [mode, level, car, start] = info.param;
     return std::string(modes[mode].name) + "_Level" + (level < 9 ? "0" : "") + std::to_string(level + 1) +
-           "_Vehicle" + std::to_string(car + 1);
+           "_Vehicle" + std::to_string(car + 1) + "_Start" + std::to_string(start * 5) + "ds";
 }
 
-INSTANTIATE_TEST_SUITE_P(AllForty, MissionAutopilot,
-                         ::testing::Combine(::testing::Range(0, 4), ::testing::Range(0, 10),
-                                            ::testing::Range(0, 3)),
-                         case_name);
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OFFROAD_AUTOPILOT_SLICE 1
+#endif
+#endif
+
+/// Every level of every mode with every vehicle from every start moment: 480 drives. Under the
+/// sanitizers, where a drive costs about ten times as much, one start moment for each level and
+/// vehicle, turning through all four: every drive path still runs instrumented, in a quarter of
+/// the time.
+std::vector<Case> drives() {
+    std::vector<Case> out;
+    for (int mode = 0; mode < 4; ++mode)
+        for (int level = 0; level < 10; ++level)
+            for (int car = 0; car < 3; ++car)
+                for (int start = 0; start < start_moments; ++start) {
+#ifdef OFFROAD_AUTOPILOT_SLICE
+                    if (start != (level + car + mode) % start_moments) continue;
+#endif
+                    out.emplace_back(mode, level, car, start);
+                }
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStart, MissionAutopilot, ::testing::ValuesIn(drives()), case_name);
 
 } // namespace
