@@ -45,8 +45,21 @@ struct Window {
 /// Names the window in a failure.
 void PrintTo(const Window& w, std::ostream* os) { *os << w.size.x << "x" << w.size.y; }
 
+/// A sanitizer build runs every case about 35 times slower (ten minutes for the whole table on
+/// one core), so it takes the tightest shape alone, 4:3, and the release build all four.
+#if defined(__SANITIZE_ADDRESS__)
+#define OFFROAD_LAYOUT_SLICE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OFFROAD_LAYOUT_SLICE 1
+#endif
+#endif
+#ifdef OFFROAD_LAYOUT_SLICE
+const Window windows[] = {{"FourThree", {1024, 768}}};
+#else
 const Window windows[] = {
     {"Hd", {1280, 720}}, {"FourThree", {1024, 768}}, {"WidePhone", {2340, 1080}}, {"SixteenTen", {1280, 800}}};
+#endif
 
 /// The states of a mission scene: the HUD, every panel, and the HUD again after the settings
 /// panel put its banner back.
