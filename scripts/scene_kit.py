@@ -140,11 +140,11 @@ def panel(name, children, color=PANEL_COLOR):
     return ui(name, STRETCH, (0, 0), (0, 0), [comp("Image", color=color)], children, active=False)
 
 
-def canvas_root(name, sort_order, extra=(), children=(), active=True, screen_match_mode=0):
+def canvas_root(name, sort_order, extra=(), children=(), active=True, screen_match_mode=0, match_height=False):
     return obj(name, active=active,
                components=[comp("Canvas", sort_order=sort_order),
                            comp("CanvasScaler", reference_resolution=[1280, 720], screen_match_mode=screen_match_mode,
-                                match_width_or_height=0.5),
+                                match_width_or_height=1 if match_height else 0.5),
                            *extra],
                children=children)
 
@@ -154,6 +154,9 @@ def canvas_root(name, sort_order, extra=(), children=(), active=True, screen_mat
 # styles, icons rather than letters, titles in caps with a soft shadow.
 
 MARGIN = 24  # from every screen edge
+# A standard banner's height along the top edge: 50 pixels, no more canvas units than that in a
+# canvas that matches the screen's height.
+BANNER_HEIGHT = 50
 TARGET = 88  # the smallest thing a finger must hit
 BUTTON_SIZE = (340, 96)
 ICON_BUTTON_SIZE = (96, 96)
@@ -170,7 +173,9 @@ TEXT = [1, 1, 1, 1]
 MUTED_TEXT = [0.78, 0.82, 0.88, 1]
 ACCENT_TEXT = [1, 0.76, 0.3, 1]
 SHADOW = [0, 0, 0, 0.55]
-DIM = [0.02, 0.03, 0.06, 0.65]  # behind a modal card
+# Behind a modal card: opaque, so no button of the screen below shows through as if it could be
+# pressed.
+VEIL = [0.03, 0.04, 0.08, 1]
 
 
 @functools.cache
@@ -231,14 +236,23 @@ def card(name, *, pos=(0, 0), size=(760, 560), anchors=CENTER, children=(), acti
 
 
 def modal(name, children, *, title=None, size=(760, 560), pos=(0, 0), active=False):
-    """A full-screen panel that dims the screen and blocks it, a card in its centre (child
+    """A full-screen panel that hides the screen and blocks it, a card in its centre (child
     "Card"), an optional title at the card's top and the children laid over the whole screen
     (positions from the screen's centre), so their paths stay "name/child"."""
     top = pos[1] + size[1] / 2
     inside = [card("Card", pos=pos, size=size)]
     if title:
         inside.append(header(title, (pos[0], top - 56), size=(size[0] - 2 * MARGIN, 80), font_size=48))
-    return ui(name, STRETCH, (0, 0), (0, 0), [comp("Image", color=DIM)], [*inside, *children], active=active)
+    return ui(name, STRETCH, (0, 0), (0, 0), [comp("Image", color=VEIL)], [*inside, *children], active=active)
+
+
+def shifted(objects, dx):
+    """The objects moved `dx` canvas units sideways (a panel's children laid out from its centre,
+    moved with its card)."""
+    for o in objects:
+        rect = next(c for c in o["components"] if c["type"] == "RectTransform")["fields"]
+        rect["anchored_position"] = [num(rect["anchored_position"][0] + dx), rect["anchored_position"][1]]
+    return objects
 
 
 def glow(name="Glow", *, active=True):
