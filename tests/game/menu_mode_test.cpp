@@ -198,9 +198,8 @@ TEST(ModeScreen, CrossPromotionOpensOnlySafeAddresses) {
     episodes.Link("https://offroadmissions.example/titles/snow-tractor-rescue");
     s.mode->Ad("javascript:alert(1)");
     episodes.Link("file:///etc/passwd");
-    EXPECT_EQ(w.opened(),
-              (std::vector<std::string>{"https://offroadmissions.example/titles/hill-bus-driver",
-                                        "https://offroadmissions.example/titles/snow-tractor-rescue"}));
+    EXPECT_EQ(w.opened(), (std::vector<std::string>{"https://offroadmissions.example/titles/hill-bus-driver",
+                                                    "https://offroadmissions.example/titles/snow-tractor-rescue"}));
 }
 
 namespace {
