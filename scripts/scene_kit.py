@@ -260,22 +260,26 @@ def glow(name="Glow", *, active=True):
     return image(name, "UiGlow", anchors=STRETCH, size=(28, 28), active=active)
 
 
-def _button(name, pos, size, anchors, bind, sprite_name, style, active, interactable, children, content):
+def _button(name, pos, size, anchors, bind, sprite_name, style, active, interactable, children, content, back=False):
     if min(size) < TARGET:
         raise SystemExit(f"scene_kit: button '{name}' is {size[0]}x{size[1]}; a finger needs {TARGET} each way")
     fields = {"on_click": [bind]}
     if not interactable:
         fields["interactable"] = False
+    if back:
+        fields["back_key"] = True
     return ui(name, anchors, pos, size,
               [comp("Image", sprite=sprite(sprite_name), color=STYLES[style]), comp("Button", **fields)],
               [*children, *content], active=active)
 
 
 def text_button(name, pos, target, type_name, method, text, *, arg=None, style=PRIMARY, icon_name=None,
-                size=BUTTON_SIZE, anchors=CENTER, font_size=34, active=True, interactable=True, children=()):
+                size=BUTTON_SIZE, anchors=CENTER, font_size=34, active=True, interactable=True, children=(),
+                back=False):
     """A rounded button with a caps label (child "Label") and an optional icon left of it (child
     "Icon"). `children` come first, so child 0 stays the caller's (a level button's lock); the
-    icon and label lie on top of them."""
+    icon and label lie on top of them. `back` makes it the screen's way back: Escape (a phone's
+    back key) presses the topmost such button that nothing covers."""
     w, h = size
     content = []
     text_rect = (w - 2 * 20, h - 16)
@@ -287,16 +291,16 @@ def text_button(name, pos, target, type_name, method, text, *, arg=None, style=P
         text_pos = ((side + 20) / 2, 2)
     content.append(caption("Label", text.upper(), pos=text_pos, size=text_rect, font_size=font_size, shadow=True))
     return _button(name, pos, size, anchors, binding(target, type_name, method, arg), "UiButton", style, active,
-                   interactable, children, content)
+                   interactable, children, content, back)
 
 
 def icon_button(name, pos, target, type_name, method, icon_name, *, arg=None, style=SECONDARY, circle=True,
-                size=ICON_BUTTON_SIZE, anchors=CENTER, active=True, interactable=True, children=()):
-    """A round (or rounded square) button showing one icon (child "Icon")."""
+                size=ICON_BUTTON_SIZE, anchors=CENTER, active=True, interactable=True, children=(), back=False):
+    """A round (or rounded square) button showing one icon (child "Icon"); `back` as for text_button."""
     side = min(size) * 0.58
     content = [icon("Icon", icon_name, pos=(0, 2), size=(side, side))]
     return _button(name, pos, size, anchors, binding(target, type_name, method, arg),
-                   "UiButtonRound" if circle else "UiButton", style, active, interactable, children, content)
+                   "UiButtonRound" if circle else "UiButton", style, active, interactable, children, content, back)
 
 
 def slider(name, path, *, pos=(0, 0), size=(480, 48), anchors=CENTER, value=1.0, on_value_changed=()):

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/sdl_runtime.h"
+#include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
 #include "engine/app/application.h"
 #include "engine/core/log.h"
@@ -80,9 +81,11 @@ bool open_window(const Options& options, const std::filesystem::path& data_dir,
 /// The world on the window's services (when there is a window), with the content and the SDKs
 /// loaded; null (with the content's problems said) when the content is broken.
 std::unique_ptr<engine::World> open_world(const Options& options, const std::filesystem::path& data_dir,
-                                          SdlRuntime* runtime) {
-    engine::Services services = make_services(options, data_dir);
+                                          SdlRuntime* runtime, engine::NullAudioOut*& silent_audio) {
+    engine::Services services = make_services(options, data_dir, &silent_audio);
     if (runtime) runtime->install(services);
+    // A window plays on its own device; the silent one it replaced is gone.
+    if (services.audio.get() != silent_audio) silent_audio = nullptr;
     std::vector<std::string> errors;
     auto world = make_world(std::move(services), resolve_content_dir(options), errors);
     if (!errors.empty()) {
@@ -139,12 +142,15 @@ int load_script(engine::World& world, const Options& options, const std::string&
 }
 
 /// How the loop runs: the options' step and length, paced to the clock unless headless.
-LoopSettings loop_settings(const Options& options, SdlRuntime* runtime) {
+LoopSettings loop_settings(const Options& options, SdlRuntime* runtime, engine::NullAudioOut* silent_audio) {
     LoopSettings loop;
     loop.dt = options.dt;
     loop.paced = !options.headless;
     loop.seconds = options.seconds;
     if (runtime) runtime->configure(loop);
+    // The silent device plays along with the run's clock, as a device plays in real time, so a
+    // one-shot ends when a player would hear it end, paused or not.
+    if (silent_audio) loop.clock_moved = [silent_audio](double seconds) { silent_audio->advance(seconds); };
     return loop;
 }
 
@@ -164,7 +170,8 @@ int play(const Options& options) {
     // The window comes first: the renderer needs its GL context, and the world must go before it.
     std::unique_ptr<SdlRuntime> runtime;
     if (!open_window(options, data_dir, runtime)) return 1;
-    auto world = open_world(options, data_dir, runtime.get());
+    engine::NullAudioOut* silent_audio = nullptr;
+    auto world = open_world(options, data_dir, runtime.get(), silent_audio);
     if (!world) return 1;
     std::string first;
     if (int code = pick_first_scene(*world, options, first)) return code;
@@ -176,7 +183,7 @@ int play(const Options& options) {
     if (!world->scenes().load_now(first)) return 1;
 
     install_stop_signals();
-    return run_loop(*world, loop_settings(options, runtime.get()), script.get());
+    return run_loop(*world, loop_settings(options, runtime.get(), silent_audio), script.get());
 }
 
 } // namespace

@@ -57,7 +57,9 @@ int run_loop(engine::World& world, const LoopSettings& settings, engine::ScriptR
             last_frame = frame_start;
         }
         if (settings.before_world_frame) settings.before_world_frame();
+        const double clock_before = world.time().unscaled_time();
         world.frame(dt);
+        if (settings.clock_moved) settings.clock_moved(world.time().unscaled_time() - clock_before);
         if (settings.after_frame)
             settings.after_frame(std::chrono::duration<double>(clock::now() - frame_start).count());
         if (settings.paced) {

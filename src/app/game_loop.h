@@ -23,6 +23,8 @@ struct LoopSettings {
     /// Runs after the frame's script commands, just before the world's frame, so what reacts
     /// to keys outside the world (the window's F3 and F12) sees the script's keys too.
     std::function<void()> before_world_frame;
+    /// Runs after each world frame with the unscaled seconds the run's clock moved in it.
+    std::function<void(double)> clock_moved;
     /// Runs after each frame with the real seconds the frame took.
     std::function<void(double)> after_frame;
 };

@@ -47,8 +47,10 @@ std::filesystem::path resolve_content_dir(const Options& options) {
 
 std::filesystem::path store_file(const std::filesystem::path& data_dir) { return data_dir / "progress.db"; }
 
-engine::Services make_services(const Options& options, const std::filesystem::path& data_dir) {
-    engine::Services services = engine::make_null_services();
+engine::Services make_services(const Options& options, const std::filesystem::path& data_dir,
+                               engine::NullAudioOut** silent_audio) {
+    engine::NullBackends made;
+    engine::Services services = engine::make_null_services(&made);
     if (options.headless) {
         // A headless run (a test, a script, CI) never starts a program: its addresses are
         // recorded. It still reports this machine's memory, as a window would.
@@ -61,6 +63,7 @@ engine::Services make_services(const Options& options, const std::filesystem::pa
     services.prefs = std::make_unique<engine::SqlitePrefsBackend>(store_file(data_dir));
     // Headless runs drive on the same physics as a window, so a script sees what a player would.
     services.physics = std::make_unique<bullet::BulletPhysics>();
+    if (silent_audio) *silent_audio = made.audio;
     return services;
 }
 

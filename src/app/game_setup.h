@@ -5,6 +5,10 @@
 #include "app/options.h"
 #include "engine/core/world.h"
 
+namespace engine {
+class NullAudioOut;
+}
+
 namespace offroad {
 
 /// Registers every component type the scenes may name: the engine's and each game module's.
@@ -19,8 +23,9 @@ std::filesystem::path store_file(const std::filesystem::path& data_dir);
 
 /// The backends for a run: the real store and Bullet physics (headless too), the system's URL
 /// opener for a window and the recording one headless; null render and audio until the window
-/// installs its own.
-engine::Services make_services(const Options& options, const std::filesystem::path& data_dir);
+/// installs its own. `silent_audio`, when given, receives the null sound device the services hold.
+engine::Services make_services(const Options& options, const std::filesystem::path& data_dir,
+                               engine::NullAudioOut** silent_audio = nullptr);
 
 /// The advertising, consent and analytics SDKs of a run: the local ad network with the
 /// command line's settings and the local analytics sink, both writing below `data_dir`.

@@ -18,12 +18,12 @@ namespace scenes = progress::scenes;
 void Main_Controller::start() {
     engine::Prefs& prefs = world().prefs();
     world().time().set_time_scale(1);
-    // A stored 0 cannot be told from a missing key, so each of these comes back on every start,
-    // also after the player chose 0 (volume off, left/right buttons, all cash spent).
-    if (prefs.get_float(keys::sound_value) == 0.0f) prefs.set_float(keys::sound_value, 1.0f);
+    // Seeded only when missing: a stored 0 is the player's choice (volume off, left/right buttons,
+    // all cash spent) and must survive the next start.
+    if (!prefs.find(keys::sound_value)) prefs.set_float(keys::sound_value, 1.0f);
     soundslider->set_value(prefs.get_float(keys::sound_value));
-    if (prefs.get_int(keys::control_type) == 0) prefs.set_int(keys::control_type, 2);
-    if (prefs.get_int(keys::total_cash) == 0) prefs.set_int(keys::total_cash, 100);
+    if (!prefs.find(keys::control_type)) prefs.set_int(keys::control_type, 2);
+    if (!prefs.find(keys::total_cash)) prefs.set_int(keys::total_cash, 100);
     ads::AdsManager& ads = *ads::AdsManager::instance;
     ads.hideAdmobTopLeftBanner();
     ads.hideAdmobBottomLeftBanner();

@@ -1,15 +1,28 @@
 #include "menus/tutorialscript.h"
 
 #include "engine/core/world.h"
+#include "platform/driving_keys.h"
 
 namespace menus {
 
 namespace {
 // The hints run from step 0 to this one.
 constexpr int last_step = 3;
+// The keys of each step's control, in the hints' order: GAS, BRAKE, LEFT, RIGHT.
+constexpr platform::DrivingKeys::Pair step_keys[last_step + 1] = {
+    platform::DrivingKeys::throttle, platform::DrivingKeys::reverse, platform::DrivingKeys::left,
+    platform::DrivingKeys::right};
 } // namespace
 
 void tutorialscript::start() { start_routine("Delayfirsthand"); }
+
+void tutorialscript::update() {
+    if (counter < 0 || counter > last_step || counter >= allbutton.size()) return;
+    const engine::Ref<engine::GameObject>& hint = allbutton[counter];
+    if (hint && hint->active_in_hierarchy() &&
+        platform::DrivingKeys::pressed(world().input(), step_keys[static_cast<size_t>(counter)]))
+        buttonpressed();
+}
 
 void tutorialscript::show_hint() {
     allbutton[counter]->set_active(true);

@@ -23,6 +23,9 @@ class tutorialscript : public engine::Component {
 
     /// Shows the first hint 3 s after the overlay appears.
     void start() override;
+    /// The keyboard's key for the hinted control (the throttle for "GAS") counts as pressing the
+    /// hint, as a finger on it does.
+    void update() override;
     /// The hinted control was pressed: the level runs again and the step moves on.
     void buttonpressed();
     /// Closes the overlay and lets the level run.

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "platform/driving_keys.h"
 #include "vehicle/drive_model.h"
 #include "vehicle/ground_surface.h"
 #include "vehicle/on_screen_controls.h"
@@ -67,13 +68,13 @@ OnScreenControls* VehicleController::touch_controls() {
 
 DriverInput VehicleController::player_input() {
     const engine::Input& in = world().input();
-    using engine::Key;
+    using Keys = platform::DrivingKeys;
     DriverInput d;
-    if (in.get_key(Key::up) || in.get_key(Key::w)) d.throttle += 1.0f;
-    if (in.get_key(Key::down) || in.get_key(Key::s)) d.throttle -= 1.0f;
-    if (in.get_key(Key::right) || in.get_key(Key::d)) d.steer += 1.0f;
-    if (in.get_key(Key::left) || in.get_key(Key::a)) d.steer -= 1.0f;
-    if (in.get_key(Key::space)) d.brake = 1.0f;
+    if (Keys::held(in, Keys::throttle)) d.throttle += 1.0f;
+    if (Keys::held(in, Keys::reverse)) d.throttle -= 1.0f;
+    if (Keys::held(in, Keys::right)) d.steer += 1.0f;
+    if (Keys::held(in, Keys::left)) d.steer -= 1.0f;
+    if (in.get_key(engine::Key::space)) d.brake = 1.0f;
     // A pad adds to the keys; a stick resting near the middle counts as centred.
     const float stick = in.gamepad_axis(engine::GamepadAxis::left_x);
     if (std::abs(stick) > 0.12f) d.steer += stick;

@@ -506,3 +506,54 @@ TEST_F(UiTest, WhilePausedOnlyThePlatformCanvasTakesPointersAndEveryCanvasIsDraw
     tap(150, 150);
     EXPECT_EQ(game.hits, 1);
 }
+
+// Escape (a phone's back key arrives as it) presses the screen's way back: the topmost back
+// button the game's own UI leaves uncovered, once a frame, never while the game is paused.
+TEST_F(UiTest, EscapePressesTheTopmostUncoveredBackButton) {
+    ClickCounter& target = counter();
+    GameObject& root = canvas("Canvas");
+    Button& pause = button("Pause", root, box_at_100, target);
+    pause.back_key = true;
+    button("Camera", root, {{0, 1}, {0, 1}, {0, 1}, {400, -100}, {200, 100}}, target, "add");
+    auto escape = [&] {
+        world.input().press_key(Key::escape);
+        world.input().release_key(Key::escape);
+        world.ui().process(world, world.input()); // a second UI step in the frame (a script's press)
+        world.frame(1.0 / 60.0);
+    };
+    escape();
+    EXPECT_EQ(target.hits, 1) << "the back button, once however often the frame's UI step runs";
+    EXPECT_TRUE(target.numbers.empty()) << "a button not marked as the way back";
+
+    // A banner over it lies over the screen, not in it.
+    GameObject& overlay = canvas("Overlay", 10);
+    overlay.get_component<Canvas>()->platform_layer = true;
+    image("Banner", overlay, box_at_100);
+    escape();
+    EXPECT_EQ(target.hits, 2);
+
+    // An open panel covers it: the panel's own way back goes first, and a panel without one
+    // leaves Escape with nothing to press.
+    GameObject& panel = image("Panel", root, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Button& resume =
+        button("Resume", panel, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}}, target, "say");
+    resume.on_click[0].arg = {MethodArg::Kind::text, 0, "resume"};
+    resume.back_key = true;
+    escape();
+    EXPECT_EQ(target.hits, 2);
+    EXPECT_EQ(target.words, std::vector<std::string>{"resume"});
+    resume.interactable = false;
+    escape();
+    EXPECT_EQ(target.words.size(), 1u) << "a greyed-out way back is not pressed";
+    EXPECT_EQ(target.hits, 2) << "and the covered one beneath is not either";
+    panel.set_active(false);
+
+    world.application_pause(true);
+    escape();
+    world.application_pause(false);
+    EXPECT_EQ(target.hits, 2) << "a paused game (a full-screen ad up) takes no back key";
+    world.frame(1.0 / 60.0);
+    EXPECT_EQ(target.hits, 2) << "nor later: the key went down while paused";
+    escape();
+    EXPECT_EQ(target.hits, 3);
+}

@@ -51,7 +51,7 @@ inline FreeDriveScene build_free_drive(engine::World& world, int total_seconds) 
     fm.totalSeconds = total_seconds;
     fm.timer = object(world, "Timer").add_component<engine::Text>();
     fm.soundSlider = object(world, "Volume").add_component<engine::Slider>();
-    fm.moreGamesUrl = "https://offroad-missions.example/developer";
+    fm.moreGamesUrl = "https://offroadmissions.example/developer";
     s.a = &object(world, "CheckpointA");
     s.b = &object(world, "CheckpointB");
     s.c = &object(world, "CheckpointC");

@@ -248,7 +248,7 @@ TEST_F(FreeDriveTest, MoreOpensTheStorePageSetInTheScene) {
     start(90);
     game().More();
     ASSERT_EQ(backends.app->opened_urls().size(), 1u);
-    EXPECT_EQ(backends.app->opened_urls()[0], "https://offroad-missions.example/developer");
+    EXPECT_EQ(backends.app->opened_urls()[0], "https://offroadmissions.example/developer");
 }
 
 TEST_F(FreeDriveTest, ReplyLoadsThisSceneAgainAndHomeBuildIndexOne) {

@@ -34,7 +34,7 @@ class MainMenuTest : public ::testing::Test {
     menus::Main_Controller* menu = nullptr;
 };
 
-TEST_F(MainMenuTest, StartValuesTreatZeroAsUnset) {
+TEST_F(MainMenuTest, StartValuesAreSeededOnlyWhenMissing) {
     struct Case {
         const char* name;
         bool write; // false: the keys were never written
@@ -45,7 +45,7 @@ TEST_F(MainMenuTest, StartValuesTreatZeroAsUnset) {
     };
     const Case cases[] = {
         {"fresh install", false, 0, 0, 0, 1.0f, 2, 100},
-        {"player chose 0 for all three", true, 0.0f, 0, 0, 1.0f, 2, 100},
+        {"player chose 0 for all three", true, 0.0f, 0, 0, 0.0f, 0, 0},
         {"chosen values are kept", true, 0.35f, 2, 640, 0.35f, 2, 640},
         {"a tiny volume is not 0", true, 0.001f, 2, 1, 0.001f, 2, 1},
         {"debt is not 0", true, 0.5f, 2, -20, 0.5f, 2, -20},

@@ -194,13 +194,12 @@ TEST(ModeScreen, CrossPromotionOpensOnlySafeAddresses) {
     MenuWorld w;
     ModeScreen s(w, "ModeSelection");
     auto& episodes = w.object("EpisodeManager").add_component<Mode_Controller>();
-    s.mode->Ad("https://offroad-missions.example/titles/hill-bus-driver");
-    episodes.Link("https://offroad-missions.example/titles/snow-tractor-rescue");
+    s.mode->Ad("https://offroadmissions.example/titles/hill-bus-driver");
+    episodes.Link("https://offroadmissions.example/titles/snow-tractor-rescue");
     s.mode->Ad("javascript:alert(1)");
     episodes.Link("file:///etc/passwd");
-    EXPECT_EQ(w.opened(),
-              (std::vector<std::string>{"https://offroad-missions.example/titles/hill-bus-driver",
-                                        "https://offroad-missions.example/titles/snow-tractor-rescue"}));
+    EXPECT_EQ(w.opened(), (std::vector<std::string>{"https://offroadmissions.example/titles/hill-bus-driver",
+                                                    "https://offroadmissions.example/titles/snow-tractor-rescue"}));
 }
 
 namespace {

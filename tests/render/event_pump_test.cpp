@@ -85,6 +85,17 @@ TEST(EventPump, KeysReachInputWithTheirReleaseAndF3TogglesTheOverlay) {
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
 }
 
+TEST(EventPump, APhonesBackKeyArrivesAsEscape) {
+    render_test::RenderWorld r(fixture, 160, 90);
+    r.load("RedBox");
+    push_key(SDL_SCANCODE_AC_BACK, true);
+    r.pump->pump();
+    EXPECT_TRUE(r.world->input().get_key_down(engine::Key::escape));
+    push_key(SDL_SCANCODE_AC_BACK, false);
+    r.pump->pump();
+    EXPECT_TRUE(r.world->input().get_key_up(engine::Key::escape));
+}
+
 TEST(EventPump, GamepadStickAndTriggersHoldDrivingKeysWithHysteresis) {
     render_test::RenderWorld r(fixture, 160, 90);
     r.load("RedBox");

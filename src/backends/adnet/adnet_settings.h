@@ -33,10 +33,10 @@ struct AdNetworkSettings {
     unsigned seed = 1;
     /// The creatives the network serves, in turn.
     std::vector<HouseAd> house_ads = {
-        {"Monster Truck Arena", "https://offroad-missions.example/titles/monster-truck-arena"},
-        {"Hill Bus Driver", "https://offroad-missions.example/titles/hill-bus-driver"},
-        {"Cargo Jeep Transport", "https://offroad-missions.example/titles/cargo-jeep-transport"},
-        {"Snow Tractor Rescue", "https://offroad-missions.example/titles/snow-tractor-rescue"},
+        {"Monster Truck Arena", "https://offroadmissions.example/titles/monster-truck-arena"},
+        {"Hill Bus Driver", "https://offroadmissions.example/titles/hill-bus-driver"},
+        {"Cargo Jeep Transport", "https://offroadmissions.example/titles/cargo-jeep-transport"},
+        {"Snow Tractor Rescue", "https://offroadmissions.example/titles/snow-tractor-rescue"},
     };
 };
 

@@ -9,8 +9,8 @@ namespace engine {
 
 /// A silent sound device that remembers what it was asked to play. A voice plays until it is
 /// stopped; a one-shot of known length also ends once advance() has fed it that much time.
-/// Nothing advances it by itself, so headless runs stay deterministic and a test decides
-/// whether sounds run out.
+/// Nothing advances it by itself: a headless run advances it with the run's clock, and a unit
+/// test decides whether sounds run out.
 class NullAudioOut final : public AudioOut {
   public:
     /// One play request.

@@ -24,7 +24,8 @@ engine::Key key_of(SDL_Scancode code) {
     case SDL_SCANCODE_S: return engine::Key::s;
     case SDL_SCANCODE_W: return engine::Key::w;
     case SDL_SCANCODE_SPACE: return engine::Key::space;
-    case SDL_SCANCODE_ESCAPE: return engine::Key::escape;
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_AC_BACK: return engine::Key::escape; // a phone's back key
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER: return engine::Key::enter;
     case SDL_SCANCODE_LEFT: return engine::Key::left;

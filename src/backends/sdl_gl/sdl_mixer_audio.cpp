@@ -44,12 +44,18 @@ SdlMixerAudio::SdlMixerAudio(std::filesystem::path content_dir) : content_dir_(s
     carrier_ = Mix_QuickLoad_RAW(carrier_samples_.data(), static_cast<Uint32>(carrier_samples_.size()));
     open_ = true;
     channels_.resize(static_cast<size_t>(Mix_AllocateChannels(channel_count)));
-    for (size_t k = 0; k < channels_.size(); ++k) voices_.push_back(std::make_unique<ResampledVoice>());
+    bus_ = std::make_unique<MasterBus>(static_cast<int>(channels_.size()));
+    for (size_t k = 0; k < channels_.size(); ++k) {
+        voices_.push_back(std::make_unique<ResampledVoice>());
+        voices_.back()->bus = bus_.get();
+    }
+    Mix_SetPostMix(master_bus_postmix, bus_.get());
 }
 
 SdlMixerAudio::~SdlMixerAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (auto& [file, c] : chunks_)
         if (c) Mix_FreeChunk(c);
     if (carrier_) Mix_FreeChunk(carrier_);
@@ -74,8 +80,10 @@ int SdlMixerAudio::channel_of(int voice) const {
 }
 
 void SdlMixerAudio::apply_volume(int channel) {
+    // The voice carries its volume into the bus; the channel's own only scales the silent carrier.
     const float v = channels_[static_cast<size_t>(channel)].volume * listener_;
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    voices_[static_cast<size_t>(channel)]->volume.store(std::clamp(v, 0.0f, 1.0f), std::memory_order_relaxed);
+    Mix_Volume(channel, MIX_MAX_VOLUME);
 }
 
 void SdlMixerAudio::set_listener_volume(float volume) {
@@ -161,7 +169,7 @@ double SdlMixerAudio::played_frames(int voice) const {
 
 float SdlMixerAudio::effective_volume(int voice) const {
     if (!is_playing(voice)) return -1.0f;
-    return static_cast<float>(Mix_Volume(channel_of(voice), -1)) / static_cast<float>(MIX_MAX_VOLUME);
+    return voices_[static_cast<size_t>(channel_of(voice))]->volume.load(std::memory_order_relaxed);
 }
 
 } // namespace sdl_gl

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl_gl/master_bus.h"
 #include "backends/sdl_gl/resampled_voice.h"
 #include "engine/audio/audio_out.h"
 
@@ -14,8 +15,10 @@ namespace sdl_gl {
 
 /// The sound device on SDL2_mixer: each voice is a mixer channel, each clip file is loaded once.
 /// Voices play at any rate: the channel carries silence and its effect resamples the clip into it
-/// (ResampledVoice), so an engine note can glide in pitch without a restart. When no device opens (no sound card and no dummy driver) it stays silent and answers as a
-/// device whose sounds end at once, so the game runs on.
+/// (ResampledVoice), so an engine note can glide in pitch without a restart. The voices sum on a
+/// master bus with headroom and a soft limiter (MasterBus), so nothing clips when many peak at
+/// once. When no device opens (no sound card and no dummy driver) it stays silent and answers as
+/// a device whose sounds end at once, so the game runs on.
 class SdlMixerAudio final : public engine::AudioOut {
   public:
     /// Opens the audio device; clips are looked up in `content_dir`.
@@ -38,8 +41,8 @@ class SdlMixerAudio final : public engine::AudioOut {
     /// True while the voice's channel still plays it.
     bool is_playing(int voice) const override;
 
-    /// The mixer volume a voice plays at now (its own times the listener's), 0 to 1; -1 when it
-    /// is not playing.
+    /// The volume a voice plays at now (its own times the listener's), 0 to 1, before the master
+    /// bus's headroom; -1 when it is not playing.
     float effective_volume(int voice) const;
     /// The playback rate a voice plays at now; -1 when it is not playing.
     float effective_pitch(int voice) const;
@@ -74,6 +77,8 @@ class SdlMixerAudio final : public engine::AudioOut {
     std::vector<Channel> channels_;
     /// Each channel's resampler; its address is the effect's data while the channel plays.
     std::vector<std::unique_ptr<ResampledVoice>> voices_;
+    /// Where the channels' voices sum; the mixer's post-mix hook limits it onto the device.
+    std::unique_ptr<MasterBus> bus_;
     /// Silence in the device's format that every channel loops under its effect.
     std::vector<std::uint8_t> carrier_samples_;
     /// The carrier as a mixer sound.

@@ -68,6 +68,13 @@ bool Input::get_key_up(Key key) const {
     return i >= 0 && up_[i];
 }
 
+bool Input::take_key_down(Key key) {
+    const int i = index_of(key);
+    if (i < 0 || !down_[i] || taken_[i]) return false;
+    taken_[i] = true;
+    return true;
+}
+
 std::vector<PointerEvent> Input::take_pointer_events() { return std::exchange(pointer_events_, {}); }
 
 void Input::set_gamepad_axis(GamepadAxis axis, float value) {
@@ -81,7 +88,7 @@ float Input::gamepad_axis(GamepadAxis axis) const {
 }
 
 void Input::end_frame() {
-    for (int k = 0; k < key_count; ++k) down_[k] = up_[k] = false;
+    for (int k = 0; k < key_count; ++k) down_[k] = up_[k] = taken_[k] = false;
 }
 
 } // namespace engine

@@ -47,6 +47,10 @@ class Input {
     bool get_key_down(Key key) const;
     /// Went up during this frame (the key-released test).
     bool get_key_up(Key key) const;
+    /// Went down during this frame and not taken yet in it: for an action that must happen once
+    /// however many times the frame asks (the UI step can run twice in a frame). get_key_down
+    /// still answers true after it.
+    bool take_key_down(Key key);
 
     /// The backend's latest reading of a gamepad control (0 when no pad is connected).
     void set_gamepad_axis(GamepadAxis axis, float value);
@@ -65,6 +69,7 @@ class Input {
     bool held_[key_count] = {};
     bool down_[key_count] = {};
     bool up_[key_count] = {};
+    bool taken_[key_count] = {};
     std::vector<PointerEvent> pointer_events_;
     float axes_[static_cast<int>(GamepadAxis::count)] = {};
 };

@@ -18,6 +18,9 @@ class Button : public Component {
     bool interactable = true;
     /// What a click calls, in order.
     List<ClickBinding> on_click;
+    /// The screen's way back: Escape (and a phone's back key, which arrives as Escape) clicks the
+    /// topmost such button a finger could press now, so it does exactly what the button does.
+    bool back_key = false;
 
     /// Runs every binding and listener, each in its own guard so one broken entry does not stop
     /// the rest. It does not look at interactable: the pointer path decides that.
@@ -29,7 +32,8 @@ class Button : public Component {
 
     /// Scene fields.
     static constexpr auto fields() {
-        return std::tuple{field("interactable", &Button::interactable), field("on_click", &Button::on_click)};
+        return std::tuple{field("interactable", &Button::interactable), field("on_click", &Button::on_click),
+                          field("back_key", &Button::back_key)};
     }
 
   private:

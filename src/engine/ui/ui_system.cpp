@@ -1,6 +1,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
@@ -104,7 +106,12 @@ std::vector<Canvas*> UiSystem::canvases(World& world, bool for_pointers) const {
 
 void UiSystem::walk(World& world, bool for_pointers,
                     const std::function<void(GameObject&, const glm::vec4&)>& visit) const {
-    for (Canvas* canvas : canvases(world, for_pointers)) {
+    walk(canvases(world, for_pointers), visit);
+}
+
+void UiSystem::walk(const std::vector<Canvas*>& canvases,
+                    const std::function<void(GameObject&, const glm::vec4&)>& visit) const {
+    for (Canvas* canvas : canvases) {
         GameObject& root = canvas->game_object();
         const Frame frame = frame_of_canvas(&root);
         // Rectangles are carried down the tree so each is computed once.
@@ -135,12 +142,36 @@ std::vector<GameObject*> UiSystem::draw_order(World& world) const {
     return out;
 }
 
-UiSystem::Handler UiSystem::handler_at(World& world, glm::vec2 point) const {
-    for (GameObject* o = hit_test(world, point); o; o = o->parent()) {
+UiSystem::Handler UiSystem::handler_of(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parent()) {
         if (Button* button = o->get_component<Button>(); button && button->is_live()) return {button, nullptr};
         if (Slider* slider = o->get_component<Slider>(); slider && slider->is_live()) return {nullptr, slider};
     }
     return {};
+}
+
+UiSystem::Handler UiSystem::handler_at(World& world, glm::vec2 point) const {
+    return handler_of(hit_test(world, point));
+}
+
+Button* UiSystem::back_button(World& world) const {
+    // Banners and the like lie over the screen, not in it: they never hide its way back.
+    std::vector<Canvas*> game;
+    for (Canvas* canvas : canvases(world, false))
+        if (!canvas->platform_layer) game.push_back(canvas);
+    std::vector<std::pair<GameObject*, glm::vec4>> drawn;
+    walk(game, [&](GameObject& object, const glm::vec4& rect) { drawn.emplace_back(&object, rect); });
+    Button* chosen = nullptr;
+    for (const auto& [object, rect] : drawn) {
+        Button* button = object->get_component<Button>();
+        if (!button || !button->back_key || !button->is_live() || !button->interactable) continue;
+        const glm::vec2 centre{rect.x + rect.z * 0.5f, rect.y + rect.w * 0.5f};
+        GameObject* top = nullptr;
+        for (const auto& [other, other_rect] : drawn)
+            if (receives_pointers(*other) && contains(other_rect, centre)) top = other;
+        if (handler_of(top).button == button) chosen = button;
+    }
+    return chosen;
 }
 
 Button* UiSystem::button_at(World& world, glm::vec2 point) const {
@@ -199,6 +230,10 @@ void UiSystem::process(World& world, Input& input) {
         }
         }
     }
+    // A paused game takes no back key, as it takes no press: a full-screen ad is up, or the
+    // window is away.
+    if (!world.paused() && input.take_key_down(Key::escape))
+        if (Button* back = back_button(world)) back->click();
 }
 
 } // namespace engine

@@ -31,8 +31,13 @@ class UiSystem {
 
     /// Frame step 1: takes the input's pointer events and delivers them (clicks run their bindings).
     /// A press remembers the button or slider under it; releasing over the same button clicks it,
-    /// and a slider follows the pointer from the press until the release.
+    /// and a slider follows the pointer from the press until the release. Escape then clicks the
+    /// back button (back_button), unless the application is paused.
     void process(World& world, Input& input);
+    /// The button Escape presses now: of the live, interactable buttons marked `back_key`, the
+    /// topmost one whose centre the game's own UI leaves uncovered (an open panel covers the
+    /// buttons beneath it); the platform's overlay does not count. nullptr when there is none.
+    Button* back_button(World& world) const;
 
     /// The screen rectangle of a RectTransform: x, y of the top-left corner, width, height.
     glm::vec4 screen_rect(const RectTransform& rect) const;
@@ -102,8 +107,13 @@ class UiSystem {
     /// Visits every active object of those canvases bottom to top, with its screen rect.
     void walk(World& world, bool for_pointers,
               const std::function<void(GameObject&, const glm::vec4&)>& visit) const;
+    /// The same over the given canvases.
+    void walk(const std::vector<Canvas*>& canvases,
+              const std::function<void(GameObject&, const glm::vec4&)>& visit) const;
     /// The button or slider a press at that point lands on.
     Handler handler_at(World& world, glm::vec2 point) const;
+    /// The nearest live button or slider at or above the object a press hit.
+    static Handler handler_of(GameObject* hit);
     /// Sets a slider from the pointer's position across it.
     void drag(Slider& slider, glm::vec2 point) const;
 
