@@ -1,10 +1,16 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps asan tsan bench clean
+.PHONY: play test build deps asan tsan bench clean web-deps
 
 deps:
 	./scripts/install-deps
+
+# The libraries of the browser build, built once into the user's cache (kept out of `make test` and
+# `make build`; the first run takes minutes, a later one nothing). `cmake --preset web` then finds them.
+web-deps:
+	./scripts/install-web-deps
+	JOBS=$(JOBS) ./scripts/build-web-deps
 
 build: deps
 	cmake --preset release >/dev/null
@@ -38,4 +44,4 @@ bench: build
 	bench/count-scene-switch || [ $$? -eq 77 ]
 
 clean:
-	rm -rf build build-debug build-asan build-tsan
+	rm -rf build build-debug build-asan build-tsan build-web
