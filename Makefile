@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps asan tsan bench clean web-deps
+.PHONY: play test build deps asan tsan bench clean web-deps web web-test
 
 deps:
 	./scripts/install-deps
@@ -11,6 +11,18 @@ deps:
 web-deps:
 	./scripts/install-web-deps
 	JOBS=$(JOBS) ./scripts/build-web-deps
+
+# The browser page in build/web/ (index.html, offroad.js, offroad.wasm, the content package) and
+# its Node twin for the acceptance scripts, both from the same tree as the desktop build.
+web: web-deps
+	cmake --preset web >/dev/null
+	cmake --build --preset web -j $(JOBS)
+
+# The web part of `make test`: the acceptance scripts under Node, then a real browser. A machine
+# where emscripten or chromium cannot be installed skips it and says why.
+web-test:
+	@if ./scripts/install-web-deps; then $(MAKE) --no-print-directory web && ./tests/web/run; \
+	else echo "make test: the web build is skipped: its tools cannot be installed here (see above)"; fi
 
 build: deps
 	cmake --preset release >/dev/null
@@ -25,6 +37,7 @@ test: build
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	$(MAKE) --no-print-directory web-test
 
 # The ad network's threads under ThreadSanitizer: the ad and consent tests, latency on (kept out of
 # `make test`, the instrumented build takes a while).

@@ -29,3 +29,8 @@ set(ENV{PKG_CONFIG_LIBDIR} "${OFFROAD_WEB_DEPS}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 # emcc's optimiser passes at -O1 and above run Debian's acorn module under node.
 set(ENV{NODE_PATH} /usr/share/nodejs)
+
+# The game throws and catches (bad content, bad options), which emcc leaves out unless asked. The
+# headers in web-libcxx/ stand in for the C++20 parts this emscripten's libc++ lacks.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Wno-deprecated-experimental-coroutine -isystem ${CMAKE_CURRENT_LIST_DIR}/web-libcxx")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/data_folder_guard.h"
+#include "app/frame_driver.h"
 #include "app/game_loop.h"
 #include "app/game_setup.h"
 #include "app/options.h"
@@ -156,9 +157,9 @@ LoopSettings loop_settings(const Options& options, SdlRuntime* runtime, engine::
 
 int play(const Options& options) {
     const auto data_dir = resolve_data_dir(options);
-    // Held until the process ends: a second game on this folder would save over this one's progress.
-    engine::DataFolderLock folder_lock(data_dir);
-    if (!lock_data_folder(folder_lock, game_lock_wait_seconds, "offroad", std::cerr)) return 1;
+    // Held until the run ends: a second game on this folder would save over this one's progress.
+    auto run = std::make_unique<PlayRun>(data_dir);
+    if (!lock_data_folder(run->folder_lock, game_lock_wait_seconds, "offroad", std::cerr)) return 1;
     start_log(options, data_dir);
 
     std::string script_text;
@@ -168,22 +169,21 @@ int play(const Options& options) {
                            (std::filesystem::is_directory(options.script, ec) ? ": it is a folder" : ""));
 
     // The window comes first: the renderer needs its GL context, and the world must go before it.
-    std::unique_ptr<SdlRuntime> runtime;
-    if (!open_window(options, data_dir, runtime)) return 1;
+    if (!open_window(options, data_dir, run->runtime)) return 1;
     engine::NullAudioOut* silent_audio = nullptr;
-    auto world = open_world(options, data_dir, runtime.get(), silent_audio);
-    if (!world) return 1;
+    run->world = open_world(options, data_dir, run->runtime.get(), silent_audio);
+    if (!run->world) return 1;
     std::string first;
-    if (int code = pick_first_scene(*world, options, first)) return code;
-    std::unique_ptr<engine::ScriptRunner> script;
+    if (int code = pick_first_scene(*run->world, options, first)) return code;
     if (!options.script.empty()) {
-        if (int code = load_script(*world, options, script_text, runtime.get(), script)) return code;
+        if (int code = load_script(*run->world, options, script_text, run->runtime.get(), run->script)) return code;
     }
 
-    if (!world->scenes().load_now(first)) return 1;
+    if (!run->world->scenes().load_now(first)) return 1;
 
     install_stop_signals();
-    return run_loop(*world, loop_settings(options, runtime.get(), silent_audio), script.get());
+    run->loop.emplace(*run->world, loop_settings(options, run->runtime.get(), silent_audio), run->script.get());
+    return drive_frames(std::move(run));
 }
 
 } // namespace

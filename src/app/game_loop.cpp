@@ -1,7 +1,6 @@
 #include "app/game_loop.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <string>
 #include <thread>
@@ -28,47 +27,66 @@ void install_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int run_loop(engine::World& world, const LoopSettings& settings, engine::ScriptRunner* script) {
-    using clock = std::chrono::steady_clock;
-    auto next_frame = clock::now();
-    auto last_frame = clock::now();
-    while (true) {
-        if (settings.before_frame) settings.before_frame();
-        const double now = world.time().unscaled_time();
-        if (script && !script->run_due(now)) break;
-        if (world.quit_requested()) {
-            if (script) script->stopped_early("the game quit at " + seconds_text(now) + " s");
-            break;
-        }
-        if (settings.seconds && now + engine::time_epsilon >= *settings.seconds) {
-            if (script) script->stopped_early("the run ended at " + seconds_text(*settings.seconds) + " s");
-            break;
-        }
-        if (stop_requested.load()) {
-            if (script) script->stopped_early("the run was stopped");
-            break;
-        }
-        const auto frame_start = clock::now();
-        double dt = settings.dt;
-        if (settings.real_time) {
-            // The first frame has no predecessor; it counts as one nominal frame.
-            if (world.time().frame_count() > 0)
-                dt = std::chrono::duration<double>(frame_start - last_frame).count();
-            last_frame = frame_start;
-        }
-        if (settings.before_world_frame) settings.before_world_frame();
-        const double clock_before = world.time().unscaled_time();
-        world.frame(dt);
-        if (settings.clock_moved) settings.clock_moved(world.time().unscaled_time() - clock_before);
-        if (settings.after_frame)
-            settings.after_frame(std::chrono::duration<double>(clock::now() - frame_start).count());
-        if (settings.paced) {
-            next_frame += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(settings.dt));
-            std::this_thread::sleep_until(next_frame);
-        }
+FrameLoop::FrameLoop(engine::World& world, LoopSettings settings, engine::ScriptRunner* script)
+    : world_(world), settings_(std::move(settings)), script_(script), next_frame_(clock::now()),
+      last_frame_(clock::now()) {}
+
+bool FrameLoop::step() {
+    if (over_) return false;
+    if (settings_.before_frame) settings_.before_frame();
+    const double now = world_.time().unscaled_time();
+    if (script_ && !script_->run_due(now)) return end();
+    if (world_.quit_requested()) {
+        if (script_) script_->stopped_early("the game quit at " + seconds_text(now) + " s");
+        return end();
     }
-    world.shutdown();
-    return script ? script->exit_code() : 0;
+    if (settings_.seconds && now + engine::time_epsilon >= *settings_.seconds) {
+        if (script_) script_->stopped_early("the run ended at " + seconds_text(*settings_.seconds) + " s");
+        return end();
+    }
+    if (stop_requested.load()) {
+        if (script_) script_->stopped_early("the run was stopped");
+        return end();
+    }
+    const auto frame_start = clock::now();
+    double dt = settings_.dt;
+    if (settings_.real_time) {
+        // The first frame has no predecessor; it counts as one nominal frame.
+        if (world_.time().frame_count() > 0) dt = std::chrono::duration<double>(frame_start - last_frame_).count();
+        last_frame_ = frame_start;
+    }
+    if (settings_.before_world_frame) settings_.before_world_frame();
+    const double clock_before = world_.time().unscaled_time();
+    world_.frame(dt);
+    if (settings_.clock_moved) settings_.clock_moved(world_.time().unscaled_time() - clock_before);
+    if (settings_.after_frame)
+        settings_.after_frame(std::chrono::duration<double>(clock::now() - frame_start).count());
+    return true;
+}
+
+void FrameLoop::pace() {
+    if (!settings_.paced) return;
+    next_frame_ += std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(settings_.dt));
+    std::this_thread::sleep_until(next_frame_);
+}
+
+int FrameLoop::finish() {
+    if (!shut_down_) {
+        shut_down_ = true;
+        world_.shutdown();
+    }
+    return script_ ? script_->exit_code() : 0;
+}
+
+bool FrameLoop::end() {
+    over_ = true;
+    return false;
+}
+
+int run_loop(engine::World& world, const LoopSettings& settings, engine::ScriptRunner* script) {
+    FrameLoop loop(world, settings, script);
+    while (loop.step()) loop.pace();
+    return loop.finish();
 }
 
 } // namespace offroad

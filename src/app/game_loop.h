@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -27,6 +28,38 @@ struct LoopSettings {
     std::function<void(double)> clock_moved;
     /// Runs after each frame with the real seconds the frame took.
     std::function<void(double)> after_frame;
+};
+
+/// The frames of a run, one at a time: a desktop calls step() in a loop, a browser once an
+/// animation frame, so both run the same frame.
+class FrameLoop {
+  public:
+    FrameLoop(engine::World& world, LoopSettings settings, engine::ScriptRunner* script);
+
+    /// Runs one frame; false (and no frame run) once the script has ended, the game quit, the
+    /// time is up or a stop signal arrived. Stays false after that.
+    bool step();
+    /// Sleeps until the next frame is due when the run is paced to the clock.
+    void pace();
+    /// Shuts the world down (once); the exit code: the script's, else 0.
+    int finish();
+
+  private:
+    using clock = std::chrono::steady_clock;
+    /// Marks the run over; false, for step() to return.
+    bool end();
+
+    engine::World& world_;
+    LoopSettings settings_;
+    engine::ScriptRunner* script_;
+    /// When the next paced frame is due.
+    clock::time_point next_frame_;
+    /// When the last real-time frame started.
+    clock::time_point last_frame_;
+    /// Set once step() has said the run is over.
+    bool over_ = false;
+    /// Set once the world is shut down.
+    bool shut_down_ = false;
 };
 
 /// Runs frames until the script ends, the game quits, the time is up or a stop signal arrives.

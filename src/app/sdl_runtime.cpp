@@ -66,8 +66,11 @@ void SdlRuntime::configure(LoopSettings& loop) {
     loop.paced = false;
     loop.before_frame = [this] {
         pump_->pump();
-        // A minimised window shows nothing; idle instead of spinning.
+#ifndef __EMSCRIPTEN__
+        // A minimised window shows nothing; idle instead of spinning. (A hidden page gets no
+        // animation frames at all.)
         if (pump_->minimised()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+#endif
     };
     loop.before_world_frame = [this] { pump_->window_keys(); };
     loop.after_frame = [this](double seconds) { frame_done(seconds); };

@@ -46,6 +46,8 @@ class SdlRuntime {
     /// Hooks the pump and the timings into the loop; a window also runs in real time.
     void configure(LoopSettings& loop);
 
+    /// Whether this is a visible window (else a --render run drawing to no screen).
+    bool windowed() const { return windowed_; }
     /// The renderer (valid after install).
     sdl_gl::GlRenderer& renderer() { return *renderer_; }
     /// The window.

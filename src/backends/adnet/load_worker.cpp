@@ -9,8 +9,11 @@ namespace {
 constexpr double clock_epsilon = 1e-6;
 } // namespace
 
-LoadWorker::LoadWorker(std::shared_ptr<platform::MainThreadQueue> queue)
-    : queue_(std::move(queue)), thread_([this] { run(); }) {}
+LoadWorker::LoadWorker(std::shared_ptr<platform::MainThreadQueue> queue) : queue_(std::move(queue)) {
+#ifdef ADNET_LOAD_THREAD
+    thread_ = std::thread([this] { run(); });
+#endif
+}
 
 LoadWorker::~LoadWorker() {
     {
@@ -19,7 +22,9 @@ LoadWorker::~LoadWorker() {
     }
     wake_.notify_all();
     handed_.notify_all();
+#ifdef ADNET_LOAD_THREAD
     thread_.join();
+#endif
 }
 
 void LoadWorker::post_at(double due, std::function<void()> answer) {
@@ -38,6 +43,16 @@ void LoadWorker::advance_to(double now) {
     std::unique_lock lock(mutex_);
     clock_ = std::max(clock_, now);
     if (next_due() == entries_.end()) return;
+#ifndef ADNET_LOAD_THREAD
+    for (auto due = next_due(); due != entries_.end(); due = next_due()) {
+        std::function<void()> answer = std::move(due->answer);
+        entries_.erase(due);
+        lock.unlock();
+        queue_->post(std::move(answer));
+        lock.lock();
+    }
+    return;
+#endif
     wake_.notify_all();
     handed_.wait(lock, [this] { return stopping_ || (in_flight_ == 0 && next_due() == entries_.end()); });
 }

@@ -8,6 +8,12 @@
 
 #include "platform/main_thread_queue.h"
 
+// A page served without cross-origin isolation has no threads: there the main thread hands the
+// answers over itself in advance_to, in the same order and at the same clock.
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define ADNET_LOAD_THREAD 1
+#endif
+
 namespace adnet {
 
 /// The network's own thread: it holds answers back for the load latency, then hands them to the
@@ -62,8 +68,10 @@ class LoadWorker {
     unsigned long long next_seq_ = 0;
     /// Set when the worker is going away.
     bool stopping_ = false;
+#ifdef ADNET_LOAD_THREAD
     /// The thread (started last, so everything above exists when it runs).
     std::thread thread_;
+#endif
 };
 
 } // namespace adnet

@@ -1,6 +1,10 @@
 #include "backends/analytics/crash_reporter.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <execinfo.h>
+#endif
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -27,7 +31,9 @@ volatile std::sig_atomic_t crashing = 0;
 std::terminate_handler previous_terminate = nullptr;
 constexpr int fatal_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous_actions[sizeof fatal_signals / sizeof fatal_signals[0]];
+#ifndef __EMSCRIPTEN__
 alignas(16) char alternate_stack[64 * 1024];
+#endif
 
 void put(int fd, const char* text) {
     size_t left = std::strlen(text);
@@ -95,6 +101,23 @@ int open_report(long long now) {
     return -1;
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser has neither an unwinder for the program nor signals (a trap ends the page's run, it
+// is no signal), so only the terminate handler reports, and it may ask the page for the stack.
+void write_backtrace(int fd) {
+    char stack[4096];
+    emscripten_get_callstack(EM_LOG_JS_STACK, stack, sizeof stack);
+    put(fd, stack);
+    put(2, stack);
+}
+#else
+void write_backtrace(int fd) {
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    ::backtrace_symbols_fd(frames, n, fd);
+}
+#endif
+
 // The report itself: only write(2), open(2), close(2), time(2) and the backtrace calls, whose
 // one unsafe part (loading the unwinder) was done when reporting was switched on.
 void write_report(const char* kind, const char* cause) {
@@ -109,9 +132,7 @@ void write_report(const char* kind, const char* cause) {
     put(fd, ": ");
     put(fd, cause);
     put(fd, "\nbacktrace:\n");
-    void* frames[64];
-    const int n = ::backtrace(frames, 64);
-    ::backtrace_symbols_fd(frames, n, fd);
+    write_backtrace(fd);
     ::close(fd);
 }
 
@@ -178,6 +199,7 @@ void CrashReporter::set_report_uncaught_exceptions_as_fatal(bool report) {
         return;
     }
     std::memcpy(report_folder, folder.c_str(), folder.size() + 1);
+#ifndef __EMSCRIPTEN__
     // Loads the unwinder now, outside any signal handler.
     void* warm[2];
     ::backtrace(warm, 2);
@@ -186,6 +208,7 @@ void CrashReporter::set_report_uncaught_exceptions_as_fatal(bool report) {
     stack.ss_sp = alternate_stack;
     stack.ss_size = sizeof alternate_stack;
     ::sigaltstack(&stack, nullptr);
+#endif
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);

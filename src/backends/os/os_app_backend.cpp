@@ -11,7 +11,21 @@
 
 #include "engine/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A page opens an address in a new tab, which cannot reach back into the game's page; under Node
+// there is no browser, so the address goes to the log.
+EM_JS(int, offroad_open_in_new_tab, (const char* url), {
+    const address = UTF8ToString(url);
+    if (typeof window == "undefined" || !window.open) return 0;
+    // With noopener the call answers null whether or not the tab opened.
+    window.open(address, "_blank", "noopener,noreferrer");
+    return 1;
+});
+#else
 extern char** environ;
+#endif
 
 namespace engine {
 
@@ -28,6 +42,13 @@ void OsAppBackend::reap_finished() {
     });
 }
 
+#ifdef __EMSCRIPTEN__
+bool OsAppBackend::open_url(const std::string& url) {
+    if (offroad_open_in_new_tab(url.c_str())) return true;
+    log_warning("No browser here to open " + url);
+    return false;
+}
+#else
 bool OsAppBackend::open_url(const std::string& url) {
     reap_finished();
 
@@ -50,6 +71,7 @@ bool OsAppBackend::open_url(const std::string& url) {
     children_.push_back(pid);
     return true;
 }
+#endif
 
 int OsAppBackend::physical_memory_mb() {
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -67,9 +67,27 @@ SdlEventPump::SdlEventPump(SdlWindow& window, engine::World& world, GlRenderer* 
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         engine::log_warning(std::string("Game controllers are unavailable: ") + SDL_GetError());
     sync_screen_size();
+#ifdef __EMSCRIPTEN__
+    SDL_AddEventWatch(page_hidden_watch, this);
+#endif
 }
 
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no more animation frames, so the pause (and the store's flush with it)
+// cannot wait for the next pump: it happens while the browser tells the page it is hidden.
+int SdlEventPump::page_hidden_watch(void* pump, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN)
+        static_cast<SdlEventPump*>(pump)->set_paused(true);
+    else if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SHOWN)
+        static_cast<SdlEventPump*>(pump)->set_paused(false);
+    return 0;
+}
+#endif
+
 SdlEventPump::~SdlEventPump() {
+#ifdef __EMSCRIPTEN__
+    SDL_DelEventWatch(page_hidden_watch, this);
+#endif
     for (auto& [id, pad] : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }

@@ -66,6 +66,10 @@ class SdlEventPump {
     void controller_removed(int32_t instance_id);
     /// Pauses or resumes the game once per change.
     void set_paused(bool paused);
+#ifdef __EMSCRIPTEN__
+    /// Pauses the moment the page is hidden (SDL's event watch, called as the event is sent).
+    static int page_hidden_watch(void* pump, SDL_Event* e);
+#endif
     /// A mouse position in window units to drawable pixels.
     glm::vec2 to_pixels(int x, int y) const;
     /// Presses or releases a key for a gamepad control.

@@ -20,8 +20,13 @@ struct WindowSettings {
     bool vsync = true;
     /// Not shown on screen (tests, headless rendering); the GL context is still real.
     bool hidden = false;
-    /// An OpenGL ES 3.0 context instead of desktop 3.3 core (checks that the shaders suit phones).
+    /// An OpenGL ES 3.0 context instead of desktop 3.3 core (checks that the shaders suit phones);
+    /// the only kind a browser has.
+#ifdef __EMSCRIPTEN__
+    bool gles = true;
+#else
     bool gles = false;
+#endif
     /// The title bar text.
     std::string title = "Offroad Missions";
 };

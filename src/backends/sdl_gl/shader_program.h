@@ -10,6 +10,13 @@ namespace sdl_gl {
 /// GLSL 3.30 core and GLSL ES 3.00, so only the header differs.
 enum class GlslDialect { desktop_330, es_300 };
 
+/// The dialect of the context this build draws with: ES in the browser (WebGL2), else desktop.
+#ifdef __EMSCRIPTEN__
+inline constexpr GlslDialect native_dialect = GlslDialect::es_300;
+#else
+inline constexpr GlslDialect native_dialect = GlslDialect::desktop_330;
+#endif
+
 /// The version line and precision statements that open every shader of that dialect.
 const char* glsl_header(GlslDialect dialect);
 
@@ -18,7 +25,7 @@ class ShaderProgram {
   public:
     /// Compiles and links; throws std::runtime_error with the driver's log on failure.
     ShaderProgram(const std::string& name, const char* vertex_body, const char* fragment_body,
-                  GlslDialect dialect = GlslDialect::desktop_330);
+                  GlslDialect dialect = native_dialect);
     /// Deletes the program.
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
