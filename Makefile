@@ -21,7 +21,7 @@ web: web-deps
 # The web part of `make test`: the acceptance scripts under Node, then a real browser. A machine
 # where emscripten or chromium cannot be installed skips it and says why.
 web-test:
-	@if ./scripts/install-web-deps; then $(MAKE) --no-print-directory web && ./tests/web/run; \
+	@if ./scripts/install-web-deps; then $(MAKE) --no-print-directory web && ./tests/web/node-scripts build-web/bin $(JOBS) && ./tests/web/run; \
 	else echo "make test: the web build is skipped: its tools cannot be installed here (see above)"; fi
 
 build: deps

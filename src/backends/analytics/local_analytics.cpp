@@ -7,6 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/log.h"
 #include "engine/core/private_files.h"
 
@@ -67,8 +71,13 @@ void LocalAnalytics::log_event(const std::string& name, const std::map<std::stri
     }
     nlohmann::json line{{"time", utc_now()}, {"name", name}, {"parameters", nlohmann::json::object()}};
     for (const auto& [key, value] : parameters) line["parameters"][key] = value;
+    const std::string text = line.dump();
+#ifdef __EMSCRIPTEN__
+    // A page's events file sits in the origin's storage, out of a developer's sight: the console shows them.
+    emscripten_log(EM_LOG_CONSOLE, "analytics: %s", text.c_str());
+#endif
     std::string error;
-    if (!append(events_file(), line.dump() + "\n", error))
+    if (!append(events_file(), text + "\n", error))
         engine::log_warning("Analytics event '" + name + "' could not be written: " + error);
 }
 
