@@ -1,7 +1,7 @@
 # The two commands of the README: `make play` and `make test`.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps asan tsan bench clean web-deps web web-test
+.PHONY: play test build deps asan tsan bench clean web-deps web web-test serve-web
 
 deps:
 	./scripts/install-deps
@@ -23,6 +23,12 @@ web: web-deps
 web-test:
 	@if ./scripts/install-web-deps; then $(MAKE) --no-print-directory web && ./tests/web/node-scripts build-web/bin $(JOBS) && ./tests/web/run; \
 	else echo "make test: the web build is skipped: its tools cannot be installed here (see above)"; fi
+
+# Serves build/web/ on 127.0.0.1 (WEB_PORT, 8000 unless set). WEB_LAN=1 binds every interface, to
+# play it from a phone on the same network (anyone on that network can then reach it).
+WEB_PORT ?= 8000
+serve-web:
+	./scripts/serve-web --port $(WEB_PORT) $(if $(WEB_LAN),--lan)
 
 build: deps
 	cmake --preset release >/dev/null
