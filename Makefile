@@ -6,8 +6,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 deps:
 	./scripts/install-deps
 
-# The libraries of the browser build, built once into the user's cache (kept out of `make test` and
-# `make build`; the first run takes minutes, a later one nothing). `cmake --preset web` then finds them.
+# The libraries of the browser build, built once into the user's cache (`make test` builds them
+# through `make web`; the first run takes minutes, a later one nothing). `cmake --preset web` finds them.
 web-deps:
 	./scripts/install-web-deps
 	JOBS=$(JOBS) ./scripts/build-web-deps

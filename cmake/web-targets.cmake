@@ -17,6 +17,8 @@ set(offroad_web_common_links
 set_target_properties(offroad PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${OFFROAD_WEB_PAGE}")
 target_link_options(offroad PRIVATE ${offroad_web_common_links}
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lidbfs.js
+    # The browser test reads the saved store back through the page's file system.
+    -sEXPORTED_RUNTIME_METHODS=FS
     "--pre-js=${CMAKE_SOURCE_DIR}/web/pre.js")
 set_property(TARGET offroad APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
 

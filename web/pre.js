@@ -34,8 +34,8 @@
     });
   });
 
-  // Called by the store after every commit.
-  Module.offroadStoreWritten = persist;
+  // Called after every store commit, consent answer and crash report.
+  Module.offroadDataWritten = persist;
 
   // The game pauses and flushes as the page is hidden (SDL tells it); this makes the copy last.
   if (typeof window !== "undefined") {

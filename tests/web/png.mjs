@@ -83,3 +83,14 @@ export function differingPixels(a, b, tolerance = 0) {
             }
     return count;
 }
+
+/// The part of an image inside { x, y, width, height }, as an image of its own.
+export function crop(image, { x, y, width, height }) {
+    const { channels } = image;
+    const pixels = new Uint8Array(width * height * channels);
+    for (let row = 0; row < height; ++row) {
+        const from = ((y + row) * image.width + x) * channels;
+        pixels.set(image.pixels.subarray(from, from + width * channels), row * width * channels);
+    }
+    return { width, height, channels, pixels };
+}

@@ -55,7 +55,9 @@ void LocalConsent::store(bool granted) {
     answered_now_ = true;
     if (file_.empty()) return;
     std::string error;
-    if (!save_word(file_, granted ? granted_word : denied_word, error))
+    if (save_word(file_, granted ? granted_word : denied_word, error))
+        engine::data_folder_written();
+    else
         engine::log_warning("The consent answer cannot be saved (" + error + "); it holds for this run only");
 }
 

@@ -110,19 +110,12 @@ void write_backtrace(int fd) {
     put(fd, stack);
     put(2, stack);
 }
-// The page's folder is copied to IndexedDB only when asked; the page may not live to ask later.
-void report_written() {
-    EM_ASM({
-        if (typeof Module.offroadStoreWritten == "function") Module.offroadStoreWritten();
-    });
-}
 #else
 void write_backtrace(int fd) {
     void* frames[64];
     const int n = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, n, fd);
 }
-void report_written() {}
 #endif
 
 // The report itself: only write(2), open(2), close(2), time(2) and the backtrace calls, whose
@@ -141,7 +134,9 @@ void write_report(const char* kind, const char* cause) {
     put(fd, "\nbacktrace:\n");
     write_backtrace(fd);
     ::close(fd);
-    report_written();
+    // A page's folder reaches the browser's storage only when asked, and the page may not live
+    // to ask later.
+    engine::data_folder_written();
 }
 
 extern "C" void on_fatal_signal(int sig) {

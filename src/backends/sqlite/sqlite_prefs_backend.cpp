@@ -17,18 +17,6 @@
 #include "engine/core/log.h"
 #include "engine/core/private_files.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-
-// In a page the store's folder lives in memory and is copied to the origin's IndexedDB by the
-// page (its offroadStoreWritten), so a commit is on disk only once that copy is asked for.
-EM_JS(void, committed_to_disk, (), {
-    if (typeof Module.offroadStoreWritten == "function") Module.offroadStoreWritten();
-});
-#else
-static void committed_to_disk() {}
-#endif
-
 namespace engine {
 
 namespace {
@@ -589,7 +577,7 @@ bool SqlitePrefsBackend::run_transaction(const std::vector<std::pair<std::string
     }
     if (rc == SQLITE_DONE) {
         report_success();
-        committed_to_disk();
+        data_folder_written();
         return true;
     }
     std::string why = describe(db_, rc);

@@ -7,7 +7,22 @@
 #include <cerrno>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// The page's hook (web/pre.js) copies the folder to IndexedDB; Node's files are the host's.
+EM_JS(void, offroad_data_folder_written, (), {
+    if (typeof Module.offroadDataWritten == "function") Module.offroadDataWritten();
+});
+#endif
+
 namespace engine {
+
+void data_folder_written() {
+#ifdef __EMSCRIPTEN__
+    offroad_data_folder_written();
+#endif
+}
 
 namespace {
 

@@ -31,4 +31,9 @@ int open_private_file(const std::filesystem::path& file, PrivateOpen how, std::s
 /// system refuses.
 bool write_all(int fd, std::string_view bytes);
 
+/// Says that files of the data folder were just written whole (a commit, an answer, a report).
+/// A desktop's files are on disk already; a page's folder lives in memory, and this asks the
+/// page to copy it to the browser's storage.
+void data_folder_written();
+
 } // namespace engine

@@ -108,6 +108,8 @@ bool SceneManager::activate(Request& request) {
     world_.prefs().flush();
     world_.replace_scene(std::move(scene));
     fresh_scene_ = true;
+    // One line a switch: what a player went through reads from the log (and a page's console).
+    log_info("Scene '" + request.name + "' is live");
     if (request.operation) {
         request.operation->progress = 1.0f;
         request.operation->is_done = true;
