@@ -27,7 +27,8 @@ export class Fingers {
         await this.send("touchMove");
     }
 
-    /// The fingers still down stay in the event, so only this one is released.
+    /// The fingers still down stay in the event, so only this one is released (Chromium compares
+    /// each event's points with the last one's and releases those that are gone).
     async up(id) {
         if (!this.down_.delete(id)) throw new Error(`finger ${id} is not down`);
         await this.send("touchEnd");

@@ -16,14 +16,14 @@ describe("floor page", () => {
     after(() => t?.close());
 
     const frames = () => t.page.evaluate(() => window.floorFrames);
+    // The page's input lines from `since` on (the driver may log warnings between them).
+    const inputLines = (since) => t.lines.slice(since).filter((l) => /^(touch|mouse|key)/.test(l));
 
     test("draws WebGL2 frames on SwiftShader, one each animation frame", async () => {
         await t.step("first frame", () => t.waitForLog(/^first frame$/));
         const renderer = await t.waitForLog(/^renderer /);
         assert.match(renderer, /SwiftShader/i);
-        const before = await frames();
-        await t.page.waitForTimeout(300);
-        assert.ok((await frames()) > before + 5, "frames keep coming");
+        await t.step("frames keep coming", async () => t.page.waitForFunction((n) => window.floorFrames > n + 5, await frames()));
         first = await t.screenshot("drawn");
         t.expectNotBlank(first);
     });
@@ -34,7 +34,7 @@ describe("floor page", () => {
             await t.tap(1100, 150);
             await t.waitForLog(/^touchend 0$/, { since });
         });
-        assert.deepEqual(t.lines.slice(since), ["touchstart 1", "touchend 0"]);
+        assert.deepEqual(inputLines(since), ["touchstart 1", "touchend 0"]);
         await t.page.waitForFunction((n) => window.floorFrames > n, await frames());
         t.expectDiffers(await t.screenshot("tapped"), first);
     });
@@ -52,7 +52,7 @@ describe("floor page", () => {
         await t.fingers.up(1);
         await t.fingers.up(0);
         await t.waitForLog(/^touchend 0$/, { since });
-        const lines = t.lines.slice(since);
+        const lines = inputLines(since);
         assert.deepEqual([lines[0], lines[1]], ["touchstart 1", "touchstart 2"]);
         assert.deepEqual(lines.slice(-2), ["touchend 1", "touchend 0"]);
     });
@@ -62,7 +62,7 @@ describe("floor page", () => {
         await t.click(300, 500);
         await t.press("a");
         await t.step("input", () => t.waitForLog(/^keydown a$/, { since }));
-        assert.deepEqual(t.lines.slice(since), ["mousedown 300 500", "keydown a"]);
+        assert.deepEqual(inputLines(since), ["mousedown 300 500", "keydown a"]);
     });
 
     test("IndexedDB outlives a reload and a closed browser", async () => {
