@@ -39,6 +39,11 @@ function share(file, rect, is) {
 // What shows on screen, told by a region's colours.
 const consentShown = (file) => share(file, { x: 300, y: 200, width: 680, height: 320 }, ([r, g, b]) => r > 225 && g > 225 && b > 225) > 0.5;
 const hintShown = (file) => share(file, { x: 800, y: 418, width: 390, height: 40 }, (c) => Math.max(...c) < 90) > 0.5;
+// A full-screen ad's close button: a dark square with a light cross. Tapping the ad anywhere else
+// opens its page in a new tab, which sends the game to the background.
+const adCloseShown = (file) =>
+    share(file, { x: 1205, y: 5, width: 70, height: 70 }, (c) => Math.max(...c) < 45) > 0.75 &&
+    share(file, { x: 1225, y: 25, width: 30, height: 30 }, (c) => Math.min(...c) > 200) > 0.05;
 const pausePanelShown = (file) => share(file, { x: 640, y: 150, width: 300, height: 70 }, ([r, g]) => g > 140 && r < 120) > 0.5;
 
 describe("the game in a browser", () => {
@@ -48,27 +53,27 @@ describe("the game in a browser", () => {
     });
     after(() => t?.close());
 
-    /// Taps `where` once a second until the scene is live (a full-screen ad may stand in between,
-    /// closed by its button as a player closes it).
-    async function tapUntilLive(scene, where, { timeoutMs = 30000, since = t.mark() } = {}) {
+    /// Waits until the scene is live, closing each full-screen ad that stands in between by its
+    /// button once that shows, as a player closes it.
+    async function untilLive(scene, { timeoutMs = 40000, since = t.mark() } = {}) {
         const pattern = new RegExp(`Scene '${scene}' is live`);
         const deadline = Date.now() + timeoutMs;
         for (;;) {
             if (t.lines.slice(since).some((l) => pattern.test(l))) return;
             if (Date.now() > deadline) throw new Error(`scene ${scene} did not come within ${timeoutMs} ms`);
-            await t.tap(where.x, where.y);
-            await t.page.waitForTimeout(1000);
+            if (adCloseShown(await t.screenshot(`to-${scene}`))) await t.tap(at.adClose.x, at.adClose.y);
+            await t.page.waitForTimeout(500);
         }
     }
-    /// Screenshots every half second until `shown` holds for one (tapping `tap` between them, as a
-    /// player closes an ad that stands in the way); returns that screenshot.
-    async function untilShown(label, shown, { tap, timeoutMs = 20000 } = {}) {
+    /// Screenshots every half second until `shown` holds for one, closing a full-screen ad that
+    /// stands in the way; returns that screenshot.
+    async function untilShown(label, shown, { timeoutMs = 20000 } = {}) {
         const deadline = Date.now() + timeoutMs;
         for (;;) {
             const file = await t.screenshot(label);
             if (shown(file)) return file;
             if (Date.now() > deadline) throw new Error(`${label}: not shown within ${timeoutMs} ms (see ${file})`);
-            if (tap) await t.tap(tap.x, tap.y);
+            if (adCloseShown(file)) await t.tap(at.adClose.x, at.adClose.y);
             await t.page.waitForTimeout(500);
         }
     }
@@ -92,7 +97,7 @@ describe("the game in a browser", () => {
         await t.step("accept", () => t.tap(at.consentAccept.x, at.consentAccept.y));
         await t.page.waitForTimeout(500);
         assert.ok(!consentShown(await t.screenshot("consent-answered")), "the form has gone");
-        await t.step("past the splash", () => tapUntilLive("MainMenu", at.adClose, { since: 0 }));
+        await t.step("past the splash", () => untilLive("MainMenu", { since: 0 }));
         await t.page.waitForTimeout(500);
         t.expectNotBlank(await t.screenshot("main-menu"));
     });
@@ -105,7 +110,7 @@ describe("the game in a browser", () => {
         await t.step("level 1", async () => {
             const since = t.mark();
             await t.tap(at.level1.x, at.level1.y);
-            await tapUntilLive("junglemode", at.adClose, { since });
+            await untilLive("junglemode", { since });
         });
         t.expectNotBlank(await t.screenshot("level-start"));
     });
@@ -113,6 +118,11 @@ describe("the game in a browser", () => {
     test("drives with GAS held by one finger while another turns the wheel", async () => {
         // The first level ever shows its tutorial 3 s in, the level frozen until GAS is pressed.
         const hint = await t.step("tutorial hint", () => untilShown("tutorial-hint", hintShown));
+        await t.step("tap GAS", async () => {
+            await t.tap(at.gas.x, at.gas.y);
+            await t.page.waitForTimeout(500);
+        });
+        assert.ok(!hintShown(await t.screenshot("hint-answered")), "a tap on GAS answered the hint");
         await t.step("hold GAS and steer", async () => {
             await t.holdAndDrag({ hold: at.gas, from: at.wheel, to: { x: at.wheel.x + 60, y: at.wheel.y }, release: false });
             await t.page.waitForTimeout(1500);
@@ -122,7 +132,6 @@ describe("the game in a browser", () => {
         const later = await t.screenshot("driving-later");
         await t.fingers.releaseAll();
         t.expectNotBlank(driving);
-        assert.ok(!hintShown(driving), "GAS answered the hint");
         assert.ok(changed(hint, later, countdown) > 50, "the countdown moved");
         assert.ok(changed(driving, later, roadView) > 2000, "the view moved with the vehicle");
     });
@@ -130,7 +139,7 @@ describe("the game in a browser", () => {
     test("pauses and resumes by taps, and stands still while the page is hidden", async () => {
         await t.step("pause", () => t.tap(at.pause.x, at.pause.y));
         // The pause panel comes after the interstitial the pause may show.
-        const paused = await t.step("pause panel", () => untilShown("paused", pausePanelShown, { tap: at.adClose }));
+        const paused = await t.step("pause panel", () => untilShown("paused", pausePanelShown));
         await t.page.waitForTimeout(1500);
         const stillPaused = await t.screenshot("still-paused");
         assert.equal(changed(paused, stillPaused, countdown), 0, "the countdown stands while paused");
