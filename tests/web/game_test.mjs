@@ -1,5 +1,5 @@
 // The whole road in a real browser, played with fingers on the page as a phone player plays it:
-// the consent question, the ads, the main menu, the shop, the episode, place and level screens,
+// the consent question (whose tap starts the sound), the ads, the main menu, the shop, the episode, place and level screens,
 // jungle level 1 driven with GAS held while the wheel turns, pause and resume, a page sent to the
 // background, then a reload that finds the progress written before it. Positions are those of the
 // 1280x720 layout the screens are made for; every step's screenshot is kept under
@@ -94,8 +94,12 @@ describe("the game in a browser", () => {
         const asked = await t.screenshot("consent");
         t.expectNotBlank(asked);
         assert.ok(consentShown(asked), "the consent form is up");
+        // Browsers start sound only after a gesture: until the first tap the game runs silent.
+        const audio = () => t.page.evaluate(() => Module.SDL2?.audioContext?.state ?? "none");
+        assert.equal(await audio(), "suspended");
         await t.step("accept", () => t.tap(at.consentAccept.x, at.consentAccept.y));
         await t.page.waitForTimeout(500);
+        assert.equal(await audio(), "running", "the first tap started the sound");
         assert.ok(!consentShown(await t.screenshot("consent-answered")), "the form has gone");
         await t.step("past the splash", () => untilLive("MainMenu", { since: 0 }));
         await t.page.waitForTimeout(500);
