@@ -3,6 +3,7 @@
 #                  web/index.html and the content package (offroad.data + offroad-data.js)
 #   offroad_node   the same game for Node on the host's own files (-sNODERAWFS), which runs the
 #                  acceptance scripts headless the way the desktop binary does
+#   libcxx_gaps_check  the toolchain's stand-ins (cmake/web-libcxx/) against the desktop's results
 set(OFFROAD_WEB_PAGE "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Folder the browser page is written to")
 
 # emcc's optimiser passes at -O1 and above run Debian's acorn module under node, at link time.
@@ -27,6 +28,11 @@ target_link_libraries(offroad_node PRIVATE app_wiring)
 set_target_properties(offroad_node PROPERTIES OUTPUT_NAME offroad-node SUFFIX ".js")
 target_link_options(offroad_node PRIVATE ${offroad_web_common_links}
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sMAX_WEBGL_VERSION=2)
+
+# The stand-ins for the library's C++20 gaps, checked under Node (tests/web/node-scripts).
+add_executable(libcxx_gaps_check tests/web/libcxx_gaps_check.cpp)
+set_target_properties(libcxx_gaps_check PROPERTIES SUFFIX ".js")
+target_link_options(libcxx_gaps_check PRIVATE -fexceptions -sENVIRONMENT=node -sEXIT_RUNTIME=1)
 
 # The page itself and the content package: a content edit repacks the data without a relink.
 file(GLOB_RECURSE offroad_content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
