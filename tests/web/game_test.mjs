@@ -1,7 +1,7 @@
 // The whole road in a real browser, played with fingers on the page as a phone player plays it:
 // the consent question (whose tap starts the sound), the ads, the main menu, the shop, the episode, place and level screens,
 // jungle level 1 driven with GAS held while the wheel turns, pause and resume, a page sent to the
-// background, then a reload that finds the progress written before it. Positions are those of the
+// background, then a reload and a closed browser that find the progress written before them. Positions are those of the
 // 1280x720 layout the screens are made for; every step's screenshot is kept under
 // build/web-test/game/.
 import assert from "node:assert/strict";
@@ -140,7 +140,7 @@ describe("the game in a browser", () => {
         assert.ok(changed(driving, later, roadView) > 2000, "the view moved with the vehicle");
     });
 
-    test("pauses and resumes by taps, and stands still while the page is hidden", async () => {
+    test("pauses and resumes by taps, a key and a click, and stands still while the page is hidden", async () => {
         await t.step("pause", () => t.tap(at.pause.x, at.pause.y));
         // The pause panel comes after the interstitial the pause may show.
         const paused = await t.step("pause panel", () => untilShown("paused", pausePanelShown));
@@ -151,6 +151,13 @@ describe("the game in a browser", () => {
         await t.page.waitForTimeout(1000);
         const resumed = await t.screenshot("resumed");
         assert.ok(!pausePanelShown(resumed), "the pause panel has gone");
+
+        // The keyboard and the mouse reach the game too: Escape pauses, a click resumes.
+        await t.step("Escape", () => t.press("Escape"));
+        await t.step("pause panel by key", () => untilShown("paused-by-key", pausePanelShown));
+        await t.step("resume by mouse", () => t.click(at.resume.x, at.resume.y));
+        await t.page.waitForTimeout(1000);
+        assert.ok(!pausePanelShown(await t.screenshot("resumed-by-mouse")), "the click resumed");
 
         // As a phone's browser tells a page it went to the background.
         const setHidden = (hidden) =>
@@ -167,7 +174,7 @@ describe("the game in a browser", () => {
         await setHidden(false);
     });
 
-    test("finds the progress written before a reload", async () => {
+    test("finds the progress written before a reload and a closed browser", async () => {
         const files = () =>
             t.page.evaluate((dir) => {
                 const read = (name) => {
@@ -189,5 +196,14 @@ describe("the game in a browser", () => {
         assert.ok(!consentShown(after), "the consent answer was kept: no form");
         const store = await files();
         for (const key of ["tut", "CurrentLevel", "vehicle"]) assert.ok(store.includes(key), `the store holds ${key}`);
+
+        await t.step("browser closed and opened again", async () => {
+            const since = t.mark();
+            await t.restart();
+            await t.waitForLog(/^first frame at/, { since, timeoutMs: 20000 });
+        });
+        await t.page.waitForTimeout(1500);
+        assert.ok(!consentShown(await t.screenshot("restarted")), "the consent answer outlived the browser");
+        assert.ok((await files()).includes("CurrentLevel"), "so did the store");
     });
 });
