@@ -135,7 +135,8 @@ TEST_F(DeferredChildrenTest, APartThatCannotBeBuiltLeavesItsObjectAsItWasAndSays
     const Case cases[] = {
         {"a missing file", "parts/Level1.json", nullptr, "parts/Level1.json: no such file"},
         {"malformed JSON", "parts/Level1.json", R"({ "objects": [ )", "malformed JSON"},
-        {"an unknown top-level key", "parts/Level1.json", R"({ "name": "x", "objects": [] })", "unknown key 'name'"},
+        {"an unknown top-level key", "parts/Level1.json", R"({ "name": "x", "objects": [] })",
+         "unknown key 'name'"},
         {"a path that names nothing", "parts/Level1.json",
          R"({ "objects": [ { "name": "Flag", "components": [ { "type": "Gauge" } ] },
                            { "name": "Goal", "components": [ { "type": "Wiring", "fields": {
