@@ -5,19 +5,14 @@
 // every screen meets the ad service and the menu music a player's run gives it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/game_setup.h"
-#include "app/options.h"
 #include "engine/app/prefs.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/runtime/services.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/ui/ui_system.h"
+#include "headless_run.h"
 
 namespace {
 
@@ -25,27 +20,8 @@ const char* const menu_scenes[] = {"MainMenu", "Gun Selection", "ModeSelection",
                                    "Episode1", "Episode2",      "levelselection"};
 
 /// A headless run of the game in a fresh data folder.
-struct Run {
-    Run() : data(std::filesystem::temp_directory_path() / "offroad-bench-menu-load") {
-        engine::Log::get().set_echo(false);
-        std::filesystem::remove_all(data);
-        options.headless = true;
-        options.consent_required = false;
-        options.ad_fill = 0.0;
-        std::vector<std::string> errors;
-        world = offroad::make_world(offroad::make_services(options, data), OFFROAD_CONTENT_DIR, errors);
-        offroad::install_sdks(*world, options, data);
-        world->ui().set_screen_size(1280, 720);
-        ok = errors.empty();
-    }
-    ~Run() {
-        world.reset();
-        std::filesystem::remove_all(data);
-    }
-    std::filesystem::path data;
-    offroad::Options options;
-    std::unique_ptr<engine::World> world;
-    bool ok = false;
+struct Run : bench::HeadlessRun {
+    Run() : HeadlessRun("offroad-bench-menu-load") {}
 };
 
 /// The start-up scene, as the engine loads it at launch: from an empty world to its first frame.

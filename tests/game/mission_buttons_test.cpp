@@ -35,6 +35,8 @@ class StandInContent {
                                dir_ / "scenes" / (std::string(s) + ".json"));
             names.push_back(s);
         }
+        // The levels each mission scene reads as it brings one to life.
+        fs::create_symlink(fs::path(OFFROAD_CONTENT_DIR) / "levels", dir_ / "levels");
         for (const char* s : {"MainMenu", "levelselection", "Episode1", "Episode2", "EpisodeSelection"}) {
             std::ofstream(dir_ / "scenes" / (std::string(s) + ".json")) << "{ \"objects\": [] }\n";
             names.push_back(s);

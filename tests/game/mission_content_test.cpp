@@ -27,7 +27,7 @@ namespace {
 template <class Controller> class MissionContentTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m.load(ModeNames<Controller>::scene);
+        m.load_with_every_level(ModeNames<Controller>::scene);
         ctl = &m.first<Controller>();
     }
     /// Every object of the scene, depth first.

@@ -70,7 +70,7 @@ float lowest_body_clearance() {
 template <class Controller> class MissionRoadsideTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        m.load(ModeNames<Controller>::scene);
+        m.load_with_every_level(ModeNames<Controller>::scene);
         ctl = &m.first<Controller>();
         ASSERT_EQ(ctl->all_levles.size(), 10);
     }

@@ -44,7 +44,7 @@ TYPED_TEST_SUITE(MissionTerrainTest, mission_test::AllControllers);
 
 TYPED_TEST(MissionTerrainTest, PictureAndWheelsShareTheGroundAndTheRoadLiesOnItFromTheSpawn) {
     MissionWorld m;
-    m.load(ModeNames<TypeParam>::scene);
+    m.load_with_every_level(ModeNames<TypeParam>::scene);
     auto& ctl = m.first<TypeParam>();
     ASSERT_EQ(ctl.all_levles.size(), 10);
     for (int l = 0; l < 10; ++l) {

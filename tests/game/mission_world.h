@@ -21,6 +21,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/scene/deferred_children.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_system.h"
 #include "level/controller_script.h"
@@ -126,6 +127,14 @@ class MissionWorld {
 
     /// Loads a scene now, without running a frame (so a test may still change it before start-up).
     void load(std::string_view scene) { ASSERT_TRUE(world_->scenes().load_now(scene)) << scene; }
+    /// Loads a scene now and builds all ten levels of it, not only the one the controller brings
+    /// to life, for tests that look at what every level holds; nothing more comes to life.
+    void load_with_every_level(std::string_view scene) {
+        load(scene);
+        std::vector<std::string> errors;
+        engine::build_deferred_children(world_->active_scene(), errors);
+        for (const std::string& e : errors) ADD_FAILURE() << e;
+    }
     /// Runs whole frames.
     void frames(int n) {
         for (int i = 0; i < n; ++i) world_->frame(1.0 / fps);

@@ -31,7 +31,7 @@ TEST(SolidScenery, EveryMissionTreeBoulderAndPostIsSolidWhereverItStands) {
     for (const char* scene : {"junglemode", "SnowMode", "DesertScene", "MountainScene"}) {
         SCOPED_TRACE(scene);
         MissionWorld m;
-        m.load(scene);
+        m.load_with_every_level(scene);
         int solid = 0;
         for (int l = 0; l < 10; ++l) {
             engine::GameObject& root = m.at("Levels/Level" + std::to_string(l));

@@ -59,6 +59,13 @@ GameObject* GameObject::find_path(std::string_view path) const {
     return nullptr;
 }
 
+void GameObject::discard_children_from(size_t first) {
+    if (first >= children_.size()) return;
+    for (size_t i = first; i < children_.size(); ++i)
+        if (children_[i]->entered_) throw EngineError("'" + children_[i]->path() + "' is already in the frame");
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(first), children_.end());
+}
+
 std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name : name; }
 
 void GameObject::set_parent(GameObject* new_parent) {

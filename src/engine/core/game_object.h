@@ -59,6 +59,11 @@ class GameObject : public Object {
     void set_parent(GameObject* parent);
     /// Makes room for `count` children in one allocation, as the scene loader knows how many come.
     void reserve_children(size_t count) { children_.reserve(count); }
+    /// The scene that owns this object's tree (nullptr for one no scene holds yet).
+    Scene* scene() const { return scene_; }
+    /// Drops the children from `first` on, which must not have entered the frame: the loader takes
+    /// back a part of a scene that failed to load, leaving the object as it was.
+    void discard_children_from(size_t first);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     /// The first component of type T (or derived), or nullptr.

@@ -47,6 +47,12 @@ void World::enter(GameObject& object) {
     for (size_t i = 0; i < object.children_.size(); ++i) enter(*object.children_[i]);
 }
 
+void World::bring_in(GameObject& object) {
+    if (object.entered_ || !object.parent_ || !object.parent_->entered_) return;
+    enter(object);
+    refresh_activation(object);
+}
+
 void World::refresh_activation(GameObject& object) {
     if (!object.entered_) return;
     const bool parent_active = object.parent_ ? object.parent_->active_in_hierarchy_ : true;

@@ -143,6 +143,10 @@ class World {
     void register_component(Component& component);
     void refresh_activation(GameObject& object);
     void refresh_live(Component& component);
+    /// An object built under a parent already in the frame (a part of the scene read after the
+    /// scene came to life) joins the frame, active as its parents are. Nothing while its parent
+    /// is not in the frame (a scene only being checked).
+    void bring_in(GameObject& object);
 
   private:
     /// Builds the core, then the services on it (they may keep a reference to this world).

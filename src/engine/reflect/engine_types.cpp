@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/deferred_children.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -39,6 +40,7 @@ void register_engine_types(Registry& registry) {
     registry.add<Spin>("Spin");
     registry.add<Rigidbody>("Rigidbody");
     registry.add<Collider>("Collider");
+    registry.add<DeferredChildren>("DeferredChildren");
 }
 
 } // namespace engine

@@ -31,16 +31,6 @@ class NoReferences final : public LoadContext {
     const TypeInfo* find_type(std::string_view) override { return nullptr; }
 };
 
-/// Why a file named by content data cannot be read from the content folder, or empty. A name that
-/// climbs out of it ("../../etc/passwd") or starts at the root would read any file of the system.
-std::string outside_content(const std::string& name) {
-    const std::filesystem::path p(name);
-    const std::filesystem::path normal = p.lexically_normal();
-    if (p.has_root_path() || (!normal.empty() && *normal.begin() == ".."))
-        return "'" + name + "' is outside the content folder (a file is named from inside it)";
-    return {};
-}
-
 /// Reads the keys of one asset entry, reporting each problem under the asset's name.
 class EntryReader {
   public:

@@ -9,6 +9,7 @@
 #include "engine/reflect/registry.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/asset_registry.h"
+#include "engine/scene/deferred_children.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 
@@ -87,6 +88,9 @@ int check_content(World& world, std::ostream& out) {
             std::unique_ptr<Scene> scene = scenes.read_scene(name, errors);
             if (!scene) continue;
             ++scenes_read;
+            // The parts a scene reads only when they come to life are checked with it, as if
+            // every one of them were played.
+            build_deferred_children(*scene, errors);
             const std::string file = scenes.scene_file(name).string();
             check_screen_component(world, *scene, name, file, errors);
             for (const auto& root : scene->roots) check_scene_names(scenes, *root, file, errors);

@@ -101,6 +101,14 @@ bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, std:
     return true;
 }
 
+std::string outside_content(const std::string& name) {
+    const std::filesystem::path p(name);
+    const std::filesystem::path normal = p.lexically_normal();
+    if (p.has_root_path() || (!normal.empty() && *normal.begin() == ".."))
+        return "'" + name + "' is outside the content folder (a file is named from inside it)";
+    return {};
+}
+
 std::string closest_name(std::string_view name, const std::vector<std::string>& candidates) {
     // A slip of a letter or two, or a change of case; anything further is a different name.
     const size_t allowed = name.size() <= 4 ? 1 : 2;

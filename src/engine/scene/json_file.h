@@ -13,6 +13,10 @@ namespace engine {
 /// and column of a syntax error) and returns false, leaving `out` untouched.
 bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, std::vector<std::string>& errors);
 
+/// Why a file named by content data cannot be read from the content folder, or empty. A name that
+/// climbs out of it ("../../etc/passwd") or starts at the root would read any file of the system.
+std::string outside_content(const std::string& name);
+
 /// The candidate a misspelt name most likely meant, or empty when none is close enough.
 std::string closest_name(std::string_view name, const std::vector<std::string>& candidates);
 

@@ -61,12 +61,16 @@ class SceneBuilder final : public LoadContext {
 
     /// Runs both passes; every problem lands in the error list.
     void build(const json& data);
+    /// The same for a part of the scene kept in a file of its own: its objects become children of
+    /// `parent`, after those it has, and a path may name them or anything the scene holds already.
+    void build_part(const json& data, GameObject& parent);
     /// Sets the class-wide values the scene names; only worth doing once the rest loaded clean.
     void apply_statics();
 
     GameObject* resolve_object(std::string_view path) override {
         auto it = paths_.find(path);
-        return it == paths_.end() ? nullptr : it->second;
+        if (it != paths_.end()) return it->second;
+        return part_of_scene_ ? scene_.find(path) : nullptr;
     }
     Object* resolve_asset(const std::type_info& type, std::string_view name) override {
         return world_.assets().find(type, name);
@@ -110,6 +114,8 @@ class SceneBuilder final : public LoadContext {
     void read_fields(const PendingFields& pending);
     void read_field(const FieldInfo& field, Component* component, const json& value, const std::string& where);
     void read_render_settings(const json& j);
+    /// Sizes the lists the build keeps to its end, then builds the objects of `list` under `parent`.
+    void build_objects(const json& list, GameObject* parent, const std::string& parent_path);
 
     World& world_;
     Scene& scene_;
@@ -117,6 +123,8 @@ class SceneBuilder final : public LoadContext {
     std::vector<std::string>& errors_;
     std::vector<PendingFields> pending_fields_;
     std::vector<PendingStatic> pending_statics_;
+    /// Building a part of a scene that holds objects already, which paths may name too.
+    bool part_of_scene_ = false;
     /// Every object a path can name, by that path; of objects that share one, the first in the
     /// file, as a search from the root down trying siblings in order finds it.
     std::unordered_map<std::string, GameObject*, PathHash, std::equal_to<>> paths_;
@@ -137,23 +145,46 @@ void SceneBuilder::build(const json& data) {
     if (auto it = data.find("objects"); it != data.end()) {
         if (!it->is_array())
             error(file_ + ": key 'objects'", expected("an array", *it));
-        else {
-            // The lists the build keeps to its end take their room before the first object does.
-            // Grown as they fill, their outgrown copies and at last they themselves would leave
-            // large holes among the objects, and freeing an object beside such a hole, when the
-            // scene goes, has the allocator merge every small block freed so far there and then.
-            SceneSize size;
-            count_objects(*it, 0, size);
-            paths_.reserve(size.objects);
-            scene_.roots.reserve(it->size());
-            pending_fields_.reserve(size.components);
-            for (size_t k = 0; k < it->size(); ++k) build_object((*it)[k], nullptr, "", k, 0, true);
-        }
+        else
+            build_objects(*it, nullptr, "");
     }
 
     // Second pass: every object exists now, wherever it sits in the file.
     for (const PendingFields& pending : pending_fields_) read_fields(pending);
     if (auto it = data.find("render_settings"); it != data.end()) read_render_settings(*it);
+}
+
+void SceneBuilder::build_part(const json& data, GameObject& parent) {
+    part_of_scene_ = true;
+    if (!data.is_object()) {
+        error(file_, expected("an object at the top", data));
+        return;
+    }
+    check_keys(data, {"objects"}, file_, errors_);
+    if (auto it = data.find("objects"); it != data.end()) {
+        if (!it->is_array())
+            error(file_ + ": key 'objects'", expected("an array", *it));
+        else
+            build_objects(*it, &parent, parent.path());
+    }
+    for (const PendingFields& pending : pending_fields_) read_fields(pending);
+}
+
+void SceneBuilder::build_objects(const json& list, GameObject* parent, const std::string& parent_path) {
+    // The lists the build keeps to its end take their room before the first object does.
+    // Grown as they fill, their outgrown copies and at last they themselves would leave
+    // large holes among the objects, and freeing an object beside such a hole, when the
+    // scene goes, has the allocator merge every small block freed so far there and then.
+    SceneSize size;
+    count_objects(list, 0, size);
+    paths_.reserve(size.objects);
+    pending_fields_.reserve(size.components);
+    const size_t first = parent ? parent->children().size() : 0;
+    if (parent)
+        parent->reserve_children(first + list.size());
+    else
+        scene_.roots.reserve(list.size());
+    for (size_t k = 0; k < list.size(); ++k) build_object(list[k], parent, parent_path, first + k, 0, true);
 }
 
 void SceneBuilder::build_object(const json& j, GameObject* parent, const std::string& parent_path, size_t index,
@@ -396,6 +427,36 @@ std::unique_ptr<Scene> load_scene_json(World& world, const nlohmann::json& data,
     // runs no callback and leaves the world as it was.
     if (errors.size() != errors_before) return nullptr;
     return scene;
+}
+
+bool load_scene_part_json(GameObject& parent, const nlohmann::json& data, const std::string& file,
+                          std::vector<std::string>& errors) {
+    Scene* scene = parent.scene();
+    if (!scene) {
+        errors.push_back(file + ": '" + parent.path() + "' belongs to no scene");
+        return false;
+    }
+    const size_t errors_before = errors.size();
+    const size_t children_before = parent.children().size();
+    SceneBuilder builder(parent.world(), *scene, file, errors);
+    try {
+        builder.build_part(data, parent);
+        if (errors.size() == errors_before) builder.apply_statics();
+    } catch (const std::exception& e) {
+        errors.push_back(file + ": " + e.what());
+    }
+    // As with a whole scene, nothing of a broken part survives; the object is left as it was.
+    if (errors.size() != errors_before) {
+        parent.discard_children_from(children_before);
+        return false;
+    }
+    return true;
+}
+
+bool load_scene_part_file(GameObject& parent, const std::filesystem::path& file, std::vector<std::string>& errors) {
+    nlohmann::json data;
+    if (!read_json_file(file, data, errors)) return false;
+    return load_scene_part_json(parent, data, file.string(), errors);
 }
 
 std::unique_ptr<Scene> load_scene_file(World& world, const std::filesystem::path& file,
