@@ -89,8 +89,8 @@ DriverInput Autopilot::steer_along(const VehicleRoute& route, glm::vec3 position
 }
 
 void Autopilot::fixed_update() {
-    auto* car = world().find_component<VehicleController>();
-    auto* route = world().find_component<VehicleRoute>();
+    VehicleController* car = find_car_.get(world());
+    VehicleRoute* route = find_route_.get(world());
     if (car != driven_.get() || route != route_.get()) {
         if (VehicleController* old = driven_.get(); old && old != car) old->overridden = false;
         driven_ = engine::Ref<VehicleController>(car);

@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "engine/core/component.h"
+#include "engine/core/live_lookup.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/type_info.h"
 #include "vehicle/driver_input.h"
@@ -42,6 +43,9 @@ class Autopilot : public engine::Component {
     }
 
   private:
+    /// The active vehicle and route, kept between steps: each is a walk over the whole scene.
+    engine::LiveLookup<VehicleController> find_car_;
+    engine::LiveLookup<VehicleRoute> find_route_;
     /// The vehicle driven last step.
     engine::Ref<VehicleController> driven_;
     /// The route followed last step.

@@ -146,6 +146,26 @@ TEST_F(DrivingCommandsTest, AutopilotOutlivesTheSceneUntilSwitchedOff) {
     EXPECT_FALSE(m.first<vehicle::VehicleController>().overridden);
 }
 
+// The autopilot keeps the vehicle it drives between steps; switching vehicles mid-drive, as the
+// garage's selector does, moves it to the one now active and hands the other back.
+TEST_F(DrivingCommandsTest, AutopilotMovesToTheVehicleSwitchedTo) {
+    auto& ctl = mission_test::start_level<level::Controller_Script>(m, 0, 0);
+    ASSERT_GE(ctl.allcars.size(), 2u);
+    engine::GameObject& first = *ctl.allcars[0];
+    engine::GameObject& second = *ctl.allcars[1];
+    runner.load("at 0.5 autopilot on\n");
+    run_until(1);
+    auto& first_car = first.require_component<vehicle::VehicleController>();
+    ASSERT_TRUE(first_car.overridden);
+
+    first.set_active(false);
+    second.set_active(true);
+    run_until(1.5);
+    EXPECT_FALSE(first_car.overridden);
+    EXPECT_TRUE(second.require_component<vehicle::VehicleController>().overridden);
+    EXPECT_EQ(runner.exit_code(), 0) << err.str();
+}
+
 TEST_F(DrivingCommandsTest, MalformedDrivingLinesAreRefusedBeforeTheRun) {
     for (const char* line : {"drive 1", "drive 2 0", "drive 1 0 0", "drive x 0", "autopilot", "autopilot maybe"}) {
         SCOPED_TRACE(line);

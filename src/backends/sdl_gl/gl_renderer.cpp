@@ -41,7 +41,7 @@ void GlRenderer::prepare(engine::World& world) {
     const auto& content = world.assets().content_dir();
     textures_ = std::make_unique<TextureCache>(content);
     scene_ = std::make_unique<SceneRenderer>(*textures_);
-    if (software_rasteriser()) scene_->set_flush_every(software_flush_draws);
+    if (software_rasteriser()) flush_draws_ = software_flush_draws;
     if (const engine::Font* font = world.assets().find<engine::Font>("Default")) {
         try {
             font_ = std::make_unique<FontFace>(content / font->file);
@@ -57,13 +57,16 @@ void GlRenderer::prepare(engine::World& world) {
 void GlRenderer::render(engine::World& world) {
     const auto start = std::chrono::steady_clock::now();
     prepare(world);
+    const bool single_buffer = !window_.double_buffered();
+    if (single_buffer) in_flight_.wait_for_room();
     const glm::ivec2 size = window_.drawable_size();
     scale_.update(times_.frame);
-    // A kept frame goes through the offscreen target, which can be read back at any time; the
-    // rest are drawn straight into the window, which spares copying each one over. A window with
-    // a single buffer keeps them all: drawn into that buffer, each flush that lets a software
-    // rasteriser start early would also present the frame so far, waiting for it and copying it.
-    const bool keep = keep_frames_ || !window_.double_buffered();
+    // A frame that may be read back after it is shown is kept: drawn into the offscreen target,
+    // which can be read at any time, and copied to the window. The rest are drawn straight into
+    // the window, which spares the copy (on a software rasteriser it waits for the whole frame
+    // and then copies it alone). A window with a single buffer keeps its last frame there until
+    // the next one is drawn, so its frames are read back from the window itself and never copied.
+    const bool keep = keep_frames_ && !single_buffer;
     if (keep)
         target_.resize(size);
     else
@@ -72,7 +75,9 @@ void GlRenderer::render(engine::World& world) {
     draw_frame(world, framebuffer, size);
     if (!shot_next_.empty()) save_next_shot(framebuffer, size);
     if (keep) target_.blit_to_window(size);
+    shown_size_ = size;
     window_.swap();
+    if (single_buffer) in_flight_.submitted();
     check_errors();
     last_render_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -84,7 +89,11 @@ void GlRenderer::draw_frame(engine::World& world, unsigned framebuffer, glm::ive
         scene_target_.release();
     else
         scene_target_.resize(scene_size);
-    scene_->render(world, scene_size, full_size ? framebuffer : scene_target_.framebuffer());
+    const unsigned scene_framebuffer = full_size ? framebuffer : scene_target_.framebuffer();
+    // Into a window's single buffer each flush would present the frame so far, waiting for the
+    // rasteriser and copying it: there the whole frame is handed over at once.
+    scene_->set_flush_every(scene_framebuffer == 0 && !window_.double_buffered() ? 0 : flush_draws_);
+    scene_->render(world, scene_size, scene_framebuffer);
     if (!full_size) scene_target_.blit_to(framebuffer, size);
     scene_size_ = scene_size;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -116,7 +125,15 @@ const SceneStats& GlRenderer::scene_stats() const {
     return scene_ ? scene_->stats() : none;
 }
 
+bool GlRenderer::kept_frame() const { return target_.framebuffer() != 0 || single_buffer_frame(); }
+
+bool GlRenderer::single_buffer_frame() const { return !window_.double_buffered() && shown_size_.x > 0; }
+
 std::vector<uint8_t> GlRenderer::read_pixels(glm::ivec2& size) const {
+    if (single_buffer_frame()) {
+        size = shown_size_;
+        return RenderTarget::read_framebuffer(0, size);
+    }
     size = target_.size();
     return target_.read_pixels();
 }

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "backends/sdl_gl/frame_times.h"
+#include "backends/sdl_gl/frames_in_flight.h"
 #include "backends/sdl_gl/pointer_state.h"
 #include "backends/sdl_gl/render_scale.h"
 #include "backends/sdl_gl/render_target.h"
@@ -24,7 +25,8 @@ class UiPainter;
 
 /// The OpenGL renderer behind the engine's Renderer port: the 3D scene, then every live canvas,
 /// then the F3 overlay, straight into the window and presented. A frame that may be read back
-/// (screenshots, tests) is kept: drawn into an offscreen target first and copied over. Below a
+/// (screenshots, tests) is kept: drawn into an offscreen target first and copied over, unless the
+/// window has a single buffer, which holds the frame until the next one anyway. Below a
 /// render scale of 1 the scene is drawn into a smaller target of its own and stretched onto the
 /// frame under the UI, which keeps the full resolution.
 class GlRenderer final : public engine::Renderer {
@@ -39,8 +41,8 @@ class GlRenderer final : public engine::Renderer {
 
     /// Whether every frame from now on is kept, so that the last one can be read back at any time.
     void set_keep_frames(bool keep) { keep_frames_ = keep; }
-    /// Whether the last frame was kept.
-    bool kept_frame() const { return target_.framebuffer() != 0; }
+    /// Whether the last frame was kept (in the offscreen target, or in a window's single buffer).
+    bool kept_frame() const;
     /// The pixels of the last frame if it was kept (else none), RGBA, rows from the top; `size`
     /// receives its size.
     std::vector<uint8_t> read_pixels(glm::ivec2& size) const;
@@ -80,6 +82,9 @@ class GlRenderer final : public engine::Renderer {
     /// Saves the frame just drawn into `framebuffer`, `size` pixels, where screenshot_next_frame
     /// asked.
     void save_next_shot(unsigned framebuffer, glm::ivec2 size);
+    /// Whether the last frame was drawn into a window's single buffer, where it stays until the
+    /// next one.
+    bool single_buffer_frame() const;
     /// Counts and logs GL errors raised during the frame.
     void check_errors();
 
@@ -93,6 +98,10 @@ class GlRenderer final : public engine::Renderer {
     RenderScale scale_;
     /// The last frame's scene size.
     glm::ivec2 scene_size_{0};
+    /// The last frame's size (none before the first).
+    glm::ivec2 shown_size_{0};
+    /// Draw calls of the 3D pass between flushes (0: none until the end of the frame).
+    int flush_draws_ = 0;
     /// Textures by content file.
     std::unique_ptr<TextureCache> textures_;
     /// The 3D pass.
@@ -117,6 +126,9 @@ class GlRenderer final : public engine::Renderer {
     bool overlay_ = false;
     /// Whether every frame is kept.
     bool keep_frames_ = false;
+    /// Frames drawn into a single buffer that the GPU has not finished: two, as a swap chain
+    /// allows.
+    FramesInFlight in_flight_{2};
     /// Where to save the next frame (empty: nowhere).
     std::filesystem::path shot_next_;
 };

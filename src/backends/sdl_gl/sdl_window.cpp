@@ -1,6 +1,5 @@
 #include "backends/sdl_gl/sdl_window.h"
 
-#include <cstring>
 #include <stdexcept>
 
 #include <SDL2/SDL.h>
@@ -18,12 +17,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, settings.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Frames are drawn straight into the window, depth included, unless they are kept for reading
-    // back: the renderer's own target has its own depth. The offscreen driver's surface has a
-    // single buffer, whose frames are always kept, so there the depth would be 3.7 MB at 1280x720
-    // that nothing reads.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, offscreen ? 0 : 24);
+    // back (the renderer's own target has its own depth).
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
