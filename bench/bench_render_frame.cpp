@@ -257,17 +257,29 @@ void BM_LoadedJungle_AutoScale(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadedJungle_AutoScale)->Unit(benchmark::kMillisecond)->Iterations(600);
 
-// Peak resident memory of a --render run of the jungle against the floor program's.
-void BM_ResidentMemoryOverFloor(benchmark::State& state) {
+// Peak resident memory of a --render run of each screen against the floor program's, both run
+// here one after the other. A run starts at its scene, save free drive by day, which a player
+// reaches only through the menus (the ad service the day button calls lives from the splash on):
+// that run's peak is the most of every screen on its way.
+void BM_ResidentMemoryOverFloor(benchmark::State& state, const std::string& scene) {
     const auto data = std::filesystem::temp_directory_path() / "offroad-bench-render-rss";
+    const auto script = std::filesystem::temp_directory_path() / "offroad-bench-render-rss.script";
+    std::vector<std::string> args = {OFFROAD_BIN, "--render", "--ad-fill", "0", "--data-dir", data.string()};
+    if (scene == "FreeMode by day") {
+        std::ofstream(script)
+            << "at 12 load ModeSelection\nat 13 call MainMode.DayMode\nat 18 expect scene FreeMode\n";
+        args.insert(args.end(), {"--scene", "Splash", "--script", script.string(), "--seconds", "20"});
+    } else {
+        args.insert(args.end(), {"--scene", scene, "--seconds", "5"});
+    }
     ChildRun game, floor;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
-        game = run_child(
-            {OFFROAD_BIN, "--render", "--scene", "junglemode", "--seconds", "5", "--data-dir", data.string()});
+        game = run_child(args);
         floor = run_child({RENDER_FLOOR_BIN, "300"});
     }
     std::filesystem::remove_all(data);
+    std::filesystem::remove(script);
     if (!game.ok || !floor.ok) {
         state.SkipWithError("the game or the floor program did not run");
         return;
@@ -275,8 +287,34 @@ void BM_ResidentMemoryOverFloor(benchmark::State& state) {
     state.counters["game_mb"] = game.peak_rss_mb;
     state.counters["floor_mb"] = floor.peak_rss_mb;
     state.counters["added_mb"] = game.peak_rss_mb - floor.peak_rss_mb;
+    state.counters["load_avg"] = load_average();
+    state.SetLabel(scene);
 }
-BENCHMARK(BM_ResidentMemoryOverFloor)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, main_menu, std::string("MainMenu"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, shop, std::string("Gun Selection"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, free_drive_day, std::string("FreeMode by day"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+// Free drive started at its scene is the night drive (the day is the mode screen's choice).
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, free_drive_night, std::string("FreeMode"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, jungle, std::string("junglemode"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, snow, std::string("SnowMode"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, desert, std::string("DesertScene"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_ResidentMemoryOverFloor, mountain, std::string("MountainScene"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // The same level dressed for a night drive: night sky, a dim moon for the sun, eight lamps with
 // point lights around the vehicle and three vehicles' headlights (spot lights) ahead of it, all

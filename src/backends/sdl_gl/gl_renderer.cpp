@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_registry.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/font.h"
 
 namespace sdl_gl {
@@ -57,6 +58,10 @@ void GlRenderer::prepare(engine::World& world) {
 void GlRenderer::render(engine::World& world) {
     const auto start = std::chrono::steady_clock::now();
     prepare(world);
+    if (world.scenes().active_scene_name() != drawn_scene_) {
+        textures_->forget_files();
+        drawn_scene_ = world.scenes().active_scene_name();
+    }
     const bool single_buffer = !window_.double_buffered();
     if (single_buffer) in_flight_.wait_for_room();
     const glm::ivec2 size = window_.drawable_size();
@@ -77,6 +82,7 @@ void GlRenderer::render(engine::World& world) {
     if (keep) target_.blit_to_window(size);
     shown_size_ = size;
     window_.swap();
+    textures_->frame_done();
     if (single_buffer) in_flight_.submitted();
     check_errors();
     last_render_seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

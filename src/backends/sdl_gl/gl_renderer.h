@@ -104,6 +104,8 @@ class GlRenderer final : public engine::Renderer {
     int flush_draws_ = 0;
     /// Textures by content file.
     std::unique_ptr<TextureCache> textures_;
+    /// The scene the textures were loaded for.
+    std::string drawn_scene_;
     /// The 3D pass.
     std::unique_ptr<SceneRenderer> scene_;
     /// Screen quads.

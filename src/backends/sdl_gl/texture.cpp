@@ -1,5 +1,7 @@
 #include "backends/sdl_gl/texture.h"
 
+#include <iterator>
+
 #include <stb_image.h>
 
 #include "backends/sdl_gl/gl.h"
@@ -49,25 +51,81 @@ const UiAtlas& TextureCache::ui_atlas() {
     return *ui_atlas_;
 }
 
-const Texture& TextureCache::get(const std::string& file, bool repeat) {
+void TextureCache::forget_files() {
+    for (auto it = loaded_.begin(); it != loaded_.end();)
+        it = it->second.texture ? loaded_.erase(it) : std::next(it);
+    replaced_.clear();
+}
+
+namespace {
+
+/// Times a `full`-sized picture can be halved and still cover `drawn` (0 when `drawn` is unset).
+int halvings_for(glm::ivec2 full, glm::ivec2 drawn) {
+    if (drawn.x <= 0 || drawn.y <= 0) return 0;
+    int n = 0;
+    while (full.x >> (n + 1) >= drawn.x && full.y >> (n + 1) >= drawn.y) ++n;
+    return n;
+}
+
+/// Halves an RGBA picture `n` times, each texel the mean of the 2x2 it covers.
+std::vector<unsigned char> halve(const unsigned char* pixels, glm::ivec2& size, int n) {
+    std::vector<unsigned char> from(pixels, pixels + static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4);
+    for (; n > 0; --n) {
+        const glm::ivec2 half = size / 2;
+        std::vector<unsigned char> to(static_cast<size_t>(half.x) * static_cast<size_t>(half.y) * 4);
+        for (int y = 0; y < half.y; ++y)
+            for (int x = 0; x < half.x; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int dx, int dy) {
+                        return from[((static_cast<size_t>(2 * y + dy) * static_cast<size_t>(size.x)) +
+                                     static_cast<size_t>(2 * x + dx)) *
+                                        4 +
+                                    static_cast<size_t>(c)];
+                    };
+                    to[(static_cast<size_t>(y) * static_cast<size_t>(half.x) + static_cast<size_t>(x)) * 4 +
+                       static_cast<size_t>(c)] =
+                        static_cast<unsigned char>((at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1) + 2) / 4);
+                }
+        from = std::move(to);
+        size = half;
+    }
+    return from;
+}
+
+} // namespace
+
+const Texture& TextureCache::get(const std::string& file, bool repeat, glm::ivec2 drawn) {
     if (file.empty()) return *white_;
     auto it = loaded_.find({file, repeat});
+    if (it != loaded_.end() && it->second.texture && halvings_for(it->second.full, drawn) < it->second.halvings) {
+        replaced_.push_back(std::move(it->second.texture));
+        loaded_.erase(it);
+        it = loaded_.end();
+    }
     if (it == loaded_.end()) {
         int w = 0, h = 0, channels = 0;
         // GL's first texture row is the bottom one; flip so v = 1 is the picture's top.
         stbi_set_flip_vertically_on_load(1);
         unsigned char* pixels = stbi_load((content_dir_ / file).string().c_str(), &w, &h, &channels, 4);
         stbi_set_flip_vertically_on_load(0);
-        std::unique_ptr<Texture> texture;
+        Loaded entry;
         if (pixels) {
-            texture = std::make_unique<Texture>(w, h, 4, pixels, true, repeat);
+            entry.full = {w, h};
+            entry.halvings = halvings_for(entry.full, drawn);
+            if (entry.halvings > 0) {
+                glm::ivec2 size = entry.full;
+                const std::vector<unsigned char> small = halve(pixels, size, entry.halvings);
+                entry.texture = std::make_unique<Texture>(size.x, size.y, 4, small.data(), true, repeat);
+            } else {
+                entry.texture = std::make_unique<Texture>(w, h, 4, pixels, true, repeat);
+            }
             stbi_image_free(pixels);
         } else {
             engine::log_warning("The texture '" + file + "' cannot be read; drawing it white");
         }
-        it = loaded_.emplace(std::pair{file, repeat}, std::move(texture)).first;
+        it = loaded_.emplace(std::pair{file, repeat}, std::move(entry)).first;
     }
-    return it->second ? *it->second : *white_;
+    return it->second.texture ? *it->second.texture : *white_;
 }
 
 } // namespace sdl_gl

@@ -102,7 +102,12 @@ void UiPainter::paint_image(const engine::Image& image, glm::vec4 rect, float ca
     const bool pictured = sprite && !sprite->texture.empty();
     if (pictured) {
         const glm::vec4* packed = atlas.find(sprite->texture);
-        if (!packed) texture = &textures_.get(sprite->texture, false);
+        // A whole picture may be held at the size it is drawn; a part or a nine-slice names
+        // texels of the file's own size.
+        const bool whole = !(sprite->rect.width > 0 && sprite->rect.height > 0) && !sprite->sliced();
+        if (!packed)
+            texture = &textures_.get(sprite->texture, false,
+                                     whole ? glm::ivec2(glm::ceil(glm::vec2(rect.z, rect.w))) : glm::ivec2(0));
         part = packed ? *packed : glm::vec4(0.0f, 0.0f, glm::vec2(texture->size()));
         if (sprite->rect.width > 0 && sprite->rect.height > 0)
             part = {part.x + sprite->rect.x, part.y + sprite->rect.y, sprite->rect.width, sprite->rect.height};
