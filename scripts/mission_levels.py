@@ -14,6 +14,7 @@ import math
 import random
 from pathlib import Path
 
+import road_bed
 from scene_kit import box_collider, comp, mesh, num, obj, vec
 
 DESIGNS = Path(__file__).resolve().parent / "levels"
@@ -300,6 +301,8 @@ class Track:
         self.rows = (self.z1 - self.z0) // GRID + 1
         raw = [self.height(self.x0 + c * GRID, self.z0 + r * GRID)
                for r in range(self.rows) for c in range(self.columns)]
+        road_bed.conform(raw, (self.x0, self.z0, GRID, self.columns, self.rows), [(self.line, self.width)],
+                         ROAD_LIFT)
         self.base = math.floor(min(raw) - 0.5)
         self.top = math.ceil(max(raw) - self.base + 0.5)
         self.samples = [round((h - self.base) / self.top, 5) for h in raw]

@@ -74,7 +74,9 @@ TYPED_TEST(MissionTerrainTest, PictureAndWheelsShareTheGroundAndTheRoadLiesOnItF
         float climb = 0.0f;
         for (const glm::vec3& p : route->points) {
             climb = std::max(climb, p.y - route->points[0].y);
-            EXPECT_NEAR(ground_at(*terrain, {p.x, p.z}), p.y, 0.15f)
+            // Within a quarter metre: where the road's grade changes sharply the ground's 5 m cells
+            // sink a little under it rather than stand through its edges.
+            EXPECT_NEAR(ground_at(*terrain, {p.x, p.z}), p.y, 0.25f)
                 << "the ground carries the road at " << p.x << ", " << p.z;
             const bool drawn_there =
                 std::any_of(ribbon->waypoints.begin(), ribbon->waypoints.end(), [&](const glm::vec3& w) {

@@ -120,15 +120,26 @@ TEST(MeshBuilders, HeightfieldFollowsItsHeightsWithUpwardNormals) {
     EXPECT_EQ(noise_heights(33, 33, 42, 8.0f).heights, hills.heights) << "the same seed gives the same land";
 }
 
-TEST(MeshBuilders, RoadRibbonRunsAlongItsWaypoints) {
+TEST(MeshBuilders, RoadRibbonRunsAlongItsWaypointsWithABankEachSide) {
     const MeshData road = build_road({{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {10, 1, 20}}, 6.0f, 5.0f);
     expect_sound(road);
-    // The repeated waypoint is dropped: three points, two vertices each.
-    ASSERT_EQ(road.vertices.size(), 6u);
-    EXPECT_FLOAT_EQ(glm::distance(road.vertices[0].position, road.vertices[1].position), 6.0f);
-    EXPECT_FLOAT_EQ(road.vertices[0].position.x, -3.0f) << "left of a road heading +Z is -X";
-    EXPECT_FLOAT_EQ(road.vertices[2].uv.y, 2.0f) << "10 m at one repeat every 5 m";
-    EXPECT_FLOAT_EQ(road.vertices[5].position.y, 1.0f);
+    // The repeated waypoint is dropped: three points, each a row of bank, edge, edge, bank.
+    ASSERT_EQ(road.vertices.size(), 12u);
+    EXPECT_FLOAT_EQ(glm::distance(road.vertices[1].position, road.vertices[2].position), 6.0f);
+    EXPECT_FLOAT_EQ(road.vertices[1].position.x, -3.0f) << "left of a road heading +Z is -X";
+    EXPECT_FLOAT_EQ(road.vertices[5].uv.y, 2.0f) << "10 m at one repeat every 5 m";
+    EXPECT_FLOAT_EQ(road.vertices[10].position.y, 1.0f);
+    for (int side : {0, 3}) {
+        // Each bank reaches out and down from its edge, facing up and outwards.
+        const Vertex& bank = road.vertices[side];
+        const Vertex& edge = road.vertices[side == 0 ? 1 : 2];
+        EXPECT_FLOAT_EQ(edge.position.y - bank.position.y, road_bank);
+        EXPECT_NEAR(std::abs(bank.position.x - edge.position.x), road_bank, 1e-5f);
+        EXPECT_GT(bank.normal.y, 0.5f);
+        EXPECT_GT(bank.normal.x * (side == 0 ? -1.0f : 1.0f), 0.5f);
+        EXPECT_EQ(bank.uv.x, edge.uv.x) << "in the edge's colour";
+    }
+    EXPECT_EQ(road.indices.size(), 2u * 3u * 6u) << "two stretches of three strips";
 
     EXPECT_TRUE(build_road({{1, 0, 1}}, 6.0f, 5.0f).indices.empty());
     EXPECT_TRUE(build_road({{1, 0, 1}, {1, 0, 1}}, 6.0f, 5.0f).indices.empty());

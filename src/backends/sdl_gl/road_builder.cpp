@@ -29,14 +29,22 @@ MeshData build_road(const std::vector<glm::vec3>& waypoints, float width, float 
         const float mitre = half / std::max(along_bend, 0.5f);
         if (k > 0) along += glm::distance(points[k], points[k - 1]);
         const float v = along / repeat;
-        out.vertices.push_back({points[k] - right * mitre, {0, 1, 0}, {0.0f, v}});
-        out.vertices.push_back({points[k] + right * mitre, {0, 1, 0}, {1.0f, v}});
+        // The bank runs out and down from each edge in the edge's own colour, so the ground's
+        // triangles, which lie a little under the edge, meet it in a smooth line below.
+        const glm::vec3 up{0, 1, 0}, down = -up * road_bank, out_by = right * (mitre + road_bank);
+        out.vertices.push_back({points[k] - out_by + down, glm::normalize(up - right), {0.0f, v}});
+        out.vertices.push_back({points[k] - right * mitre, up, {0.0f, v}});
+        out.vertices.push_back({points[k] + right * mitre, up, {1.0f, v}});
+        out.vertices.push_back({points[k] + out_by + down, glm::normalize(up + right), {1.0f, v}});
     }
-    for (uint32_t k = 0; k + 1 < static_cast<uint32_t>(points.size()); ++k) {
-        const uint32_t l0 = 2 * k, r0 = l0 + 1, l1 = l0 + 2, r1 = l0 + 3;
-        // Left edge to the next left point to the next right point: counter-clockwise from above.
-        out.indices.insert(out.indices.end(), {l0, l1, r1, l0, r1, r0});
-    }
+    for (uint32_t k = 0; k + 1 < static_cast<uint32_t>(points.size()); ++k)
+        for (uint32_t strip = 0; strip < 3; ++strip) {
+            // Left to right across, one strip at a time: the outer left bank, the road, the
+            // right bank. Left point to the next left point to the next right point turns
+            // counter-clockwise seen from above.
+            const uint32_t l0 = 4 * k + strip, r0 = l0 + 1, l1 = l0 + 4, r1 = l0 + 5;
+            out.indices.insert(out.indices.end(), {l0, l1, r1, l0, r1, r0});
+        }
     return out;
 }
 
