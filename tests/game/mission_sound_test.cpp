@@ -47,6 +47,16 @@ TYPED_TEST_SUITE(MissionSoundTest, mission_test::AllControllers);
 
 } // namespace
 
+TYPED_TEST(MissionSoundTest, ThePlacesThemeAndAmbiencePlayUnderTheGamesVolume) {
+    auto& ctl = this->start(0, 60);
+    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::music));
+    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::ambience));
+    EXPECT_EQ(this->played("MissionMusic"), 0) << "the place's own theme, not the old loop";
+    auto* contact = ctl.playercar->template get_component<typename ModeNames<TypeParam>::Contact>();
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->BGMusic->clip->name, ModeNames<TypeParam>::music) << "the goal stops the theme that plays";
+}
+
 TYPED_TEST(MissionSoundTest, TheChosenVehicleSoundsAndThrowsSprayOffTheLevelsGround) {
     this->m.prefs().set_int("vehicle", 1);
     auto& ctl = this->start(4, 60);
@@ -64,6 +74,7 @@ TYPED_TEST(MissionSoundTest, TheChosenVehicleSoundsAndThrowsSprayOffTheLevelsGro
         if (auto* s = dynamic_cast<vehicle::GroundSurface*>(c); s && s->is_live()) {
             ++loose;
             EXPECT_NE(s->spray.get(), nullptr) << s->game_object().path();
+            EXPECT_EQ(s->sound, ModeNames<TypeParam>::tyre_sound) << s->game_object().path();
             EXPECT_FALSE(s->game_object().template require_component<engine::Collider>().is_trigger);
         }
     EXPECT_GT(loose, 0);
