@@ -176,29 +176,40 @@ RHYTHMS = {
 
 
 def phrase(rng, rhythm, chords, low, high, start):
-    """A two-bar line over two chords (scale degrees): steps mostly, leaps now and then, chord notes
-    on the strong beats, and the last note on the second chord."""
+    """A two-bar line over two chords (scale degrees) with a shape: it climbs to a high point and
+    falls back (or dips and rises), chord notes on the strong beats nearest that shape, steps and
+    neighbour notes between them, and the last note on the second chord's root or fifth."""
     notes = []
+    pattern = RHYTHMS[rhythm]
+    count = len(pattern)
+    arc = rng.choice([3, 4, 5, 6]) * rng.choice([1, 1, -1])
+    peak_at = rng.uniform(0.35, 0.7)
     d = start
-    for k, (beat, length) in enumerate(RHYTHMS[rhythm]):
+    for k, (beat, length) in enumerate(pattern):
+        u = k / max(1, count - 1)
+        shape = u / peak_at if u < peak_at else (1 - u) / (1 - peak_at)
+        target = start + arc * shape
         chord = chords[int(beat // 4) % len(chords)]
-        tones = [chord, chord + 2, chord + 4]
-        if beat % 2 == 0 or k == len(RHYTHMS[rhythm]) - 1:
-            # A strong beat lands on the chord note nearest the line.
+        last = k == count - 1
+        tones = [chord, chord + 4] if last else [chord, chord + 2, chord + 4]
+        if beat % 2 == 0 or last:
             candidates = [t + 7 * o for t in tones for o in range(-2, 3)]
-            d = min((c for c in candidates if low <= c <= high), key=lambda c: (abs(c - d), c), default=d)
+            d = min((c for c in candidates if low <= c <= high), key=lambda c: (abs(c - target), c), default=d)
         else:
-            d += rng.choice([-2, -1, -1, 1, 1, 2, 3, -3])
+            # Between strong beats: a step towards the shape, or a neighbour note above or below.
+            toward = 1 if target > d else -1
+            d += rng.choice([toward, toward, toward * 2, -toward])
             d = max(low, min(high, d))
         notes.append((beat, length, d))
     return notes
 
 
 def varied(rng, notes, low, high):
-    """The same line with its second half turned: a new answer to the same question."""
+    """The same line with the passing notes of its second half turned: a new answer to the same
+    question, its strong beats and its last note kept on the chords."""
     out = []
-    for beat, length, d in notes:
-        if beat >= 4 and beat < 7.5:
+    for k, (beat, length, d) in enumerate(notes):
+        if 4 <= beat and beat % 2 != 0 and k < len(notes) - 1:
             d = max(low, min(high, d + rng.choice([-2, -1, 1, 2])))
         out.append((beat, length, d))
     return out
