@@ -18,9 +18,9 @@ constexpr int channel_count = 32;
 constexpr int carrier_frames = 4096;
 } // namespace
 
-// A minute of a place's theme decodes to some 5 MB, and each place has its own, so the ones no
-// longer playing give way past this.
-const size_t SdlMixerAudio::kept_bytes = 16u << 20;
+// A minute of a theme decodes to some 6 MB, and each place has its own: past this the ones no longer
+// playing give way, so a mission holds its own theme and ambience and not the menu's stopped one.
+const size_t SdlMixerAudio::kept_bytes = 8u << 20;
 
 size_t SdlMixerAudio::loaded_bytes() const {
     size_t held = 0;
