@@ -1,5 +1,6 @@
-// The sound of a mission as the scenes wire it: the chosen vehicle's engine note, a jingle as
-// the complete panel opens and a falling phrase as the fail panel does, under the game's volume.
+// The sound of a mission as the scenes wire it: the place's own theme and ambience, the chosen
+// vehicle's engine note and its ground's tyre sound, a jingle as the complete panel opens and a
+// falling phrase as the fail panel does, under the game's volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,17 +48,7 @@ TYPED_TEST_SUITE(MissionSoundTest, mission_test::AllControllers);
 
 } // namespace
 
-TYPED_TEST(MissionSoundTest, ThePlacesThemeAndAmbiencePlayUnderTheGamesVolume) {
-    auto& ctl = this->start(0, 60);
-    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::music));
-    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::ambience));
-    EXPECT_EQ(this->played("MissionMusic"), 0) << "the place's own theme, not the old loop";
-    auto* contact = ctl.playercar->template get_component<typename ModeNames<TypeParam>::Contact>();
-    ASSERT_NE(contact, nullptr);
-    EXPECT_EQ(contact->BGMusic->clip->name, ModeNames<TypeParam>::music) << "the goal stops the theme that plays";
-}
-
-TYPED_TEST(MissionSoundTest, TheChosenVehicleSoundsAndThrowsSprayOffTheLevelsGround) {
+TYPED_TEST(MissionSoundTest, ThePlaceSoundsItsOwnAndTheChosenVehicleThrowsSprayOffItsGround) {
     this->m.prefs().set_int("vehicle", 1);
     auto& ctl = this->start(4, 60);
     auto* sound = ctl.playercar->template get_component<vehicle::VehicleSound>();
@@ -67,6 +58,14 @@ TYPED_TEST(MissionSoundTest, TheChosenVehicleSoundsAndThrowsSprayOffTheLevelsGro
     EXPECT_EQ(this->played("Engine"), 1) << "only the chosen vehicle's engine";
     EXPECT_FALSE(sound->skid->is_playing());
     EXPECT_FLOAT_EQ(this->m.backends.audio->listener_volume(), 0.4f) << "under the game's volume";
+
+    // The place's own theme on the music object the goal stops, and its ambience.
+    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::music));
+    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::ambience));
+    EXPECT_EQ(this->played("MissionMusic"), 0) << "not the old loop";
+    auto* contact = ctl.playercar->template get_component<typename ModeNames<TypeParam>::Contact>();
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->BGMusic->clip->name, ModeNames<TypeParam>::music);
 
     // The level's ground is loose, in the colour of the place; the goal and the water are not ground.
     int loose = 0;
