@@ -82,6 +82,12 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& file) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV((content_dir_ / file).string().c_str());
     if (!c) engine::log_warning("The sound '" + file + "' cannot be played: " + Mix_GetError());
+    if (c && c->allocated) {
+        // The mixer converts a sound in a buffer sized for the conversion's widest step (floats at
+        // the device's rate: four times a 22.05 kHz file) and keeps that buffer; a minute of theme
+        // would hold twice the memory it plays from.
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = fitted;
+    }
     if (c) release_unplayed(c->alen);
     chunks_.emplace(file, c);
     return c;
