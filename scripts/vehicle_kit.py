@@ -73,14 +73,23 @@ ENGINE_PITCH = [(0.8, 2.3), (0.95, 2.7), (0.7, 1.9)]
 
 
 def vehicle_sounds(engine_components=()):
-    """The vehicle's sound sources, set by its VehicleSound: the engine loop (playing from the
-    start), the loose-ground crunch and skid loops, and the knock of a hard hit."""
+    """The vehicle's sound sources, set by its VehicleSound: the engine's idle layer (playing from
+    the start) and its load layer, a tyre loop for each loose ground, the skid and wind loops, and
+    the knock of a hard hit and the thud of a landing."""
+    def loop(name, clip):
+        return obj(name, components=[comp("AudioSource", clip=clip, loop=True, volume=0, play_on_awake=False)])
     return obj("Sounds", children=[
         obj("Engine", components=[comp("AudioSource", clip="Engine", loop=True, volume=0.22),
                                   *engine_components]),
-        obj("Tyres", components=[comp("AudioSource", clip="Tyres", loop=True, volume=0, play_on_awake=False)]),
-        obj("Skid", components=[comp("AudioSource", clip="Skid", loop=True, volume=0, play_on_awake=False)]),
+        loop("EngineLoad", "EngineLoad"),
+        loop("Tyres", "Tyres"),
+        loop("SnowTyres", "SnowTyres"),
+        loop("SandTyres", "SandTyres"),
+        loop("MudTyres", "MudTyres"),
+        loop("Skid", "Skid"),
+        loop("Wind", "Wind"),
         obj("Knock", components=[comp("AudioSource", clip="Knock", play_on_awake=False)]),
+        obj("Landing", components=[comp("AudioSource", clip="Landing", play_on_awake=False)]),
     ])
 
 
@@ -100,9 +109,11 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                            comp("VehicleController", **tuning["handling"],
                                 wheel_meshes=[f"{parent_path}/{name}/{wheel}" for wheel, _, _ in WHEELS]),
                            comp("VehicleRecovery"),
-                           comp("VehicleSound", engine=f"{sounds}/Engine", tyres=f"{sounds}/Tyres",
-                                skid=f"{sounds}/Skid", knock=f"{sounds}/Knock", idle_pitch=idle,
-                                redline_pitch=redline),
+                           comp("VehicleSound", engine=f"{sounds}/Engine", engine_load=f"{sounds}/EngineLoad",
+                                tyres=f"{sounds}/Tyres", snow_tyres=f"{sounds}/SnowTyres",
+                                sand_tyres=f"{sounds}/SandTyres", mud_tyres=f"{sounds}/MudTyres",
+                                skid=f"{sounds}/Skid", wind=f"{sounds}/Wind", knock=f"{sounds}/Knock",
+                                landing=f"{sounds}/Landing", idle_pitch=idle, redline_pitch=redline),
                            comp("WheelSpray", mesh="SceneryPuff", material=spray),
                            *extra_components],
                children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),

@@ -17,16 +17,28 @@ constexpr float slide_from = 1.5f;
 constexpr float full_slide = 4.5f;
 // Below this the wheels held at throttle are taken to spin in place.
 constexpr float stuck_kmh = 3.0f;
-} // namespace
 
-float engine_speed(float speed_kmh, float top_speed_kmh, float throttle, int wheels_on_ground, float slip) {
-    const float gas = std::clamp(std::abs(throttle), 0.0f, 1.0f);
+// Share of the top speed the road speed is, 0 to 1.
+float speed_share(float speed_kmh, float top_speed_kmh) {
     // A speed of NaN (a body the physics lost, until the recovery puts it back) is heard as
     // standstill; carried on, it would pick a gear from NaN.
     const float speed = std::isfinite(speed_kmh) ? std::abs(speed_kmh) : 0.0f;
-    const float v = std::clamp(speed / std::max(top_speed_kmh, 1.0f), 0.0f, 1.0f);
-    // Each gear covers an equal share of the speed range; the last one runs up to the limiter.
-    const float through = std::min(v * note_gears, note_gears - 1e-4f);
+    return std::clamp(speed / std::max(top_speed_kmh, 1.0f), 0.0f, 1.0f);
+}
+
+// How far through the gears that is: the whole part is the gear (0 first), the rest how far up it.
+// Each gear covers an equal share of the speed range; the last one runs up to the limiter.
+float through_gears(float v) { return std::min(v * note_gears, note_gears - 1e-4f); }
+} // namespace
+
+int engine_gear(float speed_kmh, float top_speed_kmh) {
+    return 1 + static_cast<int>(through_gears(speed_share(speed_kmh, top_speed_kmh)));
+}
+
+float engine_speed(float speed_kmh, float top_speed_kmh, float throttle, int wheels_on_ground, float slip) {
+    const float gas = std::clamp(std::abs(throttle), 0.0f, 1.0f);
+    const float v = speed_share(speed_kmh, top_speed_kmh);
+    const float through = through_gears(v);
     const int gear = static_cast<int>(through);
     const float in_gear = through - static_cast<float>(gear);
     const float floor = gear == 0 ? first_gear_floor : shifted_floor;

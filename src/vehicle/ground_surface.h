@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <tuple>
 
 #include <glm/glm.hpp>
@@ -54,6 +55,9 @@ class GroundSurface : public engine::Component {
     float road_rolling_resistance = 0.0f;
     /// Share of the spray thrown on the road (0: the packed track throws none).
     float road_spray = 1.0f;
+    /// How it sounds under rolling tyres, road and all: "gravel", "snow", "sand" or "mud"
+    /// (tyre_sound_named).
+    std::string sound = "gravel";
 
     /// What the ground gives a tyre touching it at the world point, where its up direction is
     /// `normal`.
@@ -74,7 +78,8 @@ class GroundSurface : public engine::Component {
                           engine::field("road", &C::road),
                           engine::field("road_grip", &C::road_grip),
                           engine::field("road_rolling_resistance", &C::road_rolling_resistance),
-                          engine::field("road_spray", &C::road_spray)};
+                          engine::field("road_spray", &C::road_spray),
+                          engine::field("sound", &C::sound)};
     }
 
   private:

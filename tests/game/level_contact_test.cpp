@@ -37,7 +37,7 @@ TYPED_TEST(LevelContactTest, EveryVehicleCarriesItsModesContactComponent) {
 
 TYPED_TEST(LevelContactTest, GoalCelebratesFreezesAndSilencesTheLevelThreeSecondsLater) {
     engine::GameObject& goal = active_goal(this->m);
-    ASSERT_TRUE(this->playing("MissionMusic"));
+    ASSERT_TRUE(this->playing(ModeNames<TypeParam>::music));
     this->m.trigger(this->car(), goal);
 
     EXPECT_TRUE(TypeParam::comflag);
@@ -54,7 +54,8 @@ TYPED_TEST(LevelContactTest, GoalCelebratesFreezesAndSilencesTheLevelThreeSecond
     this->m.seconds(0.2);
     EXPECT_FALSE(this->playing("Fireworks"));
     EXPECT_FALSE(this->playing("Applause"));
-    EXPECT_FALSE(this->playing("MissionMusic"));
+    EXPECT_FALSE(this->playing(ModeNames<TypeParam>::music));
+    EXPECT_TRUE(this->playing(ModeNames<TypeParam>::ambience)) << "the place itself does not fall silent";
     EXPECT_TRUE(this->car().template get_component<engine::Rigidbody>()->is_kinematic) << "frozen for good";
 }
 

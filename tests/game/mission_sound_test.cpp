@@ -1,5 +1,6 @@
-// The sound of a mission as the scenes wire it: the chosen vehicle's engine note, a jingle as
-// the complete panel opens and a falling phrase as the fail panel does, under the game's volume.
+// The sound of a mission as the scenes wire it: the place's own theme and ambience, the chosen
+// vehicle's engine note and its ground's tyre sound, a jingle as the complete panel opens and a
+// falling phrase as the fail panel does, under the game's volume.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -47,7 +48,7 @@ TYPED_TEST_SUITE(MissionSoundTest, mission_test::AllControllers);
 
 } // namespace
 
-TYPED_TEST(MissionSoundTest, TheChosenVehicleSoundsAndThrowsSprayOffTheLevelsGround) {
+TYPED_TEST(MissionSoundTest, ThePlaceSoundsItsOwnAndTheChosenVehicleThrowsSprayOffItsGround) {
     this->m.prefs().set_int("vehicle", 1);
     auto& ctl = this->start(4, 60);
     auto* sound = ctl.playercar->template get_component<vehicle::VehicleSound>();
@@ -58,12 +59,21 @@ TYPED_TEST(MissionSoundTest, TheChosenVehicleSoundsAndThrowsSprayOffTheLevelsGro
     EXPECT_FALSE(sound->skid->is_playing());
     EXPECT_FLOAT_EQ(this->m.backends.audio->listener_volume(), 0.4f) << "under the game's volume";
 
+    // The place's own theme on the music object the goal stops, and its ambience.
+    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::music));
+    EXPECT_TRUE(this->m.backends.audio->is_clip_playing(ModeNames<TypeParam>::ambience));
+    EXPECT_EQ(this->played("MissionMusic"), 0) << "not the old loop";
+    auto* contact = ctl.playercar->template get_component<typename ModeNames<TypeParam>::Contact>();
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->BGMusic->clip->name, ModeNames<TypeParam>::music);
+
     // The level's ground is loose, in the colour of the place; the goal and the water are not ground.
     int loose = 0;
     for (engine::Component* c : this->m.world().components())
         if (auto* s = dynamic_cast<vehicle::GroundSurface*>(c); s && s->is_live()) {
             ++loose;
             EXPECT_NE(s->spray.get(), nullptr) << s->game_object().path();
+            EXPECT_EQ(s->sound, ModeNames<TypeParam>::tyre_sound) << s->game_object().path();
             EXPECT_FALSE(s->game_object().template require_component<engine::Collider>().is_trigger);
         }
     EXPECT_GT(loose, 0);

@@ -41,6 +41,10 @@ template <class Controller> struct ModeNames;
 template <> struct ModeNames<level::Controller_Script> {
     /// The mode's scene.
     static constexpr const char* scene = "junglemode";
+    /// Its theme, its ambience and the sound of its ground under the tyres.
+    static constexpr const char* music = "JungleMusic";
+    static constexpr const char* ambience = "JungleAmbience";
+    static constexpr const char* tyre_sound = "mud";
     /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel";
     /// Its unlock key.
@@ -52,6 +56,10 @@ template <> struct ModeNames<level::Controller_Script> {
 template <> struct ModeNames<level::ModeTwo_Scripts> {
     /// The mode's scene.
     static constexpr const char* scene = "SnowMode";
+    /// Its theme, its ambience and the sound of its ground under the tyres.
+    static constexpr const char* music = "SnowMusic";
+    static constexpr const char* ambience = "SnowAmbience";
+    static constexpr const char* tyre_sound = "snow";
     /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel2";
     /// Its unlock key.
@@ -63,6 +71,10 @@ template <> struct ModeNames<level::ModeTwo_Scripts> {
 template <> struct ModeNames<level::DesertMode_Script> {
     /// The mode's scene.
     static constexpr const char* scene = "DesertScene";
+    /// Its theme, its ambience and the sound of its ground under the tyres.
+    static constexpr const char* music = "DesertMusic";
+    static constexpr const char* ambience = "DesertAmbience";
+    static constexpr const char* tyre_sound = "sand";
     /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel3";
     /// Its unlock key.
@@ -74,6 +86,10 @@ template <> struct ModeNames<level::DesertMode_Script> {
 template <> struct ModeNames<level::MountainMode_Script> {
     /// The mode's scene.
     static constexpr const char* scene = "MountainScene";
+    /// Its theme, its ambience and the sound of its ground under the tyres.
+    static constexpr const char* music = "MountainMusic";
+    static constexpr const char* ambience = "MountainAmbience";
+    static constexpr const char* tyre_sound = "gravel";
     /// Its current-level key.
     static constexpr const char* level_key = "CurrentLevel4";
     /// Its unlock key.

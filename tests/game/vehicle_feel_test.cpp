@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/game_setup.h"
 #include "backends/bullet/bullet_physics.h"
@@ -25,6 +26,7 @@
 #include "engine/scene/asset_registry.h"
 #include "vehicle/engine_note.h"
 #include "vehicle/ground_surface.h"
+#include "vehicle/tyre_sound.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/vehicle_route.h"
 #include "vehicle/vehicle_sound.h"
@@ -52,7 +54,8 @@ class FeelTest : public ::testing::Test {
         engine::Log::get().set_echo(false);
         offroad::register_all_types(world.registry());
         engine_clip = &world.assets().add<engine::AudioClip>("Engine");
-        for (const char* name : {"Tyres", "Skid", "Knock"}) world.assets().add<engine::AudioClip>(name);
+        for (const char* name : {"EngineLoad", "Tyres", "SnowTyres", "Skid", "Knock", "Wind", "Landing"})
+            world.assets().add<engine::AudioClip>(name);
         dust = &world.assets().add<engine::Material>("Dust");
         box = &world.assets().add<engine::Mesh>("Box");
 
@@ -60,7 +63,10 @@ class FeelTest : public ::testing::Test {
         floor.set_active(false);
         floor.transform().set_position({0, -0.5f, 0});
         floor.add_component<engine::Collider>().size = {4000, 1, 4000};
-        if (loose_floor) floor.add_component<vehicle::GroundSurface>().spray = engine::Ref<engine::Material>(dust);
+        if (loose_floor) {
+            ground = &floor.add_component<vehicle::GroundSurface>();
+            ground->spray = engine::Ref<engine::Material>(dust);
+        }
         floor.set_active(true);
 
         GameObject& wall = world.create_object("Wall");
@@ -80,6 +86,10 @@ class FeelTest : public ::testing::Test {
         sound->tyres = source(o, "Tyres", true, false);
         sound->skid = source(o, "Skid", true, false);
         sound->knock = source(o, "Knock", false, false);
+        sound->engine_load = source(o, "EngineLoad", true, false);
+        sound->snow_tyres = source(o, "SnowTyres", true, false);
+        sound->wind = source(o, "Wind", true, false);
+        sound->landing = source(o, "Landing", false, false);
         spray = &o.add_component<vehicle::WheelSpray>();
         spray->mesh = engine::Ref<engine::Mesh>(box);
         o.set_active(true);
@@ -118,9 +128,11 @@ class FeelTest : public ::testing::Test {
         return -1.0f;
     }
     /// How often the knock was started.
-    int knocks() {
+    int knocks() { return started("Knock"); }
+    /// How often that clip was started.
+    int started(const std::string& clip) {
         return static_cast<int>(std::count_if(nulls.audio->played().begin(), nulls.audio->played().end(),
-                                              [](const auto& p) { return p.clip == "Knock"; }));
+                                              [&](const auto& p) { return p.clip == clip; }));
     }
     /// The car's rigid body.
     engine::Rigidbody& body() { return car->game_object().require_component<engine::Rigidbody>(); }
@@ -137,6 +149,7 @@ class FeelTest : public ::testing::Test {
     vehicle::VehicleController* car = nullptr;
     vehicle::VehicleSound* sound = nullptr;
     vehicle::WheelSpray* spray = nullptr;
+    vehicle::GroundSurface* ground = nullptr;
 };
 
 /// The same jeep on hard ground.
@@ -252,6 +265,110 @@ TEST_F(HardGroundFeelTest, HardGroundDoesNotCrunchButStillSkids) {
     shove_sideways(7);
     seconds(0.1);
     EXPECT_TRUE(sound->skid->is_playing());
+}
+
+// The note through the four gears of a jeep with a top speed of 100 km/h, no throttle: each gear
+// covers a quarter of the range, the revs climb through it and drop at the change up.
+TEST(EngineNote, RevsClimbThroughEachGearAndDropAtTheChangeUp) {
+    struct Row {
+        float kmh;
+        int gear;
+        float low, high; // the engine speed, 0 idle to 1 the limiter
+    };
+    for (const Row& r : {Row{0, 1, 0.0f, 0.01f}, Row{12.5f, 1, 0.45f, 0.55f}, Row{24.9f, 1, 0.97f, 1.0f},
+                         Row{25.1f, 2, 0.38f, 0.40f}, Row{37.5f, 2, 0.65f, 0.73f}, Row{50.1f, 3, 0.38f, 0.40f},
+                         Row{74.9f, 3, 0.97f, 1.0f}, Row{75.1f, 4, 0.38f, 0.40f}, Row{99, 4, 0.96f, 1.0f},
+                         Row{140, 4, 1.0f, 1.0f}, Row{-30, 2, 0.45f, 0.55f}}) {
+        SCOPED_TRACE(r.kmh);
+        EXPECT_EQ(vehicle::engine_gear(r.kmh, 100), r.gear);
+        const float revs = vehicle::engine_speed(r.kmh, 100, 0, 4, 0);
+        EXPECT_GE(revs, r.low);
+        EXPECT_LE(revs, r.high);
+    }
+    // Climbing within a gear, falling at each change.
+    float last = -1;
+    for (float kmh = 1; kmh < 100; kmh += 1) {
+        const float revs = vehicle::engine_speed(kmh, 100, 0, 4, 0);
+        if (vehicle::engine_gear(kmh, 100) == vehicle::engine_gear(kmh - 1, 100))
+            EXPECT_GT(revs, last) << kmh;
+        else
+            EXPECT_LT(revs, last) << kmh;
+        last = revs;
+    }
+}
+
+TEST(TyreSound, EachGroundNameChoosesItsLoopAndAnyOtherIsGravel) {
+    using vehicle::TyreSound;
+    for (const auto& [name, sound] : {std::pair{"gravel", TyreSound::gravel},
+                                      {"snow", TyreSound::snow},
+                                      {"sand", TyreSound::sand},
+                                      {"mud", TyreSound::mud},
+                                      {"", TyreSound::gravel},
+                                      {"ice", TyreSound::gravel},
+                                      {"Snow", TyreSound::gravel}})
+        EXPECT_EQ(vehicle::tyre_sound_named(name), sound) << '"' << name << '"';
+}
+
+TEST_F(FeelTest, EachGroundPlaysItsOwnTyreLoopAndAMissingOneFallsBackToTheCrunch) {
+    ground->sound = "snow";
+    reach(40);
+    seconds(0.2);
+    EXPECT_TRUE(sound->snow_tyres->is_playing());
+    EXPECT_GT(sound->snow_tyres->volume, 0.1f);
+    EXPECT_FALSE(sound->tyres->is_playing()) << "no gravel under the wheels";
+
+    ground->sound = "mud"; // this jeep has no mud loop
+    seconds(0.2);
+    EXPECT_FALSE(sound->snow_tyres->is_playing());
+    EXPECT_TRUE(sound->tyres->is_playing());
+}
+
+TEST_F(FeelTest, LoadLayerOpensWithTheThrottleAndTheWindRisesWithSpeed) {
+    ASSERT_TRUE(sound->engine_load->is_playing()) << "the load layer runs beside the idle layer";
+    EXPECT_LT(sound->engine_load->volume, 0.02f) << "idling: no load";
+    EXPECT_FALSE(sound->wind->is_playing()) << "no wind standing still";
+    const float idle_volume = sound->engine->volume;
+
+    hold({1, 0, 0});
+    seconds(1);
+    EXPECT_GT(sound->load(), 0.9f);
+    EXPECT_GT(sound->engine_load->volume, sound->engine->volume) << "the load layer leads under throttle";
+    EXPECT_FLOAT_EQ(sound->engine_load->pitch, sound->engine->pitch) << "both layers at one pitch";
+
+    reach(45);
+    ASSERT_TRUE(sound->wind->is_playing());
+    const float wind_at_45 = sound->wind->volume, pitch_at_45 = sound->wind->pitch;
+    reach(80);
+    EXPECT_GT(sound->wind->volume, wind_at_45);
+    EXPECT_GT(sound->wind->pitch, pitch_at_45);
+
+    hold({0, 0, 1});
+    seconds(6);
+    EXPECT_LT(sound->load(), 0.05f);
+    EXPECT_FALSE(sound->wind->is_playing());
+    EXPECT_NEAR(sound->engine->volume, idle_volume, 0.02f) << "back to the idle burble";
+
+    sound->engine->set_enabled(false); // the P key switching the engine off
+    seconds(0.1);
+    EXPECT_FALSE(sound->engine_load->is_playing()) << "switching the engine off silences both layers";
+}
+
+TEST_F(FeelTest, LandingThudsAfterAJumpNotAfterAHop) {
+    struct Case {
+        const char* what;
+        float height; // of the wheels above the floor when dropped
+        int landings;
+    };
+    for (const Case& c : {Case{"a hop", 0.3f, 0}, Case{"a jump", 4.0f, 1}}) {
+        SCOPED_TRACE(c.what);
+        const int before = started("Landing");
+        body().set_velocity({0, 0, 0});
+        body().set_angular_velocity({0, 0, 0});
+        car->transform().set_rotation(glm::quat(1, 0, 0, 0));
+        car->transform().set_position({0, 1.2f + c.height, 0});
+        seconds(3);
+        EXPECT_EQ(started("Landing") - before, c.landings);
+    }
 }
 
 TEST_F(FeelTest, KnockOnAHardHitNotOnASoftOne) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "backends/sdl_gl/sdl_mixer_audio.h"
@@ -84,5 +85,37 @@ TEST(MixerAudio, PitchPlaysAVoiceFasterOrSlowerWithoutARestart) {
     EXPECT_FALSE(audio.is_playing(plain));
     EXPECT_GT(lasted, 0.2);
     EXPECT_LT(lasted, 1.5);
+    engine::Log::get().set_echo(true);
+}
+
+// Each place has a minute of theme of its own: the ones no longer playing give way as others load,
+// and a sound that plays is never freed under its voice.
+TEST(MixerAudio, ThemesNoLongerPlayingGiveWayAndAPlayingOneStays) {
+    render_test::use_offscreen_drivers();
+    engine::Log::get().set_echo(false);
+    sdl_gl::SdlMixerAudio audio(OFFROAD_CONTENT_DIR);
+    ASSERT_TRUE(audio.open());
+    engine::AudioClip menu;
+    menu.file = "sounds/menu_music.wav";
+    const int kept = audio.play(menu, true, 0.2f, 1.0f);
+    ASSERT_GT(kept, 0);
+    for (const char* place : {"jungle", "snow", "desert", "mountain"}) {
+        engine::AudioClip theme, ambience;
+        theme.file = std::string("sounds/") + place + "_music.wav";
+        ambience.file = std::string("sounds/") + place + "_ambience.wav";
+        const int t = audio.play(theme, true, 0.2f, 1.0f);
+        const int a = audio.play(ambience, true, 0.2f, 1.0f);
+        ASSERT_GT(t, 0) << place;
+        ASSERT_GT(a, 0) << place;
+        audio.stop(t);
+        audio.stop(a);
+        SCOPED_TRACE(place);
+        EXPECT_LE(audio.loaded_bytes(), sdl_gl::SdlMixerAudio::kept_bytes + (12u << 20))
+            << "the menu's theme and the last place's at most beyond what may stay";
+    }
+    EXPECT_TRUE(audio.is_playing(kept));
+    const double at = audio.played_frames(kept);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(audio.played_frames(kept), at) << "the menu's theme plays on";
     engine::Log::get().set_echo(true);
 }

@@ -120,7 +120,7 @@ TEST(MasterBus, TheGoalMomentDoesNotClip) {
     const Rendered r = render({{"sounds/goal_jingle.wav", 1.0f, 1.0f, false},
                                {"sounds/mission/fireworks.wav", 1.0f, 1.0f, false},
                                {"sounds/mission/applause.wav", 1.0f, 1.0f, false},
-                               {"sounds/mission/music.wav", 0.6f, 1.0f, true},
+                               {"sounds/jungle_music.wav", 0.5f, 1.0f, true},
                                {"sounds/engine.wav", 1.0f, 1.3f, true}},
                               2.0);
     EXPECT_GT(r.plain_clipped, 0.001) << "summed plainly, the same sounds clip (5% of samples)";
@@ -146,4 +146,34 @@ TEST(MasterBus, TheJingleAloneIsCleanAndAQuietMixPassesUnbent) {
         EXPECT_FLOAT_EQ(sdl_gl::MasterBus::limit(-x), -y);
         last = y;
     }
+}
+
+// Everything the game can sound at once, each at the most its scene or the vehicle's sound gives
+// it: the place's theme and ambience, both engine layers at the limiter, every ground's tyre loop,
+// the skid, the wind at top speed, a landing and a knock, and the goal's sounds over it all. The
+// limiter holds it under full scale; the driving alone (theme, ambience, engine, one tyre loop,
+// wind) stays under the knee, so the bus leaves it unbent.
+TEST(MasterBus, EverythingAtOnceStaysUnderFullScaleAndTheDriveAloneUnderTheKnee) {
+    const std::vector<Sound> drive = {
+        {"sounds/desert_music.wav", 0.5f, 1.0f, true}, {"sounds/desert_ambience.wav", 0.45f, 1.0f, true},
+        {"sounds/engine.wav", 0.5f, 2.3f, true},       {"sounds/engine_load.wav", 0.45f, 2.3f, true},
+        {"sounds/tyres_sand.wav", 0.35f, 1.3f, true},  {"sounds/wind.wav", 0.3f, 1.4f, true}};
+    const Rendered driving = render(drive, 3.0);
+    EXPECT_EQ(driving.bus_clipped, 0.0);
+    EXPECT_LE(driving.bus_peak, sdl_gl::MasterBus::knee);
+
+    std::vector<Sound> all = drive;
+    for (const char* file : {"sounds/tyres.wav", "sounds/tyres_snow.wav", "sounds/tyres_mud.wav"})
+        all.push_back({file, 0.35f, 1.3f, true});
+    for (const Sound& s : std::vector<Sound>{{"sounds/skid.wav", 0.5f, 1.0f, true},
+                                             {"sounds/landing.wav", 0.9f, 1.0f, false},
+                                             {"sounds/knock.wav", 0.9f, 1.0f, false},
+                                             {"sounds/goal_jingle.wav", 1.0f, 1.0f, false},
+                                             {"sounds/mission/fireworks.wav", 1.0f, 1.0f, false},
+                                             {"sounds/mission/applause.wav", 1.0f, 1.0f, false}})
+        all.push_back(s);
+    const Rendered everything = render(all, 2.0);
+    EXPECT_GT(everything.plain_clipped, 0.0) << "summed plainly, it would clip";
+    EXPECT_EQ(everything.bus_clipped, 0.0);
+    EXPECT_LE(everything.bus_peak, sdl_gl::MasterBus::ceiling + 1e-3f);
 }

@@ -18,13 +18,26 @@ constexpr int channel_count = 32;
 constexpr int carrier_frames = 4096;
 } // namespace
 
+// A minute of a theme decodes to some 6 MB, and each place has its own: past this the ones no longer
+// playing give way, so a mission holds its own theme and ambience and not the menu's stopped one.
+const size_t SdlMixerAudio::kept_bytes = 8u << 20;
+
+size_t SdlMixerAudio::loaded_bytes() const {
+    size_t held = 0;
+    for (const auto& [file, c] : chunks_)
+        if (c) held += c->alen;
+    return held;
+}
+
 SdlMixerAudio::SdlMixerAudio(std::filesystem::path content_dir) : content_dir_(std::move(content_dir)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::log_warning(std::string("No audio: ") + SDL_GetError());
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Mono: every sound is mono and none is placed left or right, so a second channel would only
+    // double the memory each decoded sound takes.
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 1, 1024) != 0) {
         engine::log_warning(std::string("No audio device: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -69,8 +82,46 @@ Mix_Chunk* SdlMixerAudio::chunk(const std::string& file) {
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* c = Mix_LoadWAV((content_dir_ / file).string().c_str());
     if (!c) engine::log_warning("The sound '" + file + "' cannot be played: " + Mix_GetError());
+    if (c && c->allocated) {
+        // The mixer converts a sound in a buffer sized for the conversion's widest step (floats at
+        // the device's rate: four times a 22.05 kHz file) and keeps that buffer; a minute of theme
+        // would hold twice the memory it plays from.
+        if (auto* fitted = static_cast<Uint8*>(SDL_realloc(c->abuf, c->alen))) c->abuf = fitted;
+    }
+    if (c) release_unplayed(c->alen);
     chunks_.emplace(file, c);
     return c;
+}
+
+bool SdlMixerAudio::chunk_playing(const Mix_Chunk* c) const {
+    for (size_t k = 0; k < channels_.size(); ++k)
+        if (channels_[k].voice != 0 && !channel_free(static_cast<int>(k)) &&
+            voices_[k]->samples == reinterpret_cast<const std::int16_t*>(c->abuf))
+            return true;
+    return false;
+}
+
+void SdlMixerAudio::release_unplayed(size_t incoming) {
+    size_t held = incoming + loaded_bytes();
+    for (auto it = chunks_.begin(); it != chunks_.end() && held > kept_bytes;) {
+        Mix_Chunk* c = it->second;
+        if (!c || chunk_playing(c)) {
+            ++it;
+            continue;
+        }
+        // A channel whose one-shot ended may still carry the voice's effect: halting takes it off
+        // under the mixer's lock before the samples go.
+        for (size_t k = 0; k < channels_.size(); ++k)
+            if (voices_[k]->samples == reinterpret_cast<const std::int16_t*>(c->abuf)) {
+                Mix_HaltChannel(static_cast<int>(k));
+                voices_[k]->samples = nullptr;
+                voices_[k]->frames = 0;
+                channels_[k] = {};
+            }
+        held -= c->alen;
+        Mix_FreeChunk(c);
+        it = chunks_.erase(it);
+    }
 }
 
 int SdlMixerAudio::channel_of(int voice) const {

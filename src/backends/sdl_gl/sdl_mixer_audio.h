@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -51,6 +52,10 @@ class SdlMixerAudio final : public engine::AudioOut {
     double played_frames(int voice) const;
     /// Whether a device is open.
     bool open() const { return open_; }
+    /// Bytes of decoded sound held loaded now.
+    size_t loaded_bytes() const;
+    /// What may stay loaded beyond the sounds that play, in bytes.
+    static const size_t kept_bytes;
 
   private:
     /// What a channel plays.
@@ -64,6 +69,12 @@ class SdlMixerAudio final : public engine::AudioOut {
     bool channel_free(int channel) const;
     /// The loaded sound of a file, or nullptr when it failed (logged once).
     Mix_Chunk* chunk(const std::string& file);
+    /// Whether a voice plays that sound now.
+    bool chunk_playing(const Mix_Chunk* c) const;
+    /// Frees loaded sounds no voice plays until, with `incoming` more bytes, what stays loaded
+    /// fits kept_bytes (a sound that plays is always kept). A failed file's entry stays, so it is
+    /// not tried and logged again.
+    void release_unplayed(size_t incoming);
     /// The channel playing that voice, or -1.
     int channel_of(int voice) const;
     /// Applies a channel's volume times the listener's.
