@@ -13,11 +13,11 @@
 #include "backends/null/null_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "vehicle/vehicle_controller.h"
 
