@@ -55,7 +55,7 @@ void VehicleSound::update() {
     const float throttle = car.last_input().throttle;
     const float dt = static_cast<float>(world().time().delta_time());
 
-    const float target = vehicle::engine_speed(speed, car.top_speed_kmh, throttle, grounded, slip_);
+    const float target = vehicle::engine_speed(speed, car.handling.top_speed_kmh, throttle, grounded, slip_);
     const float rate = target > revs_ ? revs_up_rate : revs_down_rate;
     revs_ += (target - revs_) * std::min(1.0f, rate * dt);
     if (engine::AudioSource* e = engine.get()) {
