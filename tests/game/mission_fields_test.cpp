@@ -50,11 +50,24 @@ size_t items(const engine::FieldInfo& field, const engine::Component& component)
 
 // Each controller's one fields() table is assembled from the mode's traits: every field a mode's
 // scene sets must reach the controller, each object found and each list whole.
+// A sanitizer build loads a mission scene about forty times slower (twelve seconds for the four),
+// so it takes the jungle scene alone, the one with the most fields, and the release build all four.
+#if defined(__SANITIZE_ADDRESS__)
+#define OFFROAD_FIELDS_SLICE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OFFROAD_FIELDS_SLICE 1
+#endif
+#endif
 TEST(MissionFieldsTest, EachModesSceneLoadsEveryFieldItSets) {
+#ifdef OFFROAD_FIELDS_SLICE
+    const std::pair<const char*, const char*> modes[] = {{"junglemode", "Controller_Script"}};
+#else
     const std::pair<const char*, const char*> modes[] = {{"junglemode", "Controller_Script"},
                                                          {"SnowMode", "ModeTwo_Scripts"},
                                                          {"DesertScene", "DesertMode_Script"},
                                                          {"MountainScene", "MountainMode_Script"}};
+#endif
     for (const auto& [scene, type] : modes) {
         SCOPED_TRACE(type);
         std::ifstream in(std::string(OFFROAD_CONTENT_DIR) + "/scenes/" + scene + ".json");
