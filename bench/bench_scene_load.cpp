@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/null/null_services.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/scene/asset_registry.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene_test_types.h"
 

@@ -16,8 +16,8 @@
 
 #include "backends/null/null_services.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene_test_types.h"
 

@@ -11,7 +11,7 @@
 #include "backends/null/null_services.h"
 #include "backends/os/os_app_backend.h"
 #include "backends/sqlite/sqlite_prefs_backend.h"
-#include "engine/reflect/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/scene/asset_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "level/level_types.h"

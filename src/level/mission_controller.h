@@ -21,10 +21,21 @@ namespace level {
 /// and the seconds, so 89 reads "01:29" and 605 reads "010:05".
 std::string countdown_text(int remaining);
 
+namespace detail {
+/// The fields of a fields() table, or none: what one mode has and another lacks.
+template <bool Keep, class Fields> constexpr auto fields_if(Fields fields) {
+    if constexpr (Keep)
+        return fields;
+    else
+        return std::tuple{};
+}
+} // namespace detail
+
 /// One mission scene's controller: sets the level up from the saved choices, runs its countdown,
 /// turns the mode's outcome flags into a completion or a failure, pays and unlocks, and answers
 /// the level's buttons. Controller_Script, ModeTwo_Scripts, DesertMode_Script and
-/// MountainMode_Script are this over their mode's row; each lists its own fields for scene data.
+/// MountainMode_Script are this over their mode's row, which also says which fields each has and
+/// where its scene editor lists them.
 template <progress::ModeNumber N> class MissionController : public engine::Component {
   public:
     /// The mode's row of the mode table.
@@ -142,6 +153,56 @@ template <progress::ModeNumber N> class MissionController : public engine::Compo
     engine::Routine DelayHome();
     /// The countdown from `time` seconds.
     engine::Routine LevelTimeDisplay(int time);
+
+    /// Scene fields, in the order the mode's scene editor lists them: the jungle controller's order,
+    /// with the mode's own objects, the on-screen controls and Timerstop only where the mode has them.
+    static constexpr auto fields() {
+        using C = MissionController;
+        using detail::fields_if;
+        using engine::field;
+        constexpr auto glows = std::tuple{field("steerinimageglow", &C::steerinimageglow),
+                                          field("leftrigfhtimageglow", &C::leftrigfhtimageglow)};
+        constexpr auto settings = std::tuple{field("settingPannel", &C::settingPannel)};
+        constexpr auto jeepman = std::tuple{field("JeepMan", &C::JeepMan), field("g1", &C::g1)};
+        constexpr auto more_groups =
+            std::tuple{field("g2", &C::g2), field("g3", &C::g3), field("g4", &C::g4), field("g5", &C::g5)};
+        constexpr auto tutorial = std::tuple{field("tutorialcanavas", &C::tutorialcanavas)};
+        constexpr auto controls = std::tuple_cat(std::tuple{field("Canvaobject", &C::Canvaobject)}, tutorial);
+        constexpr auto slider = std::tuple{field("soundslider", &C::soundslider)};
+        constexpr auto display = std::tuple{field("TimeDisplay", &C::TimeDisplay)};
+        constexpr auto limits = std::tuple{field("alltimes", &C::alltimes)};
+        constexpr auto over = std::tuple{field("TimeOver", &C::TimeOver)};
+        constexpr auto clock = [&] {
+            if constexpr (mode.clock_fields == progress::ClockFields::display_first)
+                return std::tuple_cat(display, limits, over);
+            else if constexpr (mode.clock_fields == progress::ClockFields::limits_first)
+                return std::tuple_cat(limits, display, over);
+            else
+                return std::tuple_cat(limits, over, display);
+        }();
+        constexpr bool has_controls = mode.switches_control_type;
+        return std::tuple_cat(
+            std::tuple{field("pausepannel", &C::pausepannel), field("compannel", &C::compannel),
+                       field("failpannel", &C::failpannel),
+                       field("allcontrollbtnspannel", &C::allcontrollbtnspannel),
+                       field("cameraobject", &C::cameraobject)},
+            fields_if<mode.settings_panel_first>(settings), glows, fields_if<!mode.settings_panel_first>(settings),
+            std::tuple{field("nextbutton", &C::nextbutton), field("nextformode", &C::nextformode)},
+            fields_if < mode.jungle_level_groups || mode.jeepman_with_materials > (jeepman),
+            fields_if<mode.jungle_level_groups>(more_groups),
+            std::tuple{field("allcameras", &C::allcameras), field("adLoading", &C::adLoading),
+                       field("loadingpannel", &C::loadingpannel)},
+            fields_if<!has_controls>(tutorial),
+            std::tuple{field("failfalg", &C::failfalg), field("comflag", &C::comflag),
+                       field("flagtrueonce", &C::flagtrueonce), field("playerspawnpos", &C::playerspawnpos),
+                       field("all_levles", &C::all_levles), field("allcars", &C::allcars)},
+            fields_if<has_controls>(controls), std::tuple{field("playercar", &C::playercar)},
+            fields_if<!mode.has_timerstop>(slider), clock,
+            std::tuple{field("playerbody", &C::playerbody), field("player1", &C::player1),
+                       field("player2", &C::player2), field("player3", &C::player3)},
+            fields_if<mode.has_timerstop>(std::tuple_cat(slider, std::tuple{field("Timerstop", &C::Timerstop)})),
+            std::tuple{field("LevelDisplay", &C::LevelDisplay), field("RewardDisplay", &C::RewardDisplay)});
+    }
 
     /// What buttons and delayed calls may call.
     static constexpr auto methods() {

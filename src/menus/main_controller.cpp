@@ -1,5 +1,8 @@
 #include "menus/main_controller.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "ads/ads_manager.h"
 #include "engine/app/application.h"
 #include "engine/app/prefs.h"
@@ -41,50 +44,57 @@ void Main_Controller::open(const std::string& address) { world().application().o
 
 void Main_Controller::All_mainbtnController(const std::string& btnname) {
     btnclicksound->play();
-    engine::Prefs& prefs = world().prefs();
-    if (btnname == "setting") {
-        settingpannel->set_active(true);
-        set_screen_match_mode(engine::CanvasScaler::expand_mode);
-    } else if (btnname == "cross") {
-        settingpannel->set_active(false);
-        set_screen_match_mode(engine::CanvasScaler::match_width_or_height_mode);
-    } else if (btnname == "oksetting") {
-        settingpannel->set_active(false);
-    } else if (btnname == "steering") {
-        steeringglow->set_active(true);
-        leftrightglow->set_active(false);
-        prefs.set_int(keys::control_type, 2);
-    } else if (btnname == "leftright") {
-        leftrightglow->set_active(true);
-        steeringglow->set_active(false);
-        prefs.set_int(keys::control_type, 0);
-    } else if (btnname == "soundon") {
-        // The slider takes the volume back next frame; the stored flag is what the shop obeys.
-        world().set_listener_volume(1);
-        prefs.set_int(keys::music, 0);
-    } else if (btnname == "soundoff") {
-        world().set_listener_volume(0);
-        prefs.set_int(keys::music, 1);
-    } else if (btnname == "exit") {
-        start_routine("Delay");
-        set_screen_match_mode(engine::CanvasScaler::expand_mode);
-    } else if (btnname == "yes") {
-        world().application().quit();
-    } else if (btnname == "no") {
-        set_screen_match_mode(engine::CanvasScaler::match_width_or_height_mode);
-        exitpannel->set_active(false);
-    } else if (btnname == "store") {
-        start_routine(loadsceneleve(std::string(scenes::gun_selection)), "loadsceneleve");
-    } else if (btnname == "missions") {
+    using engine::CanvasScaler;
+    using Handler = void (*)(Main_Controller&);
+    // The settings panel's control choice: its highlight and the stored control type.
+    static constexpr auto choose = [](Main_Controller& c, bool steering) {
+        c.steeringglow->set_active(steering);
+        c.leftrightglow->set_active(!steering);
+        c.world().prefs().set_int(keys::control_type, steering ? 2 : 0);
+    };
+    // The stored sound flag is what the shop obeys; the slider takes the volume back next frame.
+    static constexpr auto sound = [](Main_Controller& c, bool on) {
+        c.world().set_listener_volume(on ? 1 : 0);
+        c.world().prefs().set_int(keys::music, on ? 0 : 1);
+    };
+    // The settings and exit panels show at the screen match they were laid out for.
+    static constexpr auto settings = [](Main_Controller& c, bool open) {
+        c.settingpannel->set_active(open);
+        c.set_screen_match_mode(open ? CanvasScaler::expand_mode : CanvasScaler::match_width_or_height_mode);
+    };
+    static constexpr auto exit_panel = [](Main_Controller& c, bool open) {
+        if (open) c.start_routine("Delay");
+        c.set_screen_match_mode(open ? CanvasScaler::expand_mode : CanvasScaler::match_width_or_height_mode);
+        if (!open) c.exitpannel->set_active(false);
+    };
+    static constexpr auto load = [](Main_Controller& c, std::string_view scene) {
+        c.start_routine(c.loadsceneleve(std::string(scene)), "loadsceneleve");
+    };
+    static constexpr auto missions = [](Main_Controller& c) {
         ads::AdsManager::instance->hideAllAdmobBanners();
-        start_routine(loadsceneleve(std::string(scenes::mode_selection)), "loadsceneleve");
-    } else if (btnname == "rateus") {
-        open(with_query(storeDetailsAddress, "id", world().application().identifier()));
-    } else if (btnname == "moregames") {
-        open(developerPageAddress);
-    } else if (btnname == "privacy") {
-        open(privacyPolicyAddress);
-    }
+        load(c, scenes::mode_selection);
+    };
+    static constexpr auto rate = [](Main_Controller& c) {
+        c.open(with_query(c.storeDetailsAddress, "id", c.world().application().identifier()));
+    };
+    static const std::unordered_map<std::string_view, Handler> handlers{
+        {"setting", [](Main_Controller& c) { settings(c, true); }},
+        {"cross", [](Main_Controller& c) { settings(c, false); }},
+        {"oksetting", [](Main_Controller& c) { c.settingpannel->set_active(false); }},
+        {"steering", [](Main_Controller& c) { choose(c, true); }},
+        {"leftright", [](Main_Controller& c) { choose(c, false); }},
+        {"soundon", [](Main_Controller& c) { sound(c, true); }},
+        {"soundoff", [](Main_Controller& c) { sound(c, false); }},
+        {"exit", [](Main_Controller& c) { exit_panel(c, true); }},
+        {"yes", [](Main_Controller& c) { c.world().application().quit(); }},
+        {"no", [](Main_Controller& c) { exit_panel(c, false); }},
+        {"store", [](Main_Controller& c) { load(c, scenes::gun_selection); }},
+        {"missions", missions},
+        {"rateus", rate},
+        {"moregames", [](Main_Controller& c) { c.open(c.developerPageAddress); }},
+        {"privacy", [](Main_Controller& c) { c.open(c.privacyPolicyAddress); }},
+    };
+    if (const auto handler = handlers.find(btnname); handler != handlers.end()) handler->second(*this);
 }
 
 void Main_Controller::loadscene(const std::string& scene_name) { world().scenes().load(scene_name); }

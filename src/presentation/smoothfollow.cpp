@@ -1,21 +1,7 @@
 #include "presentation/smoothfollow.h"
 
-#include "engine/app/prefs.h"
-#include "engine/core/world.h"
-#include "presentation/chase_step.h"
-#include "progress/keys.h"
-
 namespace presentation {
 
-void smoothfollow::late_update() {
-    target = player[world().prefs().get_int(progress::keys::vehicle)];
-    engine::Transform* t = target.get();
-    if (!t) return;
-    const float dt = static_cast<float>(world().time().delta_time());
-    glm::vec3 at = chase_goal(transform(), *t, distance, height, heightDamping, rotationDamping, dt).point;
-    ground_.lift(world(), game_object(), at);
-    transform().set_position(at);
-    transform().look_at(t->position());
-}
+glm::vec3 smoothfollow::stand_at(glm::vec3 goal, float) { return goal; }
 
 } // namespace presentation

@@ -32,6 +32,16 @@ enum class ResumeStyle {
     keeps_fail_panel,
 };
 
+/// The order of the countdown's three fields among a controller's scene fields.
+enum class ClockFields {
+    /// TimeDisplay, alltimes, TimeOver.
+    display_first,
+    /// alltimes, TimeDisplay, TimeOver.
+    limits_first,
+    /// alltimes, TimeOver, TimeDisplay.
+    over_before_display,
+};
+
 /// One mission mode's traits.
 struct MissionMode {
     /// The mode's number on the mode screen.
@@ -66,6 +76,10 @@ struct MissionMode {
     bool has_episode2_button;
     /// Keeps the Timerstop flag that its countdown reads.
     bool has_timerstop;
+    /// Its controller lists settingPannel before the two highlights among its scene fields.
+    bool settings_panel_first;
+    /// Where its controller lists the countdown's fields.
+    ClockFields clock_fields;
     /// Pause behaviour.
     PauseStyle pause;
     /// Resume behaviour.
@@ -89,6 +103,8 @@ inline constexpr std::array<MissionMode, 4> mission_modes{{
      .logs_next = true,
      .has_episode2_button = true,
      .has_timerstop = false,
+     .settings_panel_first = false,
+     .clock_fields = ClockFields::display_first,
      .pause = PauseStyle::standard,
      .resume = ResumeStyle::standard},
     {.number = ModeNumber::snow,
@@ -106,6 +122,8 @@ inline constexpr std::array<MissionMode, 4> mission_modes{{
      .logs_next = true,
      .has_episode2_button = false,
      .has_timerstop = false,
+     .settings_panel_first = false,
+     .clock_fields = ClockFields::limits_first,
      .pause = PauseStyle::standard,
      .resume = ResumeStyle::standard},
     {.number = ModeNumber::desert,
@@ -123,6 +141,8 @@ inline constexpr std::array<MissionMode, 4> mission_modes{{
      .logs_next = false,
      .has_episode2_button = false,
      .has_timerstop = false,
+     .settings_panel_first = false,
+     .clock_fields = ClockFields::over_before_display,
      .pause = PauseStyle::closes_fail_panel_first,
      .resume = ResumeStyle::keeps_fail_panel},
     {.number = ModeNumber::mountain,
@@ -140,6 +160,8 @@ inline constexpr std::array<MissionMode, 4> mission_modes{{
      .logs_next = true,
      .has_episode2_button = false,
      .has_timerstop = true,
+     .settings_panel_first = true,
+     .clock_fields = ClockFields::display_first,
      .pause = PauseStyle::panel_first,
      .resume = ResumeStyle::standard},
 }};

@@ -12,9 +12,9 @@ struct Handling {
     float reverse_ratio = 0.6f;
     /// Newtons of brake at each wheel, full brake.
     float brake_force = 60.0f;
-    /// km/h where the engine gives no more force.
+    /// km/h where the engine gives no more force; above 0 (the pull is a share of it).
     float top_speed_kmh = 95.0f;
-    /// Fastest reverse, km/h.
+    /// Fastest reverse, km/h; above 0, for the same reason.
     float reverse_speed_kmh = 25.0f;
     /// Front wheel angle at standstill, degrees.
     float max_steer_degrees = 34.0f;

@@ -134,9 +134,7 @@ void VehicleController::fixed_update() {
     steer_now_ += std::clamp(d.steer - steer_now_, -step, step);
     last_input_ = d;
     d.steer = steer_now_;
-    const Handling h{engine_force,      reverse_ratio,     brake_force,       top_speed_kmh,
-                     reverse_speed_kmh, max_steer_degrees, steer_at_top_speed};
-    const engine::VehicleControls controls = drive_controls(d, state_.speed_kmh, h, all_wheel_drive);
+    const engine::VehicleControls controls = drive_controls(d, state_.speed_kmh, handling, all_wheel_drive);
     steer_radians_ = controls.steer;
     vehicles_->set_controls(id_, controls);
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/raycast_vehicle.h"
 #include "engine/reflect/type_info.h"
 #include "vehicle/cached_component.h"
+#include "vehicle/drive_model.h"
 #include "vehicle/driver_input.h"
 
 namespace vehicle {
@@ -21,20 +22,8 @@ class OnScreenControls;
 /// or by the autopilot or a script. Without raycast vehicles (the null physics) it does nothing.
 class VehicleController : public engine::Component {
   public:
-    /// Newtons at each driven wheel from standstill.
-    float engine_force = 1600.0f;
-    /// Fraction of the engine force in reverse.
-    float reverse_ratio = 0.6f;
-    /// Brake at each wheel, full pedal.
-    float brake_force = 60.0f;
-    /// Speed where the engine stops pulling, km/h; above 0 (the pull is a share of it).
-    float top_speed_kmh = 95.0f;
-    /// Fastest reverse, km/h; above 0, for the same reason.
-    float reverse_speed_kmh = 25.0f;
-    /// Front wheel angle at standstill, degrees.
-    float max_steer_degrees = 34.0f;
-    /// Fraction of the steering left at top speed.
-    float steer_at_top_speed = 0.3f;
+    /// Engine, brakes and steering, as the drive model reads them.
+    Handling handling;
     /// How fast the front wheels turn to the asked angle, full lock per second.
     float steer_speed = 3.0f;
     /// Engine drives all four wheels (else the rear pair).
@@ -109,13 +98,13 @@ class VehicleController : public engine::Component {
     /// Scene fields.
     static constexpr auto fields() {
         using C = VehicleController;
-        return std::tuple{engine::field("engine_force", &C::engine_force),
-                          engine::field("reverse_ratio", &C::reverse_ratio),
-                          engine::field("brake_force", &C::brake_force),
-                          engine::field("top_speed_kmh", &C::top_speed_kmh).above(0),
-                          engine::field("reverse_speed_kmh", &C::reverse_speed_kmh).above(0),
-                          engine::field("max_steer_degrees", &C::max_steer_degrees),
-                          engine::field("steer_at_top_speed", &C::steer_at_top_speed),
+        return std::tuple{engine::field("engine_force", &C::handling, &Handling::engine_force),
+                          engine::field("reverse_ratio", &C::handling, &Handling::reverse_ratio),
+                          engine::field("brake_force", &C::handling, &Handling::brake_force),
+                          engine::field("top_speed_kmh", &C::handling, &Handling::top_speed_kmh).above(0),
+                          engine::field("reverse_speed_kmh", &C::handling, &Handling::reverse_speed_kmh).above(0),
+                          engine::field("max_steer_degrees", &C::handling, &Handling::max_steer_degrees),
+                          engine::field("steer_at_top_speed", &C::handling, &Handling::steer_at_top_speed),
                           engine::field("steer_speed", &C::steer_speed),
                           engine::field("all_wheel_drive", &C::all_wheel_drive),
                           engine::field("half_track", &C::half_track),

@@ -74,7 +74,7 @@ void VehicleSound::update() {
 
 void VehicleSound::sound_engine(float speed, float throttle, int grounded, float dt) {
     const VehicleController& car = *controller_;
-    const float target = vehicle::engine_speed(speed, car.top_speed_kmh, throttle, grounded, slip_);
+    const float target = vehicle::engine_speed(speed, car.handling.top_speed_kmh, throttle, grounded, slip_);
     const float rate = target > revs_ ? revs_up_rate : revs_down_rate;
     revs_ += (target - revs_) * std::min(1.0f, rate * dt);
     const float gas = std::clamp(std::abs(throttle), 0.0f, 1.0f);
@@ -123,7 +123,7 @@ void VehicleSound::sound_tyres(float speed) {
 
 void VehicleSound::sound_air(float speed, int grounded, float dt) {
     const VehicleController& car = *controller_;
-    const float top = std::max(car.top_speed_kmh, wind_from_kmh + 1.0f);
+    const float top = std::max(car.handling.top_speed_kmh, wind_from_kmh + 1.0f);
     const float gust = std::clamp((std::abs(speed) - wind_from_kmh) / (top - wind_from_kmh), 0.0f, 1.0f);
     engine::AudioSource* w = wind.get();
     keep_looping(w, gust > 0.0f);

@@ -11,7 +11,7 @@
 #include "engine/app/input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/reflect/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"

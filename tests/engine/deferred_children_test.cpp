@@ -13,7 +13,7 @@
 #include "backends/null/null_services.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/reflect/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/scene/content_check.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene_test_types.h"

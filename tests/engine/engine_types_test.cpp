@@ -5,9 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/reflect/engine_types.h"
 #include "engine/render/light.h"
 #include "engine/render/material.h"
+#include "engine/runtime/engine_types.h"
 
 using namespace engine;
 

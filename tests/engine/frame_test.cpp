@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "backends/null/null_physics.h"
-#include "engine/physics/contact_event.h"
+#include "engine/core/contact_event.h"
 #include "recorder.h"
 
 using contract::count_of;

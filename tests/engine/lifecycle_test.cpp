@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/contact_event.h"
 #include "engine/core/error.h"
 #include "engine/core/transform.h"
-#include "engine/physics/contact_event.h"
 #include "recorder.h"
 
 using contract::count_of;

@@ -12,9 +12,9 @@
 #include "engine/app/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/services.h"
+#include "engine/scene/scene_link.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
-#include "engine/ui/scene_link.h"
 #include "recorder.h"
 
 using contract::count_of;

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "backends/null/null_services.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/reflect/engine_types.h"
-#include "engine/scene/scene.h"
+#include "engine/runtime/engine_types.h"
 #include "engine/scene_test_types.h"
 
 using nlohmann::json;

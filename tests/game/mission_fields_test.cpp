@@ -1,13 +1,15 @@
-// The four controllers' field tables: each lists exactly its own fields, in the editor's order,
-// so scene data written for one mode cannot quietly set a field another mode lacks.
+// The four controllers' field tables: each mode's scene reaches its controller through them, and
+// scene data written for one mode cannot quietly set a field another mode lacks.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/scene.h"
+#include "engine/core/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "mission_world.h"
 
@@ -15,60 +17,93 @@ using mission_test::MissionWorld;
 
 namespace {
 
-std::vector<std::string> field_names(const engine::World& world, const std::string& type) {
-    std::vector<std::string> names;
-    const engine::TypeInfo* info = const_cast<engine::World&>(world).registry().find(type);
-    if (!info) return names;
-    for (const engine::FieldInfo& f : info->fields) names.push_back(f.name);
-    return names;
-}
-
-std::vector<std::string> split(const std::string& words) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (at < words.size()) {
-        size_t end = words.find(' ', at);
-        if (end == std::string::npos) end = words.size();
-        if (end > at) out.push_back(words.substr(at, end - at));
-        at = end + 1;
+/// The object in scene data that carries a component of `type`, with its path from the scene
+/// root, or nullptr.
+const nlohmann::json* carrier(const nlohmann::json& objects, const std::string& type, std::string& path) {
+    static const nlohmann::json none = nlohmann::json::array();
+    const auto list = [](const nlohmann::json& object, const char* key) -> const nlohmann::json& {
+        return object.contains(key) ? object[key] : none;
+    };
+    for (const nlohmann::json& object : objects) {
+        const std::string here = path.empty() ? object.value("name", "") : path + "/" + object.value("name", "");
+        for (const nlohmann::json& component : list(object, "components"))
+            if (component.value("type", "") == type) {
+                path = here;
+                return &component;
+            }
+        std::string below = here;
+        if (const nlohmann::json* found = carrier(list(object, "children"), type, below)) {
+            path = below;
+            return found;
+        }
     }
-    return out;
+    return nullptr;
 }
 
-TEST(MissionFieldsTest, EachControllerListsItsOwnFieldsInOrder) {
-    const std::string panels = "pausepannel compannel failpannel allcontrollbtnspannel cameraobject ";
-    const std::string flags = " failfalg comflag flagtrueonce playerspawnpos all_levles allcars ";
-    const std::string bodies = " playerbody player1 player2 player3";
-    const std::string displays = " LevelDisplay RewardDisplay";
-    struct Case {
-        const char* type;
-        std::string fields;
-    };
-    const Case cases[] = {
-        {"Controller_Script",
-         panels +
-             "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 g2 g3 g4 g5 "
-             "allcameras adLoading loadingpannel" +
-             flags + "Canvaobject tutorialcanavas playercar soundslider TimeDisplay alltimes TimeOver" + bodies +
-             displays},
-        {"ModeTwo_Scripts",
-         panels +
-             "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode JeepMan g1 allcameras "
-             "adLoading loadingpannel tutorialcanavas" +
-             flags + "playercar soundslider alltimes TimeDisplay TimeOver" + bodies + displays},
-        {"DesertMode_Script",
-         panels +
-             "steerinimageglow leftrigfhtimageglow settingPannel nextbutton nextformode allcameras adLoading "
-             "loadingpannel tutorialcanavas" +
-             flags + "playercar soundslider alltimes TimeOver TimeDisplay" + bodies + displays},
-        {"MountainMode_Script",
-         panels +
-             "settingPannel steerinimageglow leftrigfhtimageglow nextbutton nextformode allcameras adLoading "
-             "loadingpannel tutorialcanavas" +
-             flags + "playercar TimeDisplay alltimes TimeOver" + bodies + " soundslider Timerstop" + displays},
-    };
-    MissionWorld m;
-    for (const Case& c : cases) EXPECT_EQ(field_names(m.world(), c.type), split(c.fields)) << c.type;
+/// The items of a list field as the component holds them.
+size_t items(const engine::FieldInfo& field, const engine::Component& component) {
+    engine::FieldValue out;
+    size_t n = 0;
+    while (field.item(&component, n, out)) ++n;
+    return n;
+}
+
+// Each controller's one fields() table is assembled from the mode's traits: every field a mode's
+// scene sets must reach the controller, each object found and each list whole.
+// A sanitizer build loads a mission scene about forty times slower (twelve seconds for the four),
+// so it takes the jungle scene alone, the one with the most fields, and the release build all four.
+#if defined(__SANITIZE_ADDRESS__)
+#define OFFROAD_FIELDS_SLICE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OFFROAD_FIELDS_SLICE 1
+#endif
+#endif
+TEST(MissionFieldsTest, EachModesSceneLoadsEveryFieldItSets) {
+#ifdef OFFROAD_FIELDS_SLICE
+    const std::pair<const char*, const char*> modes[] = {{"junglemode", "Controller_Script"}};
+#else
+    const std::pair<const char*, const char*> modes[] = {{"junglemode", "Controller_Script"},
+                                                         {"SnowMode", "ModeTwo_Scripts"},
+                                                         {"DesertScene", "DesertMode_Script"},
+                                                         {"MountainScene", "MountainMode_Script"}};
+#endif
+    for (const auto& [scene, type] : modes) {
+        SCOPED_TRACE(type);
+        std::ifstream in(std::string(OFFROAD_CONTENT_DIR) + "/scenes/" + scene + ".json");
+        const nlohmann::json data = nlohmann::json::parse(in);
+        std::string path;
+        const nlohmann::json* component_data = carrier(data["objects"], type, path);
+        ASSERT_NE(component_data, nullptr);
+        const nlohmann::json& fields = (*component_data)["fields"];
+        ASSERT_GT(fields.size(), 20u);
+        MissionWorld m;
+        m.load(scene);
+        const engine::GameObject* object = m.world().active_scene().find(path);
+        ASSERT_NE(object, nullptr) << path;
+        const engine::TypeInfo* info = m.world().registry().find(type);
+        ASSERT_NE(info, nullptr);
+        const engine::Component* controller = nullptr;
+        for (const auto& c : object->components())
+            if (&c->type() == info) controller = c.get();
+        ASSERT_NE(controller, nullptr);
+        for (const auto& [name, value] : fields.items()) {
+            SCOPED_TRACE(name);
+            const engine::FieldInfo* field = info->find_field(name);
+            ASSERT_NE(field, nullptr);
+            if (value.is_array())
+                EXPECT_EQ(items(*field, *controller), value.size());
+            else if (value.is_string())
+                EXPECT_NE(field->value(controller).object, nullptr);
+            else if (value.is_boolean())
+                EXPECT_EQ(field->value(controller).b, value.get<bool>());
+            else if (value.is_number()) {
+                const engine::FieldValue v = field->value(controller);
+                EXPECT_DOUBLE_EQ(v.kind == engine::FieldValue::Kind::integer ? static_cast<double>(v.i) : v.f,
+                                 value.get<double>());
+            }
+        }
+    }
 }
 
 TEST(MissionFieldsTest, SceneSettingAnotherModesFieldFailsToLoad) {

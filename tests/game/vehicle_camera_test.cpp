@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/reflect/engine_types.h"
+#include "engine/runtime/engine_types.h"
 #include "platform/player_vehicle_source.h"
 #include "vehicle/vehicle_camera.h"
 #include "vehicle/vehicle_types.h"

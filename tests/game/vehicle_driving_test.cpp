@@ -13,11 +13,11 @@
 #include "backends/null/null_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "vehicle/vehicle_controller.h"
 
@@ -221,3 +221,30 @@ TEST(VehicleControllerFields, TopSpeedsAtOrBelowZeroAreRefusedAtTheirPlace) {
         EXPECT_EQ(errors, std::vector<std::string>{where + message});
     }
 }
+
+namespace {
+
+// Scene data and scripts name the handling as the controller's own fields; the drive model reads
+// the same numbers from the one Handling the controller holds.
+TEST(VehicleControllerFields, HandlingFieldsSetAndShowTheControllersHandling) {
+    engine::World world{engine::make_null_services()};
+    offroad::register_all_types(world.registry());
+    std::vector<std::string> errors;
+    const auto scene = engine::load_scene_json(world, nlohmann::json::parse(R"({ "objects": [ { "name": "Jeep",
+        "components": [ { "type": "VehicleController", "fields": { "engine_force": 1450, "reverse_ratio": 0.5,
+        "brake_force": 70, "top_speed_kmh": 80, "reverse_speed_kmh": 20, "max_steer_degrees": 30,
+        "steer_at_top_speed": 0.25 } } ] } ] })"),
+                                               "jeep.json", errors);
+    ASSERT_NE(scene, nullptr) << (errors.empty() ? "" : errors.front());
+    const auto* car = scene->find("Jeep")->get_component<VehicleController>();
+    ASSERT_NE(car, nullptr);
+    const vehicle::Handling& h = car->handling;
+    EXPECT_EQ((std::vector<float>{h.engine_force, h.reverse_ratio, h.brake_force, h.top_speed_kmh,
+                                  h.reverse_speed_kmh, h.max_steer_degrees, h.steer_at_top_speed}),
+              (std::vector<float>{1450, 0.5f, 70, 80, 20, 30, 0.25f}));
+    const engine::TypeInfo* info = world.registry().find("VehicleController");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FLOAT_EQ(static_cast<float>(info->find_field("steer_at_top_speed")->value(car).f), 0.25f);
+}
+
+} // namespace

@@ -4,11 +4,11 @@
 
 #include "backends/sdl_gl/shader_program.h"
 #include "backends/sdl_gl/shader_sources.h"
+#include "engine/core/render_settings.h"
 #include "engine/core/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_settings.h"
 #include "engine/scene/asset_registry.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"

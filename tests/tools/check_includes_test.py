@@ -21,22 +21,26 @@ offroad_layer(backend_sdl_gl backends/sdl_gl engine PkgConfig::SDL2
               OpenGL::GL)
 """
 CLEAN = {
-    "engine/core/world.h": ("#pragma once\n#include <vector>\n#include <glm/glm.hpp>\n"
-                            '#include "engine/reflect/registry.h"\n#include "engine/scene/scene.h"\n'),
-    "engine/reflect/registry.h": "#pragma once\n",
-    "engine/scene/scene.h": '#pragma once\n#include "engine/render/render_settings.h"\n',
-    "engine/render/render_settings.h": "#pragma once\n",
-    "engine/render/renderer.h": "#pragma once\n",
-    "engine/ui/ui_system.h": "#pragma once\n",
-    # The service-owning part of the engine may include every service.
-    "engine/runtime/world_services.h": ('#pragma once\n#include "engine/core/world.h"\n'
-                                        '#include "engine/render/renderer.h"\n#include "engine/ui/ui_system.h"\n'),
+    # The engine in its order: core and reflect see each other, each later folder what lies before.
+    "engine/core/world.h": ('#pragma once\n#include <vector>\n#include <glm/glm.hpp>\n'
+                            '#include "engine/reflect/registry.h"\n#include "engine/core/scene.h"\n'),
+    "engine/core/scene.h": "#pragma once\n",
     "engine/core/world.cpp": '#include "engine/core/world.h"\n',
+    "engine/reflect/registry.h": '#pragma once\n#include "engine/core/scene.h"\n',
+    "engine/render/renderer.h": '#pragma once\n#include "engine/core/world.h"\n',
+    "engine/render/mesh.h": "#pragma once\n",
+    "engine/ui/font.h": '#pragma once\n#include "engine/render/mesh.h"\n',
+    "engine/scene/asset_registry.cpp": '#include "engine/ui/font.h"\n#include "engine/render/mesh.h"\n',
+    "engine/runtime/services.h": '#pragma once\n#include "engine/render/renderer.h"\n',
+    "engine/script/script.cpp": '#include "engine/runtime/services.h"\n',
     "platform/ad_sdk.h": '#pragma once\n#include "engine/core/world.h"\n',
-    "level/mission.cpp": '#include "platform/ad_sdk.h"\n#include "engine/core/world.h"\n',
+    "level/mission.cpp": '#include "platform/ad_sdk.h"\n#include "engine/ui/font.h"\n',
     "backends/sqlite/store.cpp": '#include <sqlite3.h>\n#include "engine/core/world.h"\n',
-    "backends/sdl_gl/window.cpp": "#include <SDL2/SDL.h>\n#include <GL/glcorearb.h>\n",
-    "app/main.cpp": '#include "level/mission.cpp"\n#include "backends/sqlite/store.cpp"\n',
+    # The backends and the wiring see the engine's inside.
+    "backends/sdl_gl/window.cpp": ('#include <SDL2/SDL.h>\n#include <GL/glcorearb.h>\n'
+                                   '#include "engine/render/renderer.h"\n'),
+    "app/main.cpp": ('#include "level/mission.cpp"\n#include "backends/sqlite/store.cpp"\n'
+                     '#include "engine/runtime/services.h"\n'),
 }
 # Each plant: the file, the line added at its end, and what the report must say about it.
 PLANTS = [
@@ -52,13 +56,18 @@ PLANTS = [
     ("backends/sdl_gl/window.cpp", '#include "backends/sqlite/store.cpp"',
      "layer 'backend_sqlite' is not below layer 'backend_sdl_gl'"),
     ("platform/ad_sdk.h", '#include "app/main.cpp"', "src/app is above layer 'platform'"),
-    # The engine core sees the services neither directly nor through what it includes.
-    ("engine/core/world.cpp", '#include "engine/render/renderer.h"', "a service header in the engine core"),
-    ("engine/core/world.h", '#include "engine/runtime/world_services.h"', "a service header in the engine core"),
-    ("engine/reflect/registry.h", '#include "engine/ui/ui_system.h"',
-     "a service header within reach of src/engine/core/world.cpp"),
-    ("engine/render/render_settings.h", '#include "engine/render/renderer.h"',
-     "a service header within reach of src/engine/core/world.cpp"),
+    # Upward in the engine's order: from the bottom, between neighbours, and from a header.
+    ("engine/core/world.cpp", '#include "engine/runtime/services.h"',
+     "engine/runtime comes after engine/core in the engine's order"),
+    ("engine/reflect/registry.h", '#include "engine/ui/font.h"',
+     "engine/ui comes after engine/reflect in the engine's order"),
+    ("engine/ui/font.h", '#include "engine/scene/asset_registry.cpp"',
+     "engine/scene comes after engine/ui in the engine's order"),
+    ("engine/runtime/services.h", '#include "engine/script/script.cpp"',
+     "engine/script comes after engine/runtime in the engine's order"),
+    # The game sees the engine's face, not its inside.
+    ("level/mission.cpp", '#include "engine/render/renderer.h"', "inside the engine, which layer 'level'"),
+    ("platform/ad_sdk.h", '#include "engine/runtime/services.h"', "inside the engine, which layer 'platform'"),
 ]
 
 
@@ -103,6 +112,13 @@ class CheckIncludesTest(unittest.TestCase):
             status, out = run(Path(tmp))
             self.assertEqual(status, 1, out)
             self.assertIn("src/nowhere/stray.cpp:1: belongs to no layer", out)
+
+    def test_an_engine_folder_outside_the_order_fails(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            write_tree(Path(tmp), dict(CLEAN, **{"engine/tools/probe.cpp": '#include "engine/core/world.h"\n'}))
+            status, out = run(Path(tmp))
+            self.assertEqual(status, 1, out)
+            self.assertIn("src/engine/tools/probe.cpp:1: lies in no level of the engine's order", out)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@
 #include "backends/sdl_gl/texture.h"
 #include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
+#include "engine/core/render_settings.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -26,7 +27,6 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_settings.h"
 
 namespace sdl_gl {
 

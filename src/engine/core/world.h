@@ -6,14 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/contact_event.h"
 #include "engine/core/frame_services.h"
 #include "engine/core/game_object.h"
 #include "engine/core/guard.h"
+#include "engine/core/scene.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/time.h"
-#include "engine/physics/contact_event.h"
 #include "engine/reflect/registry.h"
-#include "engine/scene/scene.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/physics/contact_event.h"
+#include "engine/core/contact_event.h"
 
 namespace engine {
 

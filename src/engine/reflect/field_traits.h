@@ -8,13 +8,13 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset.h"
 #include "engine/core/game_object.h"
 #include "engine/core/list.h"
 #include "engine/core/ref.h"
 #include "engine/reflect/field_value.h"
 #include "engine/reflect/load_context.h"
 #include "engine/reflect/scene_mention.h"
-#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -85,16 +85,27 @@ struct TypeInfo {
     const MethodInfo* find_method(std::string_view method_name) const;
 };
 
-/// Describes an instance member for a fields() table.
-template <class C, class M> struct FieldDesc {
+/// Describes an instance member for a fields() table: a member of the component C or, when H is
+/// not C, a member of the part of type H that the component holds.
+template <class C, class M, class H = C> struct FieldDesc {
     const char* name;
-    M C::*member;
+    M H::*member;
     /// The member's text is the name of a scene the component loads.
     bool names_scene = false;
     /// Scripts may read the member; scene data may not set it.
     bool read_only = false;
     /// The values scene data may give it.
     FieldRange range{};
+    /// The part that holds the member, when the member is not the component's own.
+    std::conditional_t<std::is_same_v<H, C>, std::nullptr_t, H C::*> part{};
+
+    /// The member in component t (a C or a class derived from it).
+    template <class T> constexpr decltype(auto) of(T* t) const {
+        if constexpr (std::is_same_v<H, C>)
+            return (t->*member);
+        else
+            return ((t->*part).*member);
+    }
 
     /// Scene data must give more than `v`.
     constexpr FieldDesc above(double v) const requires rangeable<M> { return bound_min(v, true); }
@@ -134,6 +145,12 @@ template <class F> struct MethodDesc {
 
 template <class C, class M> constexpr FieldDesc<C, M> field(const char* name, M C::*member) {
     return {name, member};
+}
+/// A member of a part the component holds, named in scene data as if it were the component's own:
+/// field("top_speed", &Car::handling, &Handling::top_speed).
+template <class C, class H, class M>
+constexpr FieldDesc<C, M, H> field(const char* name, H C::*part, M H::*member) {
+    return {name, member, false, false, {}, part};
 }
 template <class V> constexpr StaticFieldDesc<V> field(const char* name, V* variable) { return {name, variable}; }
 template <class F> constexpr MethodDesc<F> method(const char* name, F function) { return {name, function}; }
@@ -176,37 +193,36 @@ template <class M, class Get> void bind_value(FieldInfo& info, Get get) {
     }
 }
 
-template <class T, class C, class M> FieldInfo make_field(const FieldDesc<C, M>& d) {
-    auto member = d.member;
+template <class T, class C, class M, class H> FieldInfo make_field(const FieldDesc<C, M, H>& d) {
     FieldInfo info;
     info.name = d.name;
-    bind_value<M>(info, [member](const Component* c) -> const M& { return static_cast<const T*>(c)->*member; });
+    bind_value<M>(info, [d](const Component* c) -> const M& { return d.of(static_cast<const T*>(c)); });
     info.range = d.range;
     if (d.read_only) {
         info.read = [](Component*, const nlohmann::json&, LoadContext&) {
             throw FieldError("the component's own state: scripts may read it, scene data cannot set it");
         };
     } else if (!d.range.bounded()) {
-        info.read = [member](Component* c, const nlohmann::json& j, LoadContext& ctx) {
-            FieldTraits<M>::read(static_cast<T*>(c)->*member, j, ctx);
+        info.read = [d](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+            FieldTraits<M>::read(d.of(static_cast<T*>(c)), j, ctx);
         };
     } else if constexpr (rangeable<M>) {
         // Read aside and checked before it is stored, so a refused value never reaches the member.
-        info.read = [member, range = d.range](Component* c, const nlohmann::json& j, LoadContext& ctx) {
-            M value = static_cast<T*>(c)->*member;
+        info.read = [d](Component* c, const nlohmann::json& j, LoadContext& ctx) {
+            M value = d.of(static_cast<T*>(c));
             FieldTraits<M>::read(value, j, ctx);
-            check_range(value, range);
-            static_cast<T*>(c)->*member = std::move(value);
+            check_range(value, d.range);
+            d.of(static_cast<T*>(c)) = std::move(value);
         };
     }
     if constexpr (std::is_same_v<M, std::string>) {
         if (d.names_scene)
-            info.scenes = [member](const Component* c, std::vector<SceneMention>& out) {
-                out.push_back({static_cast<const T*>(c)->*member, ""});
+            info.scenes = [d](const Component* c, std::vector<SceneMention>& out) {
+                out.push_back({d.of(static_cast<const T*>(c)), ""});
             };
     } else if constexpr (requires(const M& v, std::vector<SceneMention>& out) { FieldTraits<M>::scenes(v, out); }) {
-        info.scenes = [member](const Component* c, std::vector<SceneMention>& out) {
-            FieldTraits<M>::scenes(static_cast<const T*>(c)->*member, out);
+        info.scenes = [d](const Component* c, std::vector<SceneMention>& out) {
+            FieldTraits<M>::scenes(d.of(static_cast<const T*>(c)), out);
         };
     }
     return info;

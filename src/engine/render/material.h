@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/asset.h"
 #include "engine/reflect/named_enum.h"
-#include "engine/scene/asset.h"
 
 namespace engine {
 

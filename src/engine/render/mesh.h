@@ -5,10 +5,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/asset.h"
 #include "engine/core/list.h"
 #include "engine/reflect/named_enum.h"
 #include "engine/render/model_geometry.h"
-#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ui/status_notice.h"
+#include "engine/runtime/status_notice.h"
 
 namespace engine {
 

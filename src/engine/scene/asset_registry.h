@@ -7,7 +7,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/scene/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/reflect/registry.h"
 #include "engine/reflect/type_info.h"
 #include "engine/scene/asset_registry.h"
 #include "engine/scene/deferred_children.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 
 namespace engine {

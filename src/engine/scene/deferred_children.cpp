@@ -2,9 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/scene/json_file.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/scene/scene_manager.h"
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/reflect/type_info.h"
@@ -12,7 +13,6 @@
 #include "engine/render/material.h"
 #include "engine/scene/asset_registry.h"
 #include "engine/scene/json_file.h"
-#include "engine/scene/scene.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 
 #include "engine/app/prefs.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_loader.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/asset.h"
 #include "engine/core/world.h"
-#include "engine/scene/asset.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_target.h"
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/asset.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/scene/asset.h"
 #include "engine/script/script_commands.h"
 #include "engine/script/script_target.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/scene/asset.h"
+#include "engine/core/asset.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/asset.h"
 #include "engine/reflect/field_traits.h"
-#include "engine/scene/asset.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/status_notice.h"
+#include "engine/runtime/status_notice.h"
 
 #include <algorithm>
 

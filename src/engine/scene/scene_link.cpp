@@ -1,4 +1,4 @@
-#include "engine/ui/scene_link.h"
+#include "engine/scene/scene_link.h"
 
 #include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/render/render_settings.h"
+#include "engine/core/render_settings.h"
 
 namespace engine {
 
