@@ -24,8 +24,8 @@ WHEEL_RADIUS = 0.42
 
 # The parts of each vehicle's model (scripts/make-vehicle-models writes them): the painted body,
 # then the parts drawn on it, each in its material, then the wheel's tyre and rim.
-MODEL_PARTS = ["Body", "Trim", "Glass", "Lamps", "TailLamps", "Tyre", "Rim"]
-BODY_PARTS = [("Trim", "VehicleTrim"), ("Glass", "VehicleGlass"), ("Lamps", "VehicleLamp"),
+MODEL_PARTS = ["Body", "Trim", "Bright", "Glass", "Lamps", "TailLamps", "Tyre", "Rim"]
+BODY_PARTS = [("Trim", "VehicleTrim"), ("Bright", "VehicleBright"), ("Glass", "VehicleGlass"), ("Lamps", "VehicleLamp"),
               ("TailLamps", "VehicleTailLamp")]
 # Each vehicle's body paint, in shop order: one colour each (red, orange, olive) and two shades of
 # it for the missions' per-level repaint.
