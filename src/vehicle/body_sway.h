@@ -51,9 +51,9 @@ class BodySway : public engine::Component {
         return std::tuple{engine::field("body", &C::body),
                           engine::field("roll_degrees_per_g", &C::roll_degrees_per_g),
                           engine::field("pitch_degrees_per_g", &C::pitch_degrees_per_g),
-                          engine::field("max_degrees", &C::max_degrees).at_least(0),
-                          engine::field("frequency", &C::frequency).above(0),
-                          engine::field("damping_ratio", &C::damping_ratio).at_least(0),
+                          engine::field("max_degrees", &C::max_degrees),
+                          engine::field("frequency", &C::frequency),
+                          engine::field("damping_ratio", &C::damping_ratio),
                           engine::field("pivot", &C::pivot)};
     }
 
