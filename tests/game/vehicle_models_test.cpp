@@ -111,6 +111,8 @@ TEST(VehicleModels, EachHasItsPartsTyresAsBigAsItsWheelsAndLampsAtBothEnds) {
         ASSERT_TRUE(lamps && tail);
         const engine::ModelGeometry& paint = *drawn(body);
         EXPECT_GT(max_z(*lamps), max_z(paint) - 0.05f) << "no head lamps on the nose";
+        // The lamps glow day and night: one in the back half would read as a head lamp facing back.
+        EXPECT_GT(min_z(*lamps), 0.0f) << "a lamp that is always on behind the cabin";
         EXPECT_NEAR(max_z(*tail), min_z(paint), 0.05f) << "tail lamps off the tail";
         EXPECT_LE(triangles_below(c), triangle_budget);
         EXPECT_GT(triangles_below(c), triangle_budget / 2) << "a box, not a modelled vehicle";
