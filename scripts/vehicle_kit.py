@@ -24,8 +24,8 @@ WHEEL_RADIUS = 0.42
 
 # The parts of each vehicle's model (scripts/make-vehicle-models writes them): the painted body,
 # then the parts drawn on it, each in its material, then the wheel's tyre and rim.
-MODEL_PARTS = ["Body", "Trim", "Glass", "Lamps", "TailLamps", "Tyre", "Rim"]
-BODY_PARTS = [("Trim", "VehicleTrim"), ("Glass", "VehicleGlass"), ("Lamps", "VehicleLamp"),
+MODEL_PARTS = ["Body", "Trim", "Bright", "Glass", "Lamps", "TailLamps", "Tyre", "Rim"]
+BODY_PARTS = [("Trim", "VehicleTrim"), ("Bright", "VehicleBright"), ("Glass", "VehicleGlass"), ("Lamps", "VehicleLamp"),
               ("TailLamps", "VehicleTailLamp")]
 # Each vehicle's body paint, in shop order: one colour each (red, orange, olive) and two shades of
 # it for the missions' per-level repaint.
@@ -96,7 +96,7 @@ def vehicle_sounds(engine_components=()):
 def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", pos=(0, 1, -30), active=False,
             extra_children=(), paint=None, engine_components=(), spray="SprayEarth"):
     """A drivable vehicle under the object at `parent_path`: body, collider, controller, its look and drawn
-    wheels, its sounds and the wheels' spray (`spray` where the ground names no colour of its own);
+    wheels (the body leaning over them as it drives), its sounds and the wheels' spray (`spray` where the ground names no colour of its own);
     tagged Player. `paint` is the body's material when not the vehicle's own; `engine_components` go
     beside the engine's sound source."""
     tuning = VEHICLE_TUNING[index]
@@ -115,6 +115,7 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                                 skid=f"{sounds}/Skid", wind=f"{sounds}/Wind", knock=f"{sounds}/Knock",
                                 landing=f"{sounds}/Landing", idle_pitch=idle, redline_pitch=redline),
                            comp("WheelSpray", mesh="SceneryPuff", material=spray),
+                           comp("BodySway", body=f"{parent_path}/{name}/Body"),
                            *extra_components],
                children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),
                          *extra_children])

@@ -12,6 +12,7 @@
 #include "vehicle/drive_model.h"
 #include "vehicle/ground_surface.h"
 #include "vehicle/on_screen_controls.h"
+#include "vehicle/wheel_pose.h"
 
 namespace vehicle {
 
@@ -146,16 +147,13 @@ void VehicleController::late_update() {
     if (now.wheel_positions.size() < wheel_rest_.size()) return;
     const float metres = now.speed_kmh / 3.6f * static_cast<float>(world().time().delta_time());
     roll_radians_ = std::fmod(roll_radians_ + metres / wheel_radius, 6.2831853f);
-    const glm::quat roll = glm::angleAxis(roll_radians_, glm::vec3(1, 0, 0));
-    const glm::quat steer = glm::angleAxis(steer_radians_, glm::vec3(0, 1, 0));
     for (int k = 0; k < wheel_meshes.size(); ++k) {
+        const auto w = static_cast<size_t>(k);
+        const WheelPose pose = wheel_pose(transform().inverse_transform_point(now.wheel_positions[w]),
+                                          wheel_rest_x_[w], wheel_rest_[w], k < 2, steer_radians_, roll_radians_);
         engine::Transform& wheel = *wheel_meshes[k];
-        // Height and axle from the physics; across, the scene's place, which may sit a little wider
-        // than the tyre's contact so the wheel shows outside the body.
-        glm::vec3 local = transform().inverse_transform_point(now.wheel_positions[static_cast<size_t>(k)]);
-        local.x = wheel_rest_x_[static_cast<size_t>(k)];
-        wheel.local_position = local;
-        wheel.local_rotation = (k < 2 ? steer : glm::quat(1, 0, 0, 0)) * roll * wheel_rest_[static_cast<size_t>(k)];
+        wheel.local_position = pose.position;
+        wheel.local_rotation = pose.rotation;
     }
 }
 

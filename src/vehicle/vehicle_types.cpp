@@ -2,6 +2,7 @@
 
 #include "engine/reflect/registry.h"
 #include "vehicle/autopilot.h"
+#include "vehicle/body_sway.h"
 #include "vehicle/ground_surface.h"
 #include "vehicle/on_screen_controls.h"
 #include "vehicle/vehicle_camera.h"
@@ -24,6 +25,7 @@ void register_types(engine::Registry& registry) {
     registry.add<VehicleRecovery>("VehicleRecovery");
     registry.add<VehicleSound>("VehicleSound");
     registry.add<WheelSpray>("WheelSpray");
+    registry.add<BodySway>("BodySway");
     registry.add<GroundSurface>("GroundSurface");
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_loader.h"
+#include "vehicle/body_sway.h"
 #include "vehicle/vehicle_controller.h"
+#include "vehicle/wheel_pose.h"
 
 using engine::GameObject;
 using vehicle::DriverInput;
@@ -195,6 +198,132 @@ TEST_F(DrivingTest, DrawnWheelsSitOnTheGroundRollForwardAndSteer) {
     // The mesh's long axis (local Y, turned onto the axle) swings with the steering.
     EXPECT_GT(std::abs(glm::dot(glm::normalize(front_axle), body().forward())), 0.1f);
     EXPECT_LT(std::abs(glm::dot(glm::normalize(rear_axle), body().forward())), 0.05f);
+}
+
+// The drawn wheel's pose from the physics' wheel centre: the height and place along the body come
+// from the suspension, across stays where the scene put it, only the front pair steers, and
+// rolling forward carries the tyre's top towards the front on either side.
+TEST(WheelPose, FollowsSuspensionSteeringAndRoll) {
+    // The scenes' wheels: the tyre's axle along x, the left pair turned round so the rims face out.
+    const glm::quat right_side{1, 0, 0, 0};
+    const glm::quat left_side = engine::Transform::from_euler({0, 180, 0});
+    struct Case {
+        const char* what;
+        glm::vec3 centre;
+        glm::quat rest;
+        bool front;
+        float steer, roll;
+        float heading_degrees; // where the wheel's rolling direction points, right of forward
+    };
+    const Case cases[] = {
+        {"compressed front right, straight", {0.85f, -0.55f, 1.36f}, right_side, true, 0.0f, 0.0f, 0.0f},
+        {"drooping rear left", {-0.85f, -1.2f, -1.3f}, left_side, false, 0.0f, 0.0f, 0.0f},
+        {"front right steered right", {0.85f, -0.9f, 1.35f}, right_side, true, 0.5f, 0.0f, 28.65f},
+        {"front left steered left", {-0.85f, -0.9f, 1.35f}, left_side, true, -0.4f, 0.0f, -22.92f},
+        {"rear right ignores the steering", {0.85f, -0.9f, -1.3f}, right_side, false, 0.5f, 0.0f, 0.0f},
+        {"front left steered and rolled", {-0.85f, -0.9f, 1.35f}, left_side, true, 0.3f, 1.2f, 17.19f},
+        {"rear left rolled", {-0.85f, -0.9f, -1.3f}, left_side, false, 0.0f, 2.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float rest_x = c.centre.x > 0 ? 0.95f : -0.95f;
+        const vehicle::WheelPose p = vehicle::wheel_pose(c.centre, rest_x, c.rest, c.front, c.steer, c.roll);
+        EXPECT_FLOAT_EQ(p.position.x, rest_x);
+        EXPECT_FLOAT_EQ(p.position.y, c.centre.y);
+        EXPECT_FLOAT_EQ(p.position.z, c.centre.z);
+        // The axle stays level; the rolling direction is across it.
+        const glm::vec3 axle = p.rotation * glm::vec3(1, 0, 0);
+        EXPECT_NEAR(axle.y, 0.0f, 1e-5f);
+        const glm::vec3 rolling = glm::normalize(glm::cross(glm::vec3(0, 1, 0), axle));
+        const float heading = glm::degrees(std::atan2(rolling.x, rolling.z));
+        EXPECT_NEAR(std::abs(heading) > 90 ? heading - std::copysign(180.0f, heading) : heading, c.heading_degrees,
+                    0.05f);
+        // A point at the top of the tyre before rolling: where the roll takes it, seen from the
+        // wheel's own heading, is forward and down by the roll's angle.
+        const glm::quat unrolled = vehicle::wheel_pose(c.centre, rest_x, c.rest, c.front, c.steer, 0.0f).rotation;
+        const glm::vec3 top = glm::inverse(unrolled) * glm::vec3(0, 1, 0);
+        const glm::vec3 moved = p.rotation * top;
+        const glm::vec3 ahead = unrolled * glm::inverse(c.rest) * glm::vec3(0, 0, 1);
+        EXPECT_NEAR(glm::dot(moved, ahead), std::sin(c.roll), 1e-5f);
+        EXPECT_NEAR(moved.y, std::cos(c.roll), 1e-5f);
+    }
+}
+
+// A drawn wheel rides up over a kerb under it alone: its suspension shortens, the others' do not.
+TEST_F(DrivingTest, DrawnWheelFollowsItsSuspensionOverAKerb) {
+    GameObject& o = car->game_object();
+    o.set_active(false);
+    for (const char* name : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"}) {
+        GameObject& w = world.create_object(name, &o);
+        w.transform().local_position.x = name[6] == 'L' ? -0.95f : 0.95f; // a little outside the contact
+        car->wheel_meshes.push_back(engine::Ref<engine::Transform>(w.transform()));
+    }
+    o.set_active(true);
+    seconds(1);
+    const float level = car->wheel_meshes[0]->local_position.y;
+    EXPECT_NEAR(car->wheel_meshes[1]->local_position.y, level, 0.01f) << "level ground, level wheels";
+    // A kerb 18 cm high under the front left wheel's ray only, put in while the jeep stands still
+    // (the chassis clears it: only the wheel's ray meets it).
+    GameObject& kerb = world.create_object("Kerb");
+    kerb.set_active(false);
+    kerb.transform().set_position(body().transform_point({-car->half_track, 0, car->front_axle}) *
+                                      glm::vec3(1, 0, 1) +
+                                  glm::vec3(0, 0.09f, 0));
+    kerb.add_component<engine::Collider>().size = {0.5f, 0.18f, 0.5f};
+    kerb.set_active(true);
+    seconds(2);
+    const glm::vec3 fl = car->wheel_meshes[0]->local_position, fr = car->wheel_meshes[1]->local_position;
+    EXPECT_GT(fl.y - fr.y, 0.06f) << "the wheel on the kerb sits no higher against the body";
+    EXPECT_NEAR(fl.x, -0.95f, 1e-4f) << "across, the wheel keeps the scene's place";
+    EXPECT_NEAR(car->wheel_meshes[0]->position().y - car->wheel_radius, 0.18f, 0.05f) << "not on the kerb";
+}
+
+// The drawn body leans over its wheels: nose up under the throttle, down under the brake, out of
+// each bend, and level again standing still. The collider's body never does (that is the physics).
+TEST_F(DrivingTest, DrawnBodyLeansWithThePedalsAndOutOfBends) {
+    GameObject& o = car->game_object();
+    o.set_active(false);
+    GameObject& drawn = world.create_object("Body", &o);
+    auto& sway = o.add_component<vehicle::BodySway>();
+    sway.body = engine::Ref<engine::Transform>(drawn.transform());
+    o.set_active(true);
+    struct Case {
+        const char* what;
+        float run_up_throttle; // held for 4 s first
+        DriverInput input;
+        double seconds;
+        int roll_sign, pitch_sign; // roll > 0 tips the roof left; pitch > 0 dips the nose; `any`
+    };
+    constexpr int any = 2; // a bend scrubs speed, so the nose dips there too
+    const Case cases[] = {
+        {"pulling away", 0.0f, {1, 0, 0}, 0.3, 0, -1},      {"braking hard", 1.0f, {0, 0, 1}, 0.3, 0, 1},
+        {"bending right", 0.7f, {0.3f, 1, 0}, 0.8, 1, any}, {"bending left", 0.7f, {0.3f, -1, 0}, 0.8, -1, any},
+        {"standing", 0.0f, {0, 0, 0}, 3.0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hold({0, 0, 1});
+        seconds(3); // stand, and let the last case's lean die away
+        hold({c.run_up_throttle, 0, 0});
+        seconds(c.run_up_throttle > 0 ? 4 : 0);
+        hold(c.input);
+        seconds(c.seconds);
+        const glm::vec2 lean = sway.lean_degrees();
+        for (auto [value, sign, name] :
+             {std::tuple{lean.x, c.roll_sign, "roll"}, {lean.y, c.pitch_sign, "pitch"}}) {
+            if (sign == 0) {
+                EXPECT_LT(std::abs(value), 0.4f) << name;
+            } else if (sign != any) {
+                EXPECT_GT(value * float(sign), 0.8f) << name << " " << value;
+            }
+            EXPECT_LE(std::abs(value), sway.max_degrees) << name;
+        }
+        // The drawn body turns by the lean about the pivot; the vehicle's own object stays as it was.
+        const glm::vec3 roof = drawn.transform().local_rotation * glm::vec3(0, 1, 0);
+        EXPECT_NEAR(-std::asin(roof.x), glm::radians(lean.x), 0.01f);
+    }
+    o.set_active(false);
+    EXPECT_EQ(drawn.transform().local_position, glm::vec3(0.0f)) << "put back where the scene had it";
 }
 
 // The pull and the steering are shares of the top speeds; a top speed of 0 once loaded and turned
