@@ -14,10 +14,10 @@
 #include "app/game_setup.h"
 #include "backends/null/null_services.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "vehicle/vehicle_controller.h"
 
