@@ -42,6 +42,16 @@ LOG_PROUD = 0.25
 FINISH_PROUD = 0.01  # metres the finish line's white strip lies over the road (scene files keep centimetres)
 
 
+def level_count(mode_dir):
+    """How many levels a mode has: its design files level01.json, level02.json, ... without a gap."""
+    names = sorted(p.name for p in (DESIGNS / mode_dir).glob("level*.json"))
+    expected = [f"level{n + 1:02d}.json" for n in range(len(names))]
+    if names != expected:
+        raise SystemExit(f"{DESIGNS / mode_dir}: the designs must be {expected[0]} onwards without a gap, "
+                         f"found {names}")
+    return len(names)
+
+
 def design(mode_dir, level):
     """The design of level `level` (0-based) of a mode."""
     path = DESIGNS / mode_dir / f"level{level + 1:02d}.json"

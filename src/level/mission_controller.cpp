@@ -22,8 +22,6 @@ namespace scenes = progress::scenes;
 namespace {
 // The reward of every completed level, replays included.
 constexpr int level_reward = 500;
-// The last level of every mode; level 9 swaps the next button for the next-mode button.
-constexpr int last_level = 9;
 } // namespace
 
 std::string countdown_text(int remaining) {
@@ -69,7 +67,7 @@ template <progress::ModeNumber N> void MissionController<N>::start() {
     if (LevelDisplay) LevelDisplay->text = "LEVEL " + std::to_string(level() + 1);
     start_routine(LevelTimeDisplay(alltimes[level()]));
     if constexpr (mode.last_level_button_at_start)
-        if (level() == last_level) offer_next_mode();
+        if (level() == last_level()) offer_next_mode();
     dress_bodies();
 }
 
@@ -226,7 +224,7 @@ template <progress::ModeNumber N> void MissionController<N>::CompleteMethod() {
     if (level() == highest && highest < all_levles.size() - 1) prefs.set_int(mode.unlock_key, highest + 1);
     prefs.set_int(keys::total_cash, progress::saturating_add(prefs.get_int(keys::total_cash), level_reward));
     if (RewardDisplay) RewardDisplay->text = "+" + std::to_string(level_reward);
-    if (level() == last_level) offer_next_mode();
+    if (level() == last_level()) offer_next_mode();
     // The vehicle stays where the goal froze it.
     allcameras->set_active(false);
     cameraobject->set_active(true);

@@ -249,6 +249,9 @@ template <progress::ModeNumber N> class MissionController : public engine::Compo
     int level() const;
     /// The mode's highest unlocked level.
     int unlocked() const;
+    /// The mode's last level, whose next button leads to the next mode: the scene's last level
+    /// root, so a level added to the scene data needs no change here.
+    int last_level() const { return static_cast<int>(all_levles.size()) - 1; }
     /// The outcome check of every frame.
     void check_outcome();
     /// Step 8 of start-up: the mode's per-level objects.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -89,12 +90,25 @@ template <class Controller> Drive drive_level(int level, int car, int start_fram
 struct Mode {
     const char* name;
     Drive (*drive)(int level, int car, int start_frames);
+    const char* scene;
 };
 
-const Mode modes[] = {{"Jungle", drive_level<level::Controller_Script>},
-                      {"Snow", drive_level<level::ModeTwo_Scripts>},
-                      {"Desert", drive_level<level::DesertMode_Script>},
-                      {"Mountain", drive_level<level::MountainMode_Script>}};
+const Mode modes[] = {
+    {"Jungle", drive_level<level::Controller_Script>, mission_test::ModeNames<level::Controller_Script>::scene},
+    {"Snow", drive_level<level::ModeTwo_Scripts>, mission_test::ModeNames<level::ModeTwo_Scripts>::scene},
+    {"Desert", drive_level<level::DesertMode_Script>, mission_test::ModeNames<level::DesertMode_Script>::scene},
+    {"Mountain", drive_level<level::MountainMode_Script>,
+     mission_test::ModeNames<level::MountainMode_Script>::scene}};
+
+/// The levels a mode's scene has: one dressing file each, so a level added to the designs is driven
+/// without a change here.
+int level_count(const Mode& mode) {
+    int n = 0;
+    while (std::filesystem::exists(std::filesystem::path(OFFROAD_CONTENT_DIR) / "levels" / mode.scene /
+                                   ("Level" + std::to_string(n) + ".json")))
+        ++n;
+    return n;
+}
 
 /// Mode, level (0-based), vehicle and start moment (in half seconds after the scene starts) of one
 /// drive.
@@ -181,14 +195,14 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 #endif
 #endif
 
-/// Every level of every mode with every vehicle from every start moment: 480 drives. Under the
+/// Every level of every mode with every vehicle from every start moment: 480 drives for ten levels a mode. Under the
 /// sanitizers, where a drive costs about ten times as much, one start moment for each level and
 /// vehicle, turning through all four: every drive path still runs instrumented, in a quarter of
 /// the time.
 std::vector<Case> drives() {
     std::vector<Case> out;
     for (int mode = 0; mode < 4; ++mode)
-        for (int level = 0; level < 10; ++level)
+        for (int level = 0; level < level_count(modes[mode]); ++level)
             for (int car = 0; car < 3; ++car)
                 for (int start = 0; start < start_moments; ++start) {
 #ifdef OFFROAD_AUTOPILOT_SLICE
