@@ -104,6 +104,7 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                                 skid=f"{sounds}/Skid", knock=f"{sounds}/Knock", idle_pitch=idle,
                                 redline_pitch=redline),
                            comp("WheelSpray", mesh="SceneryPuff", material=spray),
+                           comp("WaterWading"),
                            *extra_components],
                children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),
                          *extra_children])

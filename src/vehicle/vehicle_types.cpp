@@ -10,6 +10,8 @@
 #include "vehicle/vehicle_route.h"
 #include "vehicle/vehicle_selector.h"
 #include "vehicle/vehicle_sound.h"
+#include "vehicle/water_body.h"
+#include "vehicle/water_wading.h"
 #include "vehicle/wheel_spray.h"
 
 namespace vehicle {
@@ -25,6 +27,8 @@ void register_types(engine::Registry& registry) {
     registry.add<VehicleSound>("VehicleSound");
     registry.add<WheelSpray>("WheelSpray");
     registry.add<GroundSurface>("GroundSurface");
+    registry.add<WaterBody>("WaterBody");
+    registry.add<WaterWading>("WaterWading");
 }
 
 } // namespace vehicle

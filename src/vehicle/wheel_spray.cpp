@@ -88,6 +88,15 @@ void WheelSpray::emit(const glm::vec3& at, const glm::vec3& back, float speed_ms
     ++emitted_;
 }
 
+void WheelSpray::splash(const glm::vec3& at, engine::Material* look) {
+    const VehicleController* car = controller_.get();
+    if (!car) return; // not started yet
+    glm::vec3 back = -car->transform().forward();
+    back.y = 0.0f;
+    back = glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec3(0, 0, -1);
+    emit(at, back, std::abs(car->speed_kmh()) / 3.6f, look ? look : material.get());
+}
+
 void WheelSpray::update() {
     const VehicleController& car = *controller_;
     const float dt = static_cast<float>(world().time().delta_time());
