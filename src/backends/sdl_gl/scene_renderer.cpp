@@ -553,6 +553,8 @@ void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batch
             // No surface program's set: the next surface batch binds its own again.
             current_features = ~0u;
             ++stats_.draw_calls;
+            stats_.objects += b.count;
+            stats_.triangles += b.mesh->triangle_count() * static_cast<size_t>(b.count);
             continue;
         }
         const unsigned features = shaders::surface_features_used(b.features);
