@@ -40,6 +40,17 @@ LOG_DIAMETER = 0.6  # a fallen trunk across the road, lying well over half sunk 
 # springs to give, never a step that stops a vehicle or holds it by its belly.
 LOG_PROUD = 0.25
 FINISH_PROUD = 0.01  # metres the finish line's white strip lies over the road (scene files keep centimetres)
+# A pool lies in a basin: its surface WATER_BELOW the road, the ground dipping to POOL_DEPTH under the
+# surface in its middle and rising to meet it SHORE metres outside its trigger (the 5 m samples round
+# the shore off, so the water seen covers the water touched), then on to a bank BANK over the surface.
+WATER_BELOW = 0.25
+POOL_DEPTH = 1.1
+SHORE = 1.5
+BANK = 0.35
+POOL_CORNER = 3.0  # metres of rounding at the basin's corners
+POOL_LEAST = 8.0  # metres across a pool keeps when the road's bed takes its road side
+WATER_CELL = 1.0  # metres between the corners of a pool's drawn surface, which carry its depth
+WATER_MARGIN = 6.0  # metres of drawn surface past the trigger on every side, hidden where the bank rises
 
 
 def level_count(mode_dir):
@@ -144,6 +155,7 @@ class Track:
         self.z0 = math.floor((min(zs) - MARGIN) / GRID) * GRID
         self.z1 = math.ceil((max(zs) + MARGIN) / GRID) * GRID
         self.pads = []
+        self.pools = []
         self.mounds = []
         self._plan_pads()
         self._grid()
@@ -229,15 +241,57 @@ class Track:
         return y
 
     def _plan_pads(self):
-        """Level hollows under the water and mounds for the stone, so they sit on even ground."""
+        """Basins under the water and mounds for the stone, so they sit on even ground."""
         for w in self.data.get("water", []):
-            x, _, z = self._beside_raw(w["at"], self.side_of(w) * w["offset"])
-            y = self.at(w["at"])[0][1] - 0.5
-            self.pads.append((x, z, max(w["size"]) / 2 + 2, y))
+            self.pools.append(self.pool(w))
+            x, z, _, _, _, _ = self.pools[-1]
+            self.pads.append((x, z, max(self.pools[-1][4]) + 2, self.pools[-1][5]))
         if self.stone:
             s = self.stone_side()
             x, y, z = self._beside_raw(0.5, s * (self.width / 2 + STONE_MOUND))
             self.mounds.append((x, z, 3, y + 6))
+
+    def pool(self, w):
+        """A pool of the design: its centre x and z, its axes across and along (unit vectors on the
+        ground), its half size across and along, and the height of its surface."""
+        # The road's bed takes every ground cell the road crosses, and a cell reaches up to its
+        # diagonal past the road's edge: water nearer than that would lie over lifted ground, a
+        # trigger the player cannot see. Such a pool gives up its road side (and its shore), its far
+        # side stays, and keeps at least POOL_LEAST across.
+        near, far = w["offset"] - w["size"][0] / 2, w["offset"] + w["size"][0] / 2
+        near = max(near, self.width / 2 + road_bed.MARGIN + GRID * math.sqrt(2) + SHORE)
+        far = max(far, near + POOL_LEAST)
+        x, y, z = self._beside_raw(w["at"], self.side_of(w) * (near + far) / 2)
+        _, (a, b), _ = self.at(w["at"])
+        across = side(a, b)
+        along = (-across[1], across[0])
+        return (x, z, across, along, ((far - near) / 2, w["size"][1] / 2), y - WATER_BELOW)
+
+    @staticmethod
+    def shore_distance(pool, x, z):
+        """Metres from x, z to the pool's shoreline, a rounded rectangle SHORE outside its trigger;
+        negative inside."""
+        px, pz, across, along, (hx, hz), _ = pool
+        u = (x - px) * across[0] + (z - pz) * across[1]
+        v = (x - px) * along[0] + (z - pz) * along[1]
+        r = POOL_CORNER
+        qx, qz = abs(u) - (hx + SHORE - r), abs(v) - (hz + SHORE - r)
+        return math.hypot(max(qx, 0.0), max(qz, 0.0)) + min(max(qx, qz), 0.0) - r
+
+    @staticmethod
+    def _basin(pool, x, z, h):
+        """Where the basin of `pool` wants the ground at x, z (where it stands at h now), and how
+        strongly (0 to 1). Past the shore the ground stands at least at the bank's height as far as
+        the drawn surface reaches and a little beyond, so no lower land lets the water spill."""
+        surface = pool[5]
+        d = Track.shore_distance(pool, x, z)
+        if d < 0:
+            return surface - POOL_DEPTH * smoothstep(-d / 4), 1.0
+        # A low bank a sample wide, so the ground between a sample in the water and one beyond it
+        # crosses the surface near the shoreline, even under a steep hillside; then the land comes back.
+        bank = surface + BANK * smoothstep(d / 3)
+        want = bank + max(h - bank, 0.0) * smoothstep((d - GRID) / 8)
+        return want, 1 - smoothstep((d - (WATER_MARGIN - SHORE + 3)) / 8)
 
     def stone_side(self):
         """1 when the stone's mound stands right of the road halfway along, -1 when left."""
@@ -297,8 +351,9 @@ class Track:
         h = far if seg < 0 else yr + (far - yr) * smoothstep((d - start) / rise)
         # Hollows and mounds stop short of every road, this level's other bends included.
         clear = smoothstep((d - self.width / 2 - 1) / 3)
-        for px, pz, radius, py in self.pads:
-            h += (py - h) * (1 - smoothstep((math.hypot(x - px, z - pz) - radius) / 8)) * clear
+        for pool in self.pools:
+            want, weight = self._basin(pool, x, z, h)
+            h += (want - h) * weight * clear
         for px, pz, radius, py in self.mounds:
             h = max(h, h + (py - h) * (1 - smoothstep((math.hypot(x - px, z - pz) - radius) / 8)) * clear)
         edge = min(x - self.x0, self.x1 - x, z - self.z0, self.z1 - z)
@@ -312,7 +367,7 @@ class Track:
         raw = [self.height(self.x0 + c * GRID, self.z0 + r * GRID)
                for r in range(self.rows) for c in range(self.columns)]
         road_bed.conform(raw, (self.x0, self.z0, GRID, self.columns, self.rows), [(self.line, self.width)],
-                         ROAD_LIFT)
+                         ROAD_LIFT, keep=lambda x, z: any(self.shore_distance(p, x, z) < 0 for p in self.pools))
         self.base = math.floor(min(raw) - 0.5)
         self.top = math.ceil(max(raw) - self.base + 0.5)
         self.samples = [round((h - self.base) / self.top, 5) for h in raw]
@@ -353,6 +408,31 @@ def mesh_assets(prefix, level, track):
         f"{prefix}Road{level}": {"primitive": "road", "width": track.width,
                                  "waypoints": [vec((p[0], p[1] + ROAD_LIFT, p[2])) for p in track.line]},
     }
+
+
+def water_meshes(prefix, level, track):
+    """Each pool's drawn surface: a grid whose height at each corner is the depth of the water over
+    the ground there (0 on the bank), the form the water shader reads."""
+    meshes = {}
+    for n, w in enumerate(track.data.get("water", [])):
+        px, pz, across, along, (hx, hz), surface = track.pools[n]
+        ex, ez = 2 * hx + 2 * WATER_MARGIN, 2 * hz + 2 * WATER_MARGIN
+        columns, rows = round(ex / WATER_CELL) + 1, round(ez / WATER_CELL) + 1
+        depths = []
+        for r in range(rows):
+            v = -ez / 2 + ez * r / (rows - 1)
+            for c in range(columns):
+                u = -ex / 2 + ex * c / (columns - 1)
+                x, z = px + across[0] * u + along[0] * v, pz + across[1] * u + along[1] * v
+                # None past the shoreline, where a road running downhill past the pool may lie
+                # below its surface: the water fades out at the shore and never laps over the road.
+                inside = Track.shore_distance(track.pools[n], x, z) < 0
+                depths.append(max(0.0, surface - track.sampled_height(x, z)) if inside else 0.0)
+        deepest = max(0.1, math.ceil(max(depths) * 10) / 10)
+        meshes[f"{prefix}Water{level}_{n}"] = {"primitive": "terrain", "size": [num(ex), deepest, num(ez)],
+                                               "heightfield_columns": columns,
+                                               "heights": [round(d / deepest, 4) for d in depths]}
+    return meshes
 
 
 def spawn_point(level, track):
@@ -487,13 +567,20 @@ def level_root(level, track, prefix, looks):
     children.append(obj("GoalArch", pos=(end[0], end[1] + 1.5, end[2]), rot=(0, goal_yaw, 0), children=arch))
 
     for n, w in enumerate(data.get("water", [])):
-        # In its hollow, half a metre below the road.
-        x, y, z = track._beside_raw(w["at"], track.side_of(w) * w["offset"])
+        # The trigger fills the pool's top half metre, half a metre below the road; the surface
+        # drawn beside it lies on the trigger's top and spreads to the shore, the wheels wade in it.
+        x, z, _, _, (hx, hz), surface = track.pools[n]
         _, (a, b), _ = track.at(w["at"])
-        children.append(obj("Water" if n == 0 else f"Water{n}", tag="Water", pos=(x, y - 0.5, z),
+        suffix = "" if n == 0 else str(n)
+        children.append(obj(f"Water{suffix}", tag="Water", pos=(x, surface + WATER_BELOW - 0.5, z),
                             rot=(0, heading(a, b), 0),
-                            scale=(w["size"][0], 0.5, w["size"][1]),
-                            components=[mesh("Box", looks["water"]), box_collider(trigger=True)]))
+                            scale=(2 * hx, 0.5, 2 * hz),
+                            components=[box_collider(trigger=True)]))
+        extent = [2 * hx + 2 * WATER_MARGIN, 2 * hz + 2 * WATER_MARGIN]
+        children.append(obj(f"WaterSurface{suffix}", pos=(x, surface, z), rot=(0, heading(a, b), 0),
+                            components=[comp("MeshRenderer", mesh=f"{prefix}Water{level}_{n}", material=looks["water"],
+                                             cast_shadows=False, receive_shadows=False),
+                                        comp("WaterBody", size=extent, spray=looks["water_spray"])]))
 
     # The obstacles' models fill the unit box, so each one's scale is its size and its unit box
     # collider is exactly what it shows.

@@ -44,10 +44,12 @@ def _drawn(heights, grid, x, z):
     return a + (b - a) * fc + (e - b) * fr
 
 
-def conform(heights, grid, roads, lift):
+def conform(heights, grid, roads, lift, keep=None):
     """Sets `heights` (row by row from the grid's south-west corner, metres) under each road to its
     surface. `grid` is (x0, z0, step, columns, rows); `roads` is a list of (centre line [(x, y, z)],
-    width), the line at the height of the ground the road is drawn `lift` metres over."""
+    width), the line at the height of the ground the road is drawn `lift` metres over. A sample
+    where `keep(x, z)` holds (in a pool's basin) stays as it is: ground lifted there would stand
+    dry inside the water."""
     x0, z0, step, columns, rows = grid
     for line, width in roads:
         segments = _segments(line)
@@ -74,7 +76,8 @@ def conform(heights, grid, roads, lift):
                         probes.setdefault((c, r), []).extend([(x, z, y)] if on else [])
         corners = {(c + i, r + k) for c, r in probes for i in (0, 1) for k in (0, 1)}
         for c, r in corners:
-            heights[r * columns + c] = _surface(segments, x0 + c * step, z0 + r * step)
+            if keep is None or not keep(x0 + c * step, z0 + r * step):
+                heights[r * columns + c] = _surface(segments, x0 + c * step, z0 + r * step)
         # A cell's two flat triangles cannot follow the road's every change of grade: where one
         # would stand over the road, its corners go down by the most it does, and as every point
         # of a triangle is a blend of its corners, none of it is left over the road.

@@ -116,6 +116,7 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                                 landing=f"{sounds}/Landing", idle_pitch=idle, redline_pitch=redline),
                            comp("WheelSpray", mesh="SceneryPuff", material=spray),
                            comp("BodySway", body=f"{parent_path}/{name}/Body"),
+                           comp("WaterWading"),
                            *extra_components],
                children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),
                          *extra_children])

@@ -11,6 +11,8 @@
 #include "vehicle/vehicle_route.h"
 #include "vehicle/vehicle_selector.h"
 #include "vehicle/vehicle_sound.h"
+#include "vehicle/water_body.h"
+#include "vehicle/water_wading.h"
 #include "vehicle/wheel_spray.h"
 
 namespace vehicle {
@@ -27,6 +29,8 @@ void register_types(engine::Registry& registry) {
     registry.add<WheelSpray>("WheelSpray");
     registry.add<BodySway>("BodySway");
     registry.add<GroundSurface>("GroundSurface");
+    registry.add<WaterBody>("WaterBody");
+    registry.add<WaterWading>("WaterWading");
 }
 
 } // namespace vehicle

@@ -23,6 +23,13 @@ constexpr float trail_full_kmh = 70.0f;
 constexpr float puff_gravity = 0.8f;
 constexpr float puff_drag = 2.5f;
 constexpr float pi = 3.14159265f;
+
+/// Straight back from the vehicle, level with the ground: where its spray flies.
+glm::vec3 behind(const VehicleController& car) {
+    glm::vec3 back = -car.transform().forward();
+    back.y = 0.0f;
+    return glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec3(0, 0, -1);
+}
 } // namespace
 
 int WheelSpray::live_particles() const {
@@ -88,6 +95,12 @@ void WheelSpray::emit(const glm::vec3& at, const glm::vec3& back, float speed_ms
     ++emitted_;
 }
 
+void WheelSpray::splash(const glm::vec3& at, engine::Material* look) {
+    const VehicleController* car = controller_.get();
+    if (!car) return; // not started yet
+    emit(at, behind(*car), std::abs(car->speed_kmh()) / 3.6f, look ? look : material.get());
+}
+
 void WheelSpray::update() {
     const VehicleController& car = *controller_;
     const float dt = static_cast<float>(world().time().delta_time());
@@ -97,9 +110,7 @@ void WheelSpray::update() {
     owed_.resize(wheels.size(), 0.0f);
     const float speed = std::abs(car.speed_kmh());
     const float trail = std::clamp((speed - trail_from_kmh) / (trail_full_kmh - trail_from_kmh), 0.0f, 1.0f);
-    glm::vec3 back = -car.transform().forward();
-    back.y = 0.0f;
-    back = glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec3(0, 0, -1);
+    const glm::vec3 back = behind(car);
     for (size_t w = 0; w < wheels.size(); ++w) {
         const WheelContact& c = wheels[w];
         if (!c.loose || c.spray <= 0.0f) {

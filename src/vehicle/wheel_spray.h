@@ -56,6 +56,10 @@ class WheelSpray : public engine::Component {
     /// The pool's objects (one per puff it holds), as far as it has grown.
     const std::vector<engine::Ref<engine::GameObject>>& pool() const { return objects_; }
 
+    /// Throws one puff of water from `at`, where a wheel cuts a water surface, in `look` (empty:
+    /// `material`); it flies like the ground's spray.
+    void splash(const glm::vec3& at, engine::Material* look);
+
     /// Finds the controller beside it.
     void start() override;
     /// Throws new puffs and moves the ones in the air.

@@ -20,6 +20,7 @@
 #include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/render_settings.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -63,6 +64,22 @@ float luminance(const glm::vec3& c) { return glm::dot(c, glm::vec3(0.299f, 0.587
 
 glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
+}
+
+/// The sky's ambient light at a surface facing down, and what facing up adds to it. A dark sky
+/// dims it too, so night looks like night whatever the scene's ambient colour says. Sky light
+/// from above, a darker bounce from the ground below: 0.55 of the ambient facing down, with the
+/// sky's colour added towards facing up.
+std::pair<glm::vec3, glm::vec3> sky_ambient(const engine::RenderSettings& settings, const glm::vec3& sky_color) {
+    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
+    const glm::vec3 ambient = glm::vec3(settings.ambient_color) * sky_light;
+    return {ambient * 0.55f, ambient * sky_color * 0.6f};
+}
+
+/// The sky's colour at the horizon: paler than the zenith by day, barely lighter at night.
+glm::vec3 sky_horizon(const glm::vec3& sky_color) {
+    return glm::mix(sky_color, glm::vec3(1.0f),
+                    glm::mix(0.08f, 0.45f, std::clamp(luminance(sky_color) * 1.6f, 0.0f, 1.0f)));
 }
 
 } // namespace
@@ -202,6 +219,7 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    water_.begin(water_light(f, world));
     draw_batches(f, f.transparent_batches);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -292,7 +310,8 @@ void SceneRenderer::gather(Frame& f, glm::ivec2 size) {
         const glm::mat4 model = mr->transform().local_to_world();
         const glm::mat3 linear(model);
         const float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        const bool transparent_material = material->shader == engine::ShaderKind::transparent;
+        const bool transparent_material =
+            material->shader == engine::ShaderKind::transparent || WaterSurface::draws(*material);
         for (size_t k = 0; k < pieces.size(); ++k) {
             const GpuMesh& gpu = *pieces[k];
             const GpuMesh& coarse = *coarse_pieces[std::min(k, coarse_pieces.size() - 1)];
@@ -477,13 +496,9 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     surface.set("u_camera_pos", f.eye);
     surface.set("u_sun_dir", f.sun_dir);
     surface.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
-    // A dark sky dims the ambient light too, so night looks like night whatever the scene's
-    // ambient colour says. Sky light from above, a darker bounce from the ground below: 0.55
-    // of the ambient facing down, with the sky's colour added towards facing up.
-    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
-    const glm::vec3 ambient = glm::vec3(settings.ambient_color) * sky_light;
-    surface.set("u_ambient_down", ambient * 0.55f);
-    surface.set("u_ambient_up", ambient * sky_color * 0.6f);
+    const auto [ambient_down, ambient_up] = sky_ambient(settings, sky_color);
+    surface.set("u_ambient_down", ambient_down);
+    surface.set("u_ambient_up", ambient_up);
     surface.set("u_fog_color", glm::vec3(settings.fog_color));
     surface.set("u_fog_density", settings.fog_density);
     surface.set("u_texture", material_unit);
@@ -533,6 +548,15 @@ void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batch
     std::optional<unsigned> current_features;
     const engine::Material* bound = nullptr;
     for (const Batch& b : batches) {
+        if (WaterSurface::draws(*b.material)) {
+            water_.draw(*b.material, *b.mesh, instance_buffer_, b.offset, b.count);
+            // No surface program's set: the next surface batch binds its own again.
+            current_features = ~0u;
+            ++stats_.draw_calls;
+            stats_.objects += b.count;
+            stats_.triangles += b.mesh->triangle_count() * static_cast<size_t>(b.count);
+            continue;
+        }
         const unsigned features = shaders::surface_features_used(b.features);
         if (features != current_features) {
             current_features = features;
@@ -567,6 +591,26 @@ void SceneRenderer::set_blend(ShaderProgram& surface, const engine::Material& ma
     textures_.get(material.blend_texture).bind(blend_unit);
 }
 
+WaterLight SceneRenderer::water_light(const Frame& f, engine::World& world) const {
+    const engine::RenderSettings& settings = *f.settings;
+    const auto [ambient_down, ambient_up] = sky_ambient(settings, f.sky_color);
+    WaterLight w;
+    w.view_proj = f.view_proj;
+    w.eye = f.eye;
+    w.sun_dir = f.sun_dir;
+    w.sun_color = f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f);
+    w.ambient = ambient_down + ambient_up;
+    w.sky = f.sky_color;
+    w.horizon = sky_horizon(f.sky_color);
+    w.fog_color = glm::vec3(settings.fog_color);
+    w.fog_density = settings.fog ? settings.fog_density : 0.0f;
+    w.grade = glm::vec4(glm::vec3(settings.tint), settings.saturation);
+    w.contrast = settings.contrast;
+    // Wrapped, so a long session keeps the float's precision for the waves' phase.
+    w.seconds = static_cast<float>(std::fmod(world.time().time(), 3600.0));
+    return w;
+}
+
 void SceneRenderer::draw_sky(const Frame& f, const glm::vec3& sky_color) {
     // The sky after the opaque surfaces, only where nothing was drawn (at the far plane), so
     // the ground in front of it costs no sky shading.
@@ -575,12 +619,10 @@ void SceneRenderer::draw_sky(const Frame& f, const glm::vec3& sky_color) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    // Stars under a sky this dark, fading in as it darkens; the horizon paler than the zenith
-    // by day and barely lighter at night.
+    // Stars under a sky this dark, fading in as it darkens.
     const float brightness = luminance(sky_color);
     ShaderProgram& program = brightness < 0.2f ? *starry_sky_ : *sky_;
-    const glm::vec3 horizon =
-        glm::mix(sky_color, glm::vec3(1.0f), glm::mix(0.08f, 0.45f, std::clamp(brightness * 1.6f, 0.0f, 1.0f)));
+    const glm::vec3 horizon = sky_horizon(sky_color);
     program.use();
     program.set("u_inv_view_proj", glm::inverse(f.view_proj));
     program.set("u_camera_pos", f.eye);

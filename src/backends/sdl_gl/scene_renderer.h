@@ -16,6 +16,7 @@
 #include "backends/sdl_gl/shader_sources.h"
 #include "backends/sdl_gl/shadow_caster_poses.h"
 #include "backends/sdl_gl/shadow_map.h"
+#include "backends/sdl_gl/water_surface.h"
 
 namespace engine {
 class World;
@@ -145,6 +146,8 @@ class SceneRenderer {
     void draw_batches(const Frame& f, const std::vector<Batch>& batches);
     /// The sky where nothing was drawn.
     void draw_sky(const Frame& f, const glm::vec3& sky_color);
+    /// What the water takes from this frame.
+    WaterLight water_light(const Frame& f, engine::World& world) const;
     /// Binds a material's second texture and sets its height and slope ramps, or switches it off.
     void set_blend(ShaderProgram& surface, const engine::Material& material);
 
@@ -164,6 +167,8 @@ class SceneRenderer {
     std::unique_ptr<ShaderProgram> starry_sky_;
     /// The sun's shadow target.
     std::unique_ptr<ShadowMap> shadow_map_;
+    /// The water and ice of the transparent pass.
+    WaterSurface water_;
     /// An empty vertex array for the sky's generated triangle.
     unsigned sky_vao_ = 0;
     /// Per-instance matrices of the frame.

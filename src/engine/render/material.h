@@ -10,13 +10,14 @@
 
 namespace engine {
 
-/// The shader programs the renderer offers.
-enum class ShaderKind { lit, unlit, transparent, sky };
+/// The shader programs the renderer offers. Water and ice are see-through surfaces whose mesh
+/// carries the depth under them; `color` is their shallow colour and opacity.
+enum class ShaderKind { lit, unlit, transparent, sky, water, ice };
 
 /// Scene words of the shaders.
 template <> struct EnumNames<ShaderKind> {
     /// In the enum's order.
-    static constexpr std::array<std::string_view, 4> names{"lit", "unlit", "transparent", "sky"};
+    static constexpr std::array<std::string_view, 6> names{"lit", "unlit", "transparent", "sky", "water", "ice"};
 };
 
 /// How a surface looks. Renderers share it, so a colour change (day and night, a highlighted
