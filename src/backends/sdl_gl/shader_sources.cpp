@@ -193,10 +193,11 @@ void main() {
         }
 #endif
         color = albedo.rgb * light + specular;
-        // A soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
-        // 1 - exp(-4x) through exp's first terms: a division instead of three exponentials.
-        vec3 y = max(color - vec3(0.8), vec3(0.0)) * 4.0;
-        color = min(color, vec3(0.8)) + (vec3(1.0) - vec3(1.0) / (vec3(1.0) + y * (vec3(1.0) + y * (vec3(0.5) + y * 0.16666667)))) * 0.2;
+        // A soft shoulder instead of a hard clip, so sunlit snow keeps its shading: above 0.8,
+        // x / (1.25 + 5x), which leaves the knee at 0.8 of the slope and runs out at 1 like
+        // 0.2 (1 - exp(-4x)) but takes one division and half the arithmetic of exp's first terms.
+        vec3 over = max(color - vec3(0.8), vec3(0.0));
+        color = min(color, vec3(0.8)) + over / (vec3(1.25) + over * 5.0);
     }
 #endif
     // The scene's grade before the fog, so far ground fades into the sky's own colour: saturation
