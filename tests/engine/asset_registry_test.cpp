@@ -72,7 +72,8 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     ASSERT_TRUE(load(R"({
         "materials": { "Red": { "shader": "unlit", "color": [1, 0, 0, 0.5] },
                        "Ground": { "texture": "sounds/engine.wav", "blend_texture": "sounds/engine.wav",
-                                   "blend": [2, 6, 0.1, 0.3], "blend_scale": 1.5 } },
+                                   "blend": [2, 6, 0.1, 0.3], "blend_scale": 1.5 },
+                       "Paint": { "gloss": 0.5, "sheen": 0.7 } },
         "meshes": { "Pipe": { "primitive": "cylinder", "radius": 0.25, "height": 3, "uv_scale": [2, 1] },
                     "Hill": { "primitive": "terrain", "size": [40, 5, 20], "heightfield_columns": 2,
                               "heights": [0, 0.5, 0.25, 1] },
@@ -94,6 +95,10 @@ TEST_F(AssetRegistryTest, ReadsEveryKindOfEntry) {
     EXPECT_EQ(ground->blend_texture, "sounds/engine.wav");
     EXPECT_EQ(ground->blend, glm::vec4(2, 6, 0.1f, 0.3f));
     EXPECT_EQ(ground->blend_scale, 1.5f);
+    EXPECT_EQ(ground->gloss, 0.18f) << "today's highlight unless a material says otherwise";
+    EXPECT_EQ(ground->sheen, 0.0f);
+    EXPECT_EQ(assets.find<engine::Material>("Paint")->gloss, 0.5f);
+    EXPECT_EQ(assets.find<engine::Material>("Paint")->sheen, 0.7f);
     const auto* pipe = assets.find<engine::Mesh>("Pipe");
     ASSERT_TRUE(pipe);
     EXPECT_EQ(pipe->primitive, engine::MeshPrimitive::cylinder);
@@ -164,6 +169,8 @@ TEST_F(AssetRegistryTest, ReportsEachProblemWithTheAssetsName) {
          ": material 'Red' key 'blend_texture': no file 'tex/none.png' in the content folder"},
         {"blend scale of 0", R"({ "materials": { "Red": { "blend_scale": 0 } } })",
          ": material 'Red' key 'blend_scale': the blend scale must be above 0"},
+        {"negative sheen", R"({ "materials": { "Red": { "sheen": -0.1 } } })",
+         ": material 'Red' key 'sheen': the sheen cannot be negative"},
         {"unknown primitive", R"({ "meshes": { "Box": { "primitive": "cube" } } })",
          ": mesh 'Box' key 'primitive': 'cube' is not one of \"box\", \"plane\""},
         {"negative radius", R"({ "meshes": { "Ball": { "primitive": "sphere", "radius": -1 } } })",

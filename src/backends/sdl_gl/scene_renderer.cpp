@@ -15,6 +15,7 @@
 #include "backends/sdl_gl/gl.h"
 #include "backends/sdl_gl/mesh_builder.h"
 #include "backends/sdl_gl/mesh_tiles.h"
+#include "backends/sdl_gl/scene_lighting.h"
 #include "backends/sdl_gl/shader_sources.h"
 #include "backends/sdl_gl/texture.h"
 #include "engine/core/component_cast.h"
@@ -64,16 +65,6 @@ float luminance(const glm::vec3& c) { return glm::dot(c, glm::vec3(0.299f, 0.587
 
 glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
-}
-
-/// The sky's ambient light at a surface facing down, and what facing up adds to it. A dark sky
-/// dims it too, so night looks like night whatever the scene's ambient colour says. Sky light
-/// from above, a darker bounce from the ground below: 0.55 of the ambient facing down, with the
-/// sky's colour added towards facing up.
-std::pair<glm::vec3, glm::vec3> sky_ambient(const engine::RenderSettings& settings, const glm::vec3& sky_color) {
-    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
-    const glm::vec3 ambient = glm::vec3(settings.ambient_color) * sky_light;
-    return {ambient * 0.55f, ambient * sky_color * 0.6f};
 }
 
 /// The sky's colour at the horizon: paler than the zenith by day, barely lighter at night.
@@ -496,9 +487,16 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     surface.set("u_camera_pos", f.eye);
     surface.set("u_sun_dir", f.sun_dir);
     surface.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
-    const auto [ambient_down, ambient_up] = sky_ambient(settings, sky_color);
-    surface.set("u_ambient_down", ambient_down);
-    surface.set("u_ambient_up", ambient_up);
+    const SceneLighting lighting = scene_lighting(glm::vec3(settings.ambient_color), sky_color);
+    surface.set("u_ambient_down", lighting.ambient_down);
+    surface.set("u_ambient_up", lighting.ambient_up);
+    // Level with the ground, towards the sun's far side; straight overhead, the fill has no side.
+    const glm::vec3 level(f.sun_dir.x, 0.0f, f.sun_dir.z);
+    surface.set("u_fill_dir", glm::length(level) > 1e-3f ? glm::normalize(level) * lighting.fill : glm::vec3(0.0f));
+    // The shadow lookups' square: 1.2 texels a side, turned 18 degrees off the grid, which spreads
+    // an edge over about three texels without blurring a post's shadow away.
+    const float texel = 1.0f / static_cast<float>(shadow_map_->resolution());
+    surface.set("u_shadow_taps", glm::vec4(1.0f, 0.33f, -0.33f, 1.0f) * (texel * 2.3f));
     surface.set("u_fog_color", glm::vec3(settings.fog_color));
     surface.set("u_fog_density", settings.fog_density);
     surface.set("u_texture", material_unit);
@@ -571,6 +569,8 @@ void SceneRenderer::draw_batches(const Frame& f, const std::vector<Batch>& batch
         if (b.material != bound) {
             bound = b.material;
             current->set("u_color", b.material->color);
+            current->set("u_gloss", b.material->gloss);
+            current->set("u_sheen", b.material->sheen);
             textures_.get(b.material->texture).bind(material_unit);
             set_blend(*current, *b.material);
         }
@@ -593,13 +593,13 @@ void SceneRenderer::set_blend(ShaderProgram& surface, const engine::Material& ma
 
 WaterLight SceneRenderer::water_light(const Frame& f, engine::World& world) const {
     const engine::RenderSettings& settings = *f.settings;
-    const auto [ambient_down, ambient_up] = sky_ambient(settings, f.sky_color);
+    const SceneLighting lighting = scene_lighting(glm::vec3(settings.ambient_color), f.sky_color);
     WaterLight w;
     w.view_proj = f.view_proj;
     w.eye = f.eye;
     w.sun_dir = f.sun_dir;
     w.sun_color = f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f);
-    w.ambient = ambient_down + ambient_up;
+    w.ambient = lighting.ambient_down + lighting.ambient_up;
     w.sky = f.sky_color;
     w.horizon = sky_horizon(f.sky_color);
     w.fog_color = glm::vec3(settings.fog_color);

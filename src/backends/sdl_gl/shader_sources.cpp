@@ -27,12 +27,19 @@ uniform float u_shadow_offset;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
 uniform float u_fog_density;
+// The material's highlight and sheen (the sun's light along its edges).
+uniform float u_gloss;
+uniform float u_sheen;
+// The open sky's fill from the side away from the sun, level with the ground, scaled by its
+// strength against the sky overhead.
+uniform vec3 u_fill_dir;
 // Few four-wide outputs: a software rasteriser sets up and stores every output slot of every
 // triangle, used or not. The texture coordinates, then how much the surface faces up and the
-// sun; the shadow map coordinates and the fog; the sun's highlight and the height.
+// sun; the shadow map coordinates and the fog; the sun's highlight, the height, how much sky
+// light reaches the surface (from above and the fill) and the sheen.
 out vec4 v_uv_light;
 out vec4 v_shadow_fog;
-out vec2 v_specular_height;
+out vec4 v_surface;
 #ifdef LOCAL_LIGHTS
 // The lamps are lit per pixel: lit at the corners, a lamp's pool would take the shape of the
 // ground's triangles (about 5 m across) and a headlight's beam would miss the middle of a road,
@@ -48,17 +55,22 @@ void main() {
     // faces come out exactly as lit per pixel; on the smooth ground the difference is under
     // what the eye sees, and the pixels are spared three square roots and a power each.
     vec3 to_camera = u_camera_pos - world.xyz;
+    vec3 v = normalize(to_camera);
     float ndl = max(dot(n, -u_sun_dir), 0.0);
-    vec3 h = normalize(normalize(to_camera) - u_sun_dir);
+    vec3 h = normalize(v - u_sun_dir);
     // The 48th power by squaring.
     float x = max(dot(n, h), 0.0);
     float x4 = x * x;
     x4 *= x4;
     float x16 = x4 * x4;
     x16 *= x16;
-    float specular = ndl > 0.0 ? x16 * x16 * x16 * 0.18 : 0.0;
+    float specular = ndl > 0.0 ? x16 * x16 * x16 * u_gloss : 0.0;
+    // The light mirrored where the surface turns away from the eye: the square of one less the
+    // cosine, a rim along a body's edges and next to nothing on the faces seen square.
+    float rim = 1.0 - max(dot(n, v), 0.0);
     v_uv_light = vec4(a_uv, n.y * 0.5 + 0.5, ndl);
-    v_specular_height = vec2(specular, world.y);
+    float sky = n.y * 0.5 + 0.5 + max(dot(n, u_fill_dir), 0.0);
+    v_surface = vec4(specular, world.y, sky, rim * rim * u_sheen);
 #ifdef LOCAL_LIGHTS
     v_world = world.xyz;
     v_normal = n;
@@ -84,7 +96,7 @@ void main() {
 const char* const scene_fragment = R"(
 in vec4 v_uv_light;
 in vec4 v_shadow_fog;
-in vec2 v_specular_height;
+in vec4 v_surface;
 #ifdef LOCAL_LIGHTS
 in vec3 v_world;
 in vec3 v_normal;
@@ -98,6 +110,9 @@ uniform vec3 u_ambient_down;
 uniform vec3 u_ambient_up;
 uniform vec3 u_fog_color;
 uniform sampler2DShadow u_shadow_map;
+// The two sides of the square the shadow taps fall on, in the map's texture coordinates, each
+// four times over (for a quarter of a pixel either way).
+uniform vec4 u_shadow_taps;
 uniform sampler2D u_blend_texture;
 uniform vec4 u_blend_ramp;
 uniform float u_blend_scale;
@@ -117,9 +132,14 @@ float sun_visibility() {
 #else
     vec3 p = v_shadow_fog.xyz;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // One tap, filtered over its four nearest texels where the driver compares linearly: a
-    // second tap softened the edge a little and cost a tenth of the frame.
-    return texture(u_shadow_map, p);
+    // One tap, filtered over its four nearest texels by the driver's compare, moved by a
+    // fraction of a texel in a pattern that repeats every two pixels each way: each two by two
+    // block of pixels averages four taps on a square turned off the map's grid, a tent over three
+    // texels whose contours do not follow the grid, so an edge fades in a line instead of
+    // climbing in stair steps. Each further tap in every pixel cost about a tenth of the frame.
+    // (Pixel centres lie at halves, so q is a quarter either way.)
+    vec2 q = fract(gl_FragCoord.xy * 0.5) - vec2(0.5);
+    return texture(u_shadow_map, vec3(p.xy + u_shadow_taps.xy * q.x + u_shadow_taps.zw * q.y, p.z));
 #endif
 }
 
@@ -133,7 +153,7 @@ void main() {
         // offset, 0 at its start and 1 at its end), the first one's alpha noise fraying the
         // border. One more fetch.
         float slope = 1.0 - abs(up * 2.0 - 1.0);
-        float w = max(v_specular_height.y * u_blend_ramp.x + u_blend_ramp.y, slope * u_blend_ramp.z + u_blend_ramp.w);
+        float w = max(v_surface.y * u_blend_ramp.x + u_blend_ramp.y, slope * u_blend_ramp.z + u_blend_ramp.w);
         w = clamp(w + albedo.a - 0.5, 0.0, 1.0);
         albedo = vec4(mix(albedo.rgb, texture(u_blend_texture, uv * u_blend_scale).rgb, w), 1.0);
     }
@@ -142,15 +162,15 @@ void main() {
     vec3 color = albedo.rgb;
 #ifdef LIT
     {
-        // Sky light from above, a darker bounce from the ground below.
-        vec3 light = u_ambient_down + u_ambient_up * up;
-        vec3 specular = vec3(0.0);
-        float ndl = v_uv_light.w;
-        if (ndl > 0.0) {
-            float vis = sun_visibility();
-            light += u_sun_color * (ndl * vis);
-            specular = u_sun_color * (v_specular_height.x * vis);
-        }
+        // Sky light from above and from the open sky opposite the sun, a darker bounce from the
+        // ground below. The sun's highlight where it is not shadowed, and the sheen, in shade as
+        // in sun: the sun's or the moon's light along a body's edges. The sun's terms come to
+        // nothing where it does not reach (the vertex stage zeroes them), so the shadow lookup
+        // needs no branch, which a software renderer would run both sides of anyway.
+        vec3 light = u_ambient_down + u_ambient_up * v_surface.z;
+        float vis = sun_visibility();
+        light += u_sun_color * (v_uv_light.w * vis);
+        vec3 specular = u_sun_color * (v_surface.x * vis + v_surface.w);
 #ifdef LOCAL_LIGHTS
         // Each light: position and 1 / range squared; radiance and how sharply a cone's edge
         // fades; direction and the cosine of the half cone. The point lights come first and
@@ -175,10 +195,11 @@ void main() {
         }
 #endif
         color = albedo.rgb * light + specular;
-        // A soft shoulder instead of a hard clip, so sunlit snow keeps its shading.
-        // 1 - exp(-4x) through exp's first terms: a division instead of three exponentials.
-        vec3 y = max(color - vec3(0.8), vec3(0.0)) * 4.0;
-        color = min(color, vec3(0.8)) + (vec3(1.0) - vec3(1.0) / (vec3(1.0) + y * (vec3(1.0) + y * (vec3(0.5) + y * 0.16666667)))) * 0.2;
+        // A soft shoulder instead of a hard clip, so sunlit snow keeps its shading: above 0.8,
+        // x / (1.25 + 5x), which leaves the knee at 0.8 of the slope and runs out at 1 like
+        // 0.2 (1 - exp(-4x)) but takes one division and half the arithmetic of exp's first terms.
+        vec3 over = max(color - vec3(0.8), vec3(0.0));
+        color = min(color, vec3(0.8)) + over / (vec3(1.25) + over * 5.0);
     }
 #endif
     // The scene's grade before the fog, so far ground fades into the sky's own colour: saturation

@@ -38,6 +38,12 @@ class Material : public Asset {
     glm::vec4 blend{0.0f};
     /// The second texture's repeats per repeat of the first, so the two do not tile together.
     float blend_scale = 1.0f;
+    /// How bright the sun's highlight on it is (0 matte); a glossy paint takes more.
+    float gloss = 0.18f;
+    /// How much of the sun's (or the moon's) light it mirrors where it turns away from the eye, in
+    /// shade as in sun: the edge that keeps a painted body's shape readable against dark ground
+    /// and at night (0 none).
+    float sheen = 0.0f;
 };
 
 /// One of a material's blend ranges as a rate and an offset (0 at its start, 1 at its end), the

@@ -132,6 +132,9 @@ void read_material(Material& m, EntryReader& r) {
     r.get_file("blend_texture", m.blend_texture, false);
     r.get("blend", m.blend);
     r.get_checked("blend_scale", m.blend_scale, positive, "the blend scale must be above 0");
+    const auto not_negative = [](float v) { return v >= 0.0f; };
+    r.get_checked("gloss", m.gloss, not_negative, "the gloss cannot be negative");
+    r.get_checked("sheen", m.sheen, not_negative, "the sheen cannot be negative");
 }
 
 /// The keys that shape a "meshes" entry: its primitive and the sizes, samples and points it is built from.
@@ -241,9 +244,10 @@ bool AssetRegistry::load(const std::filesystem::path& file, std::vector<std::str
     }
     check_keys(data, {"include", "materials", "meshes", "clips", "sprites", "fonts"}, name, errors);
 
-    read_section<Material>(*this, data, name, "materials", "material",
-                           {"shader", "color", "texture", "blend_texture", "blend", "blend_scale"}, read_material,
-                           errors);
+    read_section<Material>(
+        *this, data, name, "materials", "material",
+        {"shader", "color", "texture", "blend_texture", "blend", "blend_scale", "gloss", "sheen"}, read_material,
+        errors);
     read_section<Mesh>(
         *this, data, name, "meshes", "mesh",
         {"primitive", "size", "radius", "height", "uv_scale", "heights", "heightfield_columns", "waypoints",
