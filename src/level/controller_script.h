@@ -51,6 +51,7 @@ class Controller_Script final : public MissionController<progress::ModeNumber::j
             field("player3", &C::player3),
             field("LevelDisplay", &C::LevelDisplay),
             field("RewardDisplay", &C::RewardDisplay),
+            field("ResultDisplay", &C::ResultDisplay),
         };
     }
 };

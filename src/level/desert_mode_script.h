@@ -44,6 +44,7 @@ class DesertMode_Script final : public MissionController<progress::ModeNumber::d
             field("player3", &C::player3),
             field("LevelDisplay", &C::LevelDisplay),
             field("RewardDisplay", &C::RewardDisplay),
+            field("ResultDisplay", &C::ResultDisplay),
         };
     }
 };

@@ -46,6 +46,7 @@ class ModeTwo_Scripts final : public MissionController<progress::ModeNumber::sno
             field("player3", &C::player3),
             field("LevelDisplay", &C::LevelDisplay),
             field("RewardDisplay", &C::RewardDisplay),
+            field("ResultDisplay", &C::ResultDisplay),
         };
     }
 };

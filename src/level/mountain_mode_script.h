@@ -45,6 +45,7 @@ class MountainMode_Script final : public MissionController<progress::ModeNumber:
             field("Timerstop", &C::Timerstop),
             field("LevelDisplay", &C::LevelDisplay),
             field("RewardDisplay", &C::RewardDisplay),
+            field("ResultDisplay", &C::ResultDisplay),
         };
     }
 };

@@ -39,7 +39,7 @@ TEST(MissionFieldsTest, EachControllerListsItsOwnFieldsInOrder) {
     const std::string panels = "pausepannel compannel failpannel allcontrollbtnspannel cameraobject ";
     const std::string flags = " failfalg comflag flagtrueonce playerspawnpos all_levles allcars ";
     const std::string bodies = " playerbody player1 player2 player3";
-    const std::string displays = " LevelDisplay RewardDisplay";
+    const std::string displays = " LevelDisplay RewardDisplay ResultDisplay";
     struct Case {
         const char* type;
         std::string fields;
