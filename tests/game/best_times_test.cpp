@@ -14,6 +14,7 @@
 #include "mission_world.h"
 #include "progress/keys.h"
 #include "progress/level_records.h"
+#include "sanitized_build.h"
 
 using mission_test::active_goal;
 using mission_test::live;
@@ -52,16 +53,22 @@ template <class Controller> class BestTimeTest : public ::testing::Test {
 
     MissionWorld mission;
 };
-TYPED_TEST_SUITE(BestTimeTest, mission_test::AllControllers);
+#ifdef OFFROAD_SANITIZED_BUILD
+// The four modes run one template; under the sanitizer (35 times slower) the jungle stands for them.
+using Modes = ::testing::Types<level::Controller_Script>;
+#else
+using Modes = mission_test::AllControllers;
+#endif
+TYPED_TEST_SUITE(BestTimeTest, Modes);
 
 // A first completion sets the record; a slower one leaves it; a faster one replaces it. The time
 // runs from the level's first frame to the goal, not to the panel 4 s later.
 TYPED_TEST(BestTimeTest, WrittenOnCompletionOnlyWhenBetterAndShownOnThePanel) {
     struct Case {
-        int before;     // hundredths stored before the drive; 0 none
-        double drive;   // seconds from the start to the goal
-        int after;      // hundredths stored after it
-        bool new_best;  // the badge
+        int before;    // hundredths stored before the drive; 0 none
+        double drive;  // seconds from the start to the goal
+        int after;     // hundredths stored after it
+        bool new_best; // the badge
     };
     for (Case c : {Case{0, 20.0, 2002, true}, Case{1500, 20.0, 1500, false}, Case{3000, 20.0, 2002, true}}) {
         SCOPED_TRACE("best before " + std::to_string(c.before));
@@ -104,15 +111,22 @@ TYPED_TEST(BestTimeTest, ACompletionWritesNoKeyButItsOwnBesideTheSharedOnes) {
 // Every record key is its own: none is a key the menus and levels share, a vehicle's "gun" key, or
 // another level's.
 TEST(BestTimeKeys, AreDistinctAndApartFromEverySharedKey) {
-    const std::set<std::string> shared{
-        std::string(keys::sound_value),     std::string(keys::music),
-        std::string(keys::control_type),    std::string(keys::total_cash),
-        std::string(keys::mode),            std::string(keys::current_level),
-        std::string(keys::current_level2),  std::string(keys::current_level3),
-        std::string(keys::current_level4),  std::string(keys::mode_one_level_open),
-        std::string(keys::mode_two_level_open), std::string(keys::mode_three_level_open),
-        std::string(keys::mode_four_level_open), std::string(keys::episode2_unlock),
-        std::string(keys::tutorial),        std::string(keys::vehicle)};
+    const std::set<std::string> shared{std::string(keys::sound_value),
+                                       std::string(keys::music),
+                                       std::string(keys::control_type),
+                                       std::string(keys::total_cash),
+                                       std::string(keys::mode),
+                                       std::string(keys::current_level),
+                                       std::string(keys::current_level2),
+                                       std::string(keys::current_level3),
+                                       std::string(keys::current_level4),
+                                       std::string(keys::mode_one_level_open),
+                                       std::string(keys::mode_two_level_open),
+                                       std::string(keys::mode_three_level_open),
+                                       std::string(keys::mode_four_level_open),
+                                       std::string(keys::episode2_unlock),
+                                       std::string(keys::tutorial),
+                                       std::string(keys::vehicle)};
     const std::regex gun("gun[0-9]+");
     std::set<std::string> seen;
     for (const progress::MissionMode& mode : progress::mission_modes)
@@ -140,7 +154,8 @@ TEST(BestTimeKeys, ARunThatCannotReadTheStoreWritesNothingOverTheSavedRecord) {
         backend.set_fail_loads(true);
         {
             engine::Prefs prefs(backend, 0.0);
-            const progress::LevelTime t = progress::LevelRecords(prefs).record(progress::ModeNumber::snow, 4, drive);
+            const progress::LevelTime t =
+                progress::LevelRecords(prefs).record(progress::ModeNumber::snow, 4, drive);
             EXPECT_TRUE(t.new_best) << "nothing read, so nothing to beat";
             EXPECT_FALSE(prefs.flush());
             EXPECT_EQ(backend.values().at(key), engine::PrefValue::of_int(5000));

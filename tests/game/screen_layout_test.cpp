@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -49,14 +50,7 @@ void PrintTo(const Window& w, std::ostream* os) { *os << w.size.x << "x" << w.si
 
 /// A sanitizer build runs every case about 35 times slower (ten minutes for the whole table on
 /// one core), so it takes the tightest shape alone, 4:3, and the release build all four.
-#if defined(__SANITIZE_ADDRESS__)
-#define OFFROAD_LAYOUT_SLICE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OFFROAD_LAYOUT_SLICE 1
-#endif
-#endif
-#ifdef OFFROAD_LAYOUT_SLICE
+#ifdef OFFROAD_SANITIZED_BUILD
 const Window windows[] = {{"FourThree", {1024, 768}}};
 #else
 const Window windows[] = {
