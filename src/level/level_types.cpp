@@ -10,6 +10,7 @@
 #include "level/dropstone.h"
 #include "level/free_mode.h"
 #include "level/free_mode_player.h"
+#include "level/level_result.h"
 #include "level/mode_two_scripts.h"
 #include "level/mountain_mode_script.h"
 #include "level/player_contact.h"
@@ -40,6 +41,7 @@ void register_types(engine::Registry& registry) {
     registry.add<audiancescript>("audiancescript");
     registry.add<FreeMode>("FreeMode");
     registry.add<FreeModePlayer>("FreeModePlayer");
+    registry.add<LevelResult>("LevelResult");
 }
 
 void reset_statics() {

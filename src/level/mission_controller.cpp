@@ -40,6 +40,7 @@ template <progress::ModeNumber N> int MissionController<N>::unlocked() const {
 template <progress::ModeNumber N> void MissionController<N>::start() {
     engine::Prefs& prefs = world().prefs();
     world().time().set_time_scale(1);
+    started_at_ = world().time().time();
     if constexpr (mode.switches_control_type) {
         auto* controls = Canvaobject->template get_component<platform::DrivingControls>();
         if (!controls)
@@ -130,6 +131,7 @@ template <progress::ModeNumber N> void MissionController<N>::check_outcome() {
         TimeOver = false;
         comflag = false;
         flagtrueonce = false;
+        reached_at_ = world().time().time();
         invoke("CompleteMethod", 3);
     }
 }
@@ -224,12 +226,21 @@ template <progress::ModeNumber N> void MissionController<N>::CompleteMethod() {
     if (level() == highest && highest < all_levles.size() - 1) prefs.set_int(mode.unlock_key, highest + 1);
     prefs.set_int(keys::total_cash, progress::saturating_add(prefs.get_int(keys::total_cash), level_reward));
     if (RewardDisplay) RewardDisplay->text = "+" + std::to_string(level_reward);
+    record_time();
     if (level() == last_level()) offer_next_mode();
     // The vehicle stays where the goal froze it.
     allcameras->set_active(false);
     cameraobject->set_active(true);
     start_routine("DelayC");
     adLoading->set_active(true);
+}
+
+template <progress::ModeNumber N> void MissionController<N>::record_time() {
+    // Completed without reaching the goal (a script's call): the drive ends now.
+    const double end = reached_at_ >= 0.0 ? reached_at_ : world().time().time();
+    const progress::LevelTime result =
+        progress::LevelRecords(world().prefs()).record(mode.number, level(), end - started_at_);
+    if (ResultDisplay) ResultDisplay->show(result);
 }
 
 template <progress::ModeNumber N> void MissionController<N>::offer_next_mode() {

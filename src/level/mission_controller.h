@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "level/level_result.h"
 #include "progress/mission_modes.h"
 #include "progress/volume_setting.h"
 
@@ -101,6 +102,8 @@ template <progress::ModeNumber N> class MissionController : public engine::Compo
     engine::Ref<engine::Text> LevelDisplay;
     /// The complete panel's reward ("+500"), when the scene has one.
     engine::Ref<engine::Text> RewardDisplay;
+    /// The complete panel's time and best time, when the scene has them.
+    engine::Ref<LevelResult> ResultDisplay;
 
     /// Failure is armed: once the time is out, the level fails. Lives for the whole run.
     static inline bool failfalg = true;
@@ -201,7 +204,8 @@ template <progress::ModeNumber N> class MissionController : public engine::Compo
             std::tuple{field("playerbody", &C::playerbody), field("player1", &C::player1),
                        field("player2", &C::player2), field("player3", &C::player3)},
             fields_if<mode.has_timerstop>(std::tuple_cat(slider, std::tuple{field("Timerstop", &C::Timerstop)})),
-            std::tuple{field("LevelDisplay", &C::LevelDisplay), field("RewardDisplay", &C::RewardDisplay)});
+            std::tuple{field("LevelDisplay", &C::LevelDisplay), field("RewardDisplay", &C::RewardDisplay),
+                       field("ResultDisplay", &C::ResultDisplay)});
     }
 
     /// What buttons and delayed calls may call.
@@ -261,6 +265,12 @@ template <progress::ModeNumber N> class MissionController : public engine::Compo
     /// Hides the next button's image and button and offers the next-mode button.
     void offer_next_mode();
 
+    /// Writes the drive's time to the level's record and shows it on the complete panel.
+    void record_time();
+
+    /// Game time when the level came to life, and when its goal was reached (below 0: not yet).
+    /// Game time stands still under the tutorial's pause, so its reading does not count.
+    double started_at_ = 0.0, reached_at_ = -1.0;
     /// The sound slider and the stored volume.
     progress::VolumeSetting volume_;
 };

@@ -139,9 +139,10 @@ class Gun_Selection : public engine::Component {
         return std::array{progress::scenes::episode_selection, progress::scenes::mode_selection};
     }
 
-  private:
     /// True when the vehicle at `index` may be driven: the first always, the others once bought.
     bool owned(int index) const;
+
+  private:
     /// Shows only the vehicle at gun_index, with its price and ownership display.
     void show_gun();
 };

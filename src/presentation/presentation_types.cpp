@@ -9,6 +9,7 @@
 #include "presentation/enable_sound.h"
 #include "presentation/smoothfollow.h"
 #include "presentation/smoothfollow2.h"
+#include "presentation/speedometer.h"
 
 namespace presentation {
 
@@ -21,6 +22,7 @@ void register_types(engine::Registry& registry) {
     registry.add<EnableLights>("EnableLights");
     registry.add<EnableSound>("EnableSound");
     registry.add<ChaseStart>("ChaseStart");
+    registry.add<Speedometer>("Speedometer");
 }
 
 } // namespace presentation

@@ -17,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
+#include "sanitized_build.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ struct ScreenState {
     std::vector<std::string> steps;
     /// The part of the screen in use.
     std::string root;
+    /// What the player reads there that no banner may cover (the buttons are checked anyway).
+    std::vector<std::string> readable = {};
 };
 
 /// Names the state in a failure.
@@ -47,14 +50,7 @@ void PrintTo(const Window& w, std::ostream* os) { *os << w.size.x << "x" << w.si
 
 /// A sanitizer build runs every case about 35 times slower (ten minutes for the whole table on
 /// one core), so it takes the tightest shape alone, 4:3, and the release build all four.
-#if defined(__SANITIZE_ADDRESS__)
-#define OFFROAD_LAYOUT_SLICE 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OFFROAD_LAYOUT_SLICE 1
-#endif
-#endif
-#ifdef OFFROAD_LAYOUT_SLICE
+#ifdef OFFROAD_SANITIZED_BUILD
 const Window windows[] = {{"FourThree", {1024, 768}}};
 #else
 const Window windows[] = {
@@ -67,18 +63,22 @@ std::vector<ScreenState> mission_states(const std::string& scene, const std::str
     const std::string load = "load " + scene;
     const std::string tut = "prefs set tut int 1";
     const std::string pause = "press " + ctl + ".pausebtn";
+    const std::vector<std::string> result = {"Canvas/CompletePanel/Taken", "Canvas/CompletePanel/Best",
+                                             "Canvas/CompletePanel/NewBest"};
     return {
-        {scene + "Hud", {tut, load}, "Canvas"},
+        {scene + "Hud", {tut, load}, "Canvas", {"Canvas/HUD/Speedometer"}},
         {scene + "Paused", {tut, load, pause}, "Canvas/PausePanel"},
         {scene + "SettingsOverPause", {tut, load, pause, "press " + ctl + ".Setting"}, "Canvas/SettingsPanel"},
         {scene + "HudAfterSettings",
          {tut, load, pause, "press " + ctl + ".Setting", "press " + ctl + ".crosssettingpannel",
           "press " + ctl + ".resumebtn"},
-         "Canvas"},
-        {scene + "Complete", {tut, load, "call " + ctl + ".CompleteMethod"}, "Canvas/CompletePanel"},
+         "Canvas",
+         {"Canvas/HUD/Speedometer"}},
+        {scene + "Complete", {tut, load, "call " + ctl + ".CompleteMethod"}, "Canvas/CompletePanel", result},
         {scene + "CompleteLastLevel",
          {tut, "prefs set " + key + " int 9", load, "call " + ctl + ".CompleteMethod"},
-         "Canvas/CompletePanel"},
+         "Canvas/CompletePanel",
+         result},
         {scene + "Failed", {tut, load, "call " + ctl + ".FailMethod"}, "Canvas/FailPanel"},
     };
 }
@@ -92,8 +92,11 @@ std::vector<ScreenState> all_states() {
         {"MainMenuAfterSettings", {"press " + menu + "(\"setting\")", "press " + menu + "(\"cross\")"}, "Canvas"},
         {"MainMenuExit", {"press " + menu + "(\"exit\")"}, "Canvas/ExitPanel"},
         {"MainMenuHowToPlay", {"press PanelSwitch.open"}, "Canvas/HowToPlay"},
-        {"Shop", {"load \"Gun Selection\""}, "Canvas"},
-        {"ShopLockedVehicle", {"load \"Gun Selection\"", "press Gun_Selection.Button_Click(\"right\")"}, "Canvas"},
+        {"Shop", {"load \"Gun Selection\""}, "Canvas", {"Canvas/VehicleCard"}},
+        {"ShopLockedVehicle",
+         {"load \"Gun Selection\"", "press Gun_Selection.Button_Click(\"right\")"},
+         "Canvas",
+         {"Canvas/VehicleCard"}},
         {"ShopNoCash",
          {"load \"Gun Selection\"", "press Gun_Selection.Button_Click(\"right\")",
           "press Gun_Selection.UnLock_Gun"},
@@ -101,6 +104,10 @@ std::vector<ScreenState> all_states() {
         {"ModeSelection", {"load ModeSelection"}, "Canvas"},
         {"ModeSelectionFreeDrive", {"load ModeSelection", "press MainMode.FreeMode"}, "Canvas"},
         {"EpisodeSelection", {"load EpisodeSelection"}, "Canvas"},
+        {"EpisodeSelectionAfterShop",
+         {"load \"Gun Selection\"", "press Gun_Selection.Button_Click(\"next\")"},
+         "Canvas",
+         {"Canvas/ChoiceNote"}},
         {"Episode1", {"load Episode1"}, "Canvas"},
         {"Episode2", {"load Episode2"}, "Canvas"},
         {"FreeMode", {"load FreeMode"}, "Canvas"},
@@ -114,7 +121,8 @@ std::vector<ScreenState> all_states() {
     for (int mode = 1; mode <= 4; ++mode)
         s.push_back({"LevelSelectionMode" + std::to_string(mode),
                      {"prefs set mode int " + std::to_string(mode), "load levelselection"},
-                     "Canvas/Mode" + std::to_string(mode)});
+                     "Canvas/Mode" + std::to_string(mode),
+                     {"Canvas/Mode" + std::to_string(mode) + "/Board"}});
     for (const auto& [scene, ctl, key] : {std::tuple{"junglemode", "Controller_Script", "CurrentLevel"},
                                           std::tuple{"SnowMode", "ModeTwo_Scripts", "CurrentLevel2"},
                                           std::tuple{"DesertScene", "DesertMode_Script", "CurrentLevel3"},
@@ -229,6 +237,16 @@ TEST_P(ScreenLayout, ButtonsClearOfBannersPressableAndApart) {
                 EXPECT_FALSE(overlap(r, ui.screen_rect_of(other->game_object())))
                     << "'" << o.path() << "' overlaps '" << other->game_object().path() << "'";
             }
+    }
+    for (const std::string& path : state.readable) {
+        engine::GameObject* o = world.find(path);
+        ASSERT_TRUE(o && o->active_in_hierarchy()) << path << " is not on screen";
+        const glm::vec4 r = ui.screen_rect_of(*o);
+        for (engine::GameObject* banner : shown)
+            EXPECT_FALSE(overlap(r, ui.screen_rect_of(*banner)))
+                << "'" << path << "' (" << text_of(r) << ") lies under a banner";
+        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.z <= window.size.x && r.y + r.w <= window.size.y)
+            << "'" << path << "' (" << text_of(r) << ") reaches past the screen";
     }
     // A panel over buttons it replaces hides them whole: nothing of them shows through.
     if (!beneath.empty()) {
