@@ -361,7 +361,7 @@ unsigned SceneRenderer::features_of(const Frame& f, const engine::MeshRenderer& 
     return features | f.scene_features;
 }
 
-void SceneRenderer::mark_shadow_receivers(Frame& f) {
+void SceneRenderer::mark_shadow_receivers(Frame& f) const {
     if (!f.shadows) return;
     // Seen from the sun, the casters cover a rectangle and begin at a depth; a surface wholly
     // outside the rectangle, or wholly in front of the nearest caster, is never in shadow and
@@ -379,10 +379,18 @@ void SceneRenderer::mark_shadow_receivers(Frame& f) {
         hi = glm::max(hi, p + c.radius);
         front = std::min(front, glm::dot(c.centre, d) - c.radius);
     }
+    // Nor is a surface wholly off the map's square, where the lookup answers lit anyway: the far
+    // ground of a tile the casters' rectangle reaches. The margin covers the lookup's step off
+    // the surface along its normal.
+    const glm::mat4& light = shadow_map_->light_view_proj();
+    const float margin = shadow_map_->texel_metres() * shadow_normal_offset;
     for (std::vector<Item>* items : {&f.opaque, &f.transparent})
         for (Item& item : *items) {
             const glm::vec2 p(glm::dot(item.centre, u), glm::dot(item.centre, v));
-            const bool apart = glm::any(glm::lessThan(p + item.radius, lo)) ||
+            const glm::vec2 on_map = glm::abs(glm::vec2(light * glm::vec4(item.centre, 1.0f)));
+            const bool off_map =
+                glm::any(glm::greaterThan(on_map, glm::vec2(1.0f + (item.radius + margin) / shadow_radius)));
+            const bool apart = off_map || glm::any(glm::lessThan(p + item.radius, lo)) ||
                                glm::any(glm::greaterThan(p - item.radius, hi)) ||
                                glm::dot(item.centre, d) + item.radius < front;
             if (apart) item.features &= ~shaders::surface_feature::shadows;

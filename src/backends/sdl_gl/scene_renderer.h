@@ -125,8 +125,8 @@ class SceneRenderer {
     /// What an item's program must compute: its material's lighting and blend, its lamps, the
     /// scene's fog and grade, and the sun's shadows if it takes them.
     static unsigned features_of(const Frame& f, const engine::MeshRenderer& mr, uint32_t lights);
-    /// Takes the shadow lookups away from items no caster's shadow can reach.
-    static void mark_shadow_receivers(Frame& f);
+    /// Takes the shadow lookups away from items no caster's shadow can reach or the map misses.
+    void mark_shadow_receivers(Frame& f) const;
     /// The chosen lights whose reach touches a sphere, one bit a slot.
     static uint32_t lights_reaching(const Frame& f, const glm::vec3& centre, float radius);
     /// Orders the items into batches, decides on the shadow pass and uploads the instances.
