@@ -103,7 +103,7 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                            comp("VehicleSound", engine=f"{sounds}/Engine", tyres=f"{sounds}/Tyres",
                                 skid=f"{sounds}/Skid", knock=f"{sounds}/Knock", idle_pitch=idle,
                                 redline_pitch=redline),
-                           comp("WheelSpray", mesh="SceneryPuff", material=spray),
+                           comp("WheelSpray", material=spray),
                            *extra_components],
                children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),
                          *extra_children])

@@ -65,6 +65,13 @@ glm::vec3 light_radiance(const engine::Light& light) {
     return glm::vec3(light.color) * std::max(light.intensity, 0.0f);
 }
 
+// A dark sky dims the ambient light too, so night looks like night whatever the scene's
+// ambient colour says.
+glm::vec3 sky_ambient(const engine::RenderSettings& settings, const glm::vec3& sky_color) {
+    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
+    return glm::vec3(settings.ambient_color) * sky_light;
+}
+
 } // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
@@ -206,6 +213,29 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    particles_.draw(world, particle_view(f, world, size));
+    stats_.particles = particles_.stats();
+}
+
+ParticleView SceneRenderer::particle_view(const Frame& f, engine::World& world, glm::ivec2 size) {
+    const engine::RenderSettings& s = *f.settings;
+    const glm::mat3 axes = glm::mat3_cast(f.camera->transform().rotation());
+    // Lit halfway between facing up and facing down, as a puff in the air is.
+    const glm::vec3 ambient = sky_ambient(s, f.sky_color);
+    return {f.view_proj,
+            f.eye,
+            axes[0],
+            axes[1],
+            f.forward,
+            static_cast<float>(size.y) * 0.5f * f.proj[1][1],
+            f.sun_dir,
+            f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f),
+            ambient * 0.55f + ambient * f.sky_color * 0.3f,
+            glm::vec3(s.fog_color),
+            s.fog ? s.fog_density : 0.0f,
+            glm::vec4(glm::vec3(s.tint), s.saturation),
+            s.contrast,
+            world.time().time()};
 }
 
 void SceneRenderer::collect(engine::World& world, Frame& f) {
@@ -477,11 +507,9 @@ void SceneRenderer::set_frame_uniforms(ShaderProgram& surface, const Frame& f) {
     surface.set("u_camera_pos", f.eye);
     surface.set("u_sun_dir", f.sun_dir);
     surface.set("u_sun_color", f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f));
-    // A dark sky dims the ambient light too, so night looks like night whatever the scene's
-    // ambient colour says. Sky light from above, a darker bounce from the ground below: 0.55
-    // of the ambient facing down, with the sky's colour added towards facing up.
-    const float sky_light = std::clamp(luminance(sky_color) * 1.6f, 0.3f, 1.0f);
-    const glm::vec3 ambient = glm::vec3(settings.ambient_color) * sky_light;
+    // Sky light from above, a darker bounce from the ground below: 0.55 of the ambient facing
+    // down, with the sky's colour added towards facing up.
+    const glm::vec3 ambient = sky_ambient(settings, sky_color);
     surface.set("u_ambient_down", ambient * 0.55f);
     surface.set("u_ambient_up", ambient * sky_color * 0.6f);
     surface.set("u_fog_color", glm::vec3(settings.fog_color));

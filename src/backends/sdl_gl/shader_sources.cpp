@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "backends/sdl_gl/particle_shaders.h"
+
 // Bodies only: ShaderProgram puts the version line first. Every body keeps to the common subset
 // of GLSL 3.30 core and GLSL ES 3.00 (explicit float literals, no implicit int-to-float, no
 // texture2D), so a phone build compiles the same text.
@@ -350,7 +352,9 @@ std::vector<ProgramSource> all_programs() {
     programs.insert(programs.end(), {{"shadow", shadow_vertex, shadow_fragment},
                                      {"sky", sky_vertex, sky_fragment},
                                      {"starry sky", sky_vertex, sky_fragment_stars},
-                                     {"ui", ui_vertex, ui_fragment}});
+                                     {"ui", ui_vertex, ui_fragment},
+                                     {"sprites", sprite_vertex, sprite_fragment},
+                                     {"weather", weather_vertex, sprite_fragment}});
     return programs;
 }
 
