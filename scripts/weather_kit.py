@@ -15,8 +15,8 @@ WEATHER = {
     "DesertScene": {"kind": "sand", "count": 600, "area": [30, 3, 30], "size": 0.1,
                     "color": [1.0, 0.94, 0.8, 0.6], "drift": [7.0, 0.0, 3.0], "height": -2.8},
     # Broad faint banks lying in layers over the valley floor, drifting slowly.
-    "junglemode": {"kind": "mist", "count": 40, "area": [110, 3, 110], "size": 18,
-                   "color": [0.92, 0.97, 0.94, 0.4], "drift": [0.5, 0.0, 0.2]},
+    "junglemode": {"kind": "mist", "count": 30, "area": [110, 3, 110], "size": 18,
+                   "color": [0.92, 0.97, 0.94, 0.45], "drift": [0.5, 0.0, 0.2]},
 }
 # The mist's banks lie this far above the low ground of their level (the height a tenth of the
 # ground lies below: the valley floor the track runs along).
