@@ -114,7 +114,7 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                                 sand_tyres=f"{sounds}/SandTyres", mud_tyres=f"{sounds}/MudTyres",
                                 skid=f"{sounds}/Skid", wind=f"{sounds}/Wind", knock=f"{sounds}/Knock",
                                 landing=f"{sounds}/Landing", idle_pitch=idle, redline_pitch=redline),
-                           comp("WheelSpray", mesh="SceneryPuff", material=spray),
+                           comp("WheelSpray", material=spray),
                            comp("BodySway", body=f"{parent_path}/{name}/Body"),
                            comp("WaterWading"),
                            *extra_components],

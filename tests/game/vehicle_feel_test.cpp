@@ -16,6 +16,7 @@
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -23,6 +24,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_set.h"
 #include "engine/scene/asset_registry.h"
 #include "vehicle/engine_note.h"
 #include "vehicle/ground_surface.h"
@@ -57,7 +59,7 @@ class FeelTest : public ::testing::Test {
         for (const char* name : {"EngineLoad", "Tyres", "SnowTyres", "Skid", "Knock", "Wind", "Landing"})
             world.assets().add<engine::AudioClip>(name);
         dust = &world.assets().add<engine::Material>("Dust");
-        box = &world.assets().add<engine::Mesh>("Box");
+        dust->color = {0.8f, 0.6f, 0.4f, 0.6f};
 
         GameObject& floor = world.create_object("Floor");
         floor.set_active(false);
@@ -91,7 +93,6 @@ class FeelTest : public ::testing::Test {
         sound->wind = source(o, "Wind", true, false);
         sound->landing = source(o, "Landing", false, false);
         spray = &o.add_component<vehicle::WheelSpray>();
-        spray->mesh = engine::Ref<engine::Mesh>(box);
         o.set_active(true);
         seconds(2); // settle on the springs
     }
@@ -145,7 +146,6 @@ class FeelTest : public ::testing::Test {
     engine::World world;
     engine::AudioClip* engine_clip = nullptr;
     engine::Material* dust = nullptr;
-    engine::Mesh* box = nullptr;
     vehicle::VehicleController* car = nullptr;
     vehicle::VehicleSound* sound = nullptr;
     vehicle::WheelSpray* spray = nullptr;
@@ -408,21 +408,23 @@ TEST_F(FeelTest, SprayIsThrownOnLooseGroundWithinItsCap) {
     EXPECT_GT(spray->emitted(), cruising + 10) << "a slide throws spray";
     EXPECT_GT(spray->live_particles(), 0);
     EXPECT_LE(spray->live_particles(), spray->max_particles);
-    ASSERT_LE(static_cast<int>(spray->pool().size()), spray->max_particles);
-    EXPECT_GE(static_cast<int>(spray->pool().size()), spray->live_particles()) << "one object a puff";
-    int drawn = 0;
-    for (const auto& o : spray->pool()) {
-        const auto& r = o->require_component<engine::MeshRenderer>();
-        drawn += r.mesh.get() != nullptr;
-        if (r.mesh.get()) {
-            EXPECT_EQ(r.material.get(), dust) << "in the ground's own colour";
-        }
+    ASSERT_LE(spray->kept_particles(), spray->max_particles);
+    EXPECT_GE(spray->kept_particles(), spray->live_particles());
+    const int drawn = static_cast<int>(spray->sprites().size());
+    for (const engine::Sprite& p : spray->sprites()) {
+        // In the ground's own colour, a puff a shade lighter or darker than the next, never
+        // more opaque than the ground's spray.
+        EXPECT_NEAR(p.color.r, dust->color.r, 0.1f);
+        EXPECT_NEAR(p.color.b, dust->color.b, 0.1f);
+        EXPECT_LE(p.color.a, dust->color.a);
+        EXPECT_GT(p.size, 0.0f);
     }
     EXPECT_EQ(drawn, spray->live_particles()) << "puffs that are gone draw nothing";
 
     hold({0, 0, 1});
     seconds(5);
     EXPECT_EQ(spray->live_particles(), 0) << "the puffs settle";
+    EXPECT_TRUE(spray->sprites().empty()) << "and draw nothing";
 }
 
 TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
@@ -433,7 +435,6 @@ TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
         world.destroy(*spray);
         seconds(1.0 / 60.0);
         spray = &car->game_object().add_component<vehicle::WheelSpray>();
-        spray->mesh = engine::Ref<engine::Mesh>(box);
         spray->max_particles = asked;
         spray->rate = 20000;
         reach(40);
@@ -442,10 +443,13 @@ TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
             seconds(0.2);
             EXPECT_LE(spray->live_particles(), std::min(asked, vehicle::WheelSpray::hard_cap));
         }
-        EXPECT_EQ(static_cast<int>(spray->pool().size()), std::min(asked, vehicle::WheelSpray::hard_cap));
-        EXPECT_GT(spray->emitted(), static_cast<long long>(spray->pool().size())) << "old puffs made way";
+        EXPECT_EQ(spray->kept_particles(), std::min(asked, vehicle::WheelSpray::hard_cap));
+        EXPECT_GT(spray->emitted(), static_cast<long long>(spray->kept_particles())) << "old puffs made way";
     }
-    EXPECT_EQ(world.find("CarSpray")->child_count(), 12) << "the first spray's pool went with it";
+    int sprays = 0;
+    for (engine::Component* c : world.components())
+        sprays += c && c->is_live() && engine::component_as<engine::ParticleSet>(c) != nullptr;
+    EXPECT_EQ(sprays, 1) << "the first spray's sprites went with it";
 }
 
 TEST_F(FeelTest, SprayFollowsTheGroundUnderTheWheelsSnowYesIceAndTheRoadNo) {
@@ -492,5 +496,6 @@ TEST_F(HardGroundFeelTest, NoSprayOnHardGround) {
     shove_sideways(7);
     seconds(1);
     EXPECT_EQ(spray->emitted(), 0);
-    EXPECT_TRUE(spray->pool().empty()) << "no pool is made for a spray never thrown";
+    EXPECT_EQ(spray->kept_particles(), 0);
+    EXPECT_EQ(world.find("CarSpray"), nullptr) << "no sprites are made for a spray never thrown";
 }
