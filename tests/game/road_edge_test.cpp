@@ -35,7 +35,9 @@ struct Ground {
         if (!(u >= 0 && v >= 0 && u <= float(columns - 1) && v <= float(rows - 1))) return false;
         const int c = std::min(int(u), columns - 2), r = std::min(int(v), rows - 2);
         const float fu = u - float(c), fv = v - float(r);
-        auto y = [&](int cc, int rr) { return mesh.vertices[size_t(rr) * size_t(columns) + size_t(cc)].position.y; };
+        auto y = [&](int cc, int rr) {
+            return mesh.vertices[size_t(rr) * size_t(columns) + size_t(cc)].position.y;
+        };
         // Each cell is cut from its first corner to the opposite one, as the builder lays it.
         const float h = fv >= fu ? y(c, r) + (y(c + 1, r + 1) - y(c, r + 1)) * fu + (y(c, r + 1) - y(c, r)) * fv
                                  : y(c, r) + (y(c + 1, r) - y(c, r)) * fu + (y(c + 1, r + 1) - y(c + 1, r)) * fv;
