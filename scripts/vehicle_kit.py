@@ -87,7 +87,7 @@ def vehicle_sounds(engine_components=()):
 def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", pos=(0, 1, -30), active=False,
             extra_children=(), paint=None, engine_components=(), spray="SprayEarth"):
     """A drivable vehicle under the object at `parent_path`: body, collider, controller, its look and drawn
-    wheels, its sounds and the wheels' spray (`spray` where the ground names no colour of its own);
+    wheels, its sounds, the wheels' tracks and their spray (`spray` where the ground names no colour of its own);
     tagged Player. `paint` is the body's material when not the vehicle's own; `engine_components` go
     beside the engine's sound source."""
     tuning = VEHICLE_TUNING[index]
@@ -104,6 +104,7 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                                 skid=f"{sounds}/Skid", knock=f"{sounds}/Knock", idle_pitch=idle,
                                 redline_pitch=redline),
                            comp("WheelSpray", mesh="SceneryPuff", material=spray),
+                           comp("WheelTracks"),
                            *extra_components],
                children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),
                          *extra_children])

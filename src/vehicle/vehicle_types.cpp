@@ -11,6 +11,7 @@
 #include "vehicle/vehicle_selector.h"
 #include "vehicle/vehicle_sound.h"
 #include "vehicle/wheel_spray.h"
+#include "vehicle/wheel_tracks.h"
 
 namespace vehicle {
 
@@ -24,6 +25,7 @@ void register_types(engine::Registry& registry) {
     registry.add<VehicleRecovery>("VehicleRecovery");
     registry.add<VehicleSound>("VehicleSound");
     registry.add<WheelSpray>("WheelSpray");
+    registry.add<WheelTracks>("WheelTracks");
     registry.add<GroundSurface>("GroundSurface");
 }
 
