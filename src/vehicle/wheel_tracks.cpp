@@ -77,11 +77,17 @@ void WheelTracks::follow(Track& track, const WheelContact& wheel, glm::vec3 forw
     track.laying = true;
 }
 
-void WheelTracks::draw(double now) {
-    mark_vertices.clear();
+std::vector<engine::MarkVertex> WheelTracks::marks() const {
+    std::vector<engine::MarkVertex> out;
+    write_marks(out);
+    return out;
+}
+
+void WheelTracks::write_marks(std::vector<engine::MarkVertex>& out) const {
+    const double now = world().time().time();
     const float life = std::max(lifetime, 1e-3f);
     const float longest = static_cast<float>(std::clamp(max_points, 2, hard_cap) - 1) * spacing;
-    for (Track& track : tracks_) {
+    for (const Track& track : tracks_) {
         const size_t n = track.points.size();
         if (n < 2) continue;
         const float newest = track.at(n - 1).metres;
@@ -103,7 +109,7 @@ void WheelTracks::draw(double now) {
                                                    {a.position + a.across, sa, {1.0f, a.metres}},
                                                    {b.position + b.across, sb, {1.0f, b.metres}},
                                                    {b.position - b.across, sb, {-1.0f, b.metres}}};
-            for (int i : {0, 1, 2, 0, 2, 3}) mark_vertices.push_back(corners[i]);
+            for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
         }
     }
 }
@@ -115,12 +121,8 @@ void WheelTracks::update() {
     const engine::Transform& frame = car.transform();
     const double now = world().time().time();
     for (size_t w = 0; w < wheels_.size(); ++w) follow(tracks_[w], wheels_[w], frame.forward(), frame.up(), now);
-    draw(now);
 }
 
-void WheelTracks::on_disable() {
-    tracks_.clear();
-    mark_vertices.clear();
-}
+void WheelTracks::on_disable() { tracks_.clear(); }
 
 } // namespace vehicle

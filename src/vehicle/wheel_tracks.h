@@ -38,12 +38,14 @@ class WheelTracks : public engine::GroundMarks {
     /// The most points any wheel's track keeps, whatever the scene asks.
     static constexpr int hard_cap = 256;
 
-    /// Triangles drawn now.
-    int triangles() const { return static_cast<int>(mark_vertices.size() / 3); }
+    /// The tracks' triangles as they look now.
+    std::vector<engine::MarkVertex> marks() const;
+    /// Appends them.
+    void write_marks(std::vector<engine::MarkVertex>& out) const override;
 
     /// Finds the controller beside it.
     void start() override;
-    /// Lays the tracks on and ages them.
+    /// Lays the tracks on.
     void update() override;
     /// The tracks go with the vehicle (a failed or finished level).
     void on_disable() override;
@@ -86,13 +88,12 @@ class WheelTracks : public engine::GroundMarks {
         float metres = 0.0f;
         /// The point `k` places after the oldest.
         Point& at(size_t k) { return points[(first + k) % points.size()]; }
+        const Point& at(size_t k) const { return points[(first + k) % points.size()]; }
     };
     /// Adds a point at the wheel's end of its track, over the oldest once the ring is full.
     void push(Track& track, const Point& p) const;
     /// Follows one wheel: moves the newest point with it and lays new ones.
     void follow(Track& track, const WheelContact& wheel, glm::vec3 forward, glm::vec3 up, double now) const;
-    /// Writes the strips of every track, faded by age and length.
-    void draw(double now);
 
     /// The wheels of the last update, kept to be refilled.
     std::vector<WheelContact> wheels_;

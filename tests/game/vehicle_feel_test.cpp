@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "backends/bullet/bullet_physics.h"
@@ -385,8 +386,9 @@ struct TrackLook {
     size_t corners = 0;
 };
 TrackLook look_of(const vehicle::WheelTracks& tracks) {
-    TrackLook t{0.0f, tracks.mark_vertices.size()};
-    for (const engine::MarkVertex& v : tracks.mark_vertices) t.fullest = std::max(t.fullest, v.shade.a);
+    const std::vector<engine::MarkVertex> corners = tracks.marks();
+    TrackLook t{0.0f, corners.size()};
+    for (const engine::MarkVertex& v : corners) t.fullest = std::max(t.fullest, v.shade.a);
     return t;
 }
 
@@ -430,11 +432,11 @@ TEST_F(FeelTest, TracksAreLeftInSoftGroundOnlyNotOnIceTheRoadOrFirmGround) {
         EXPECT_EQ(t.corners > 0, c.tracks) << t.corners << " corners";
         if (!c.tracks) continue;
         EXPECT_NEAR(t.fullest, c.shade, 0.01f) << "full behind the wheels";
-        EXPECT_EQ(glm::vec3(tracks.mark_vertices.front().shade), glm::vec3(packed_snow)) << "in the ground's shade";
-        const float lowest =
-            std::min_element(tracks.mark_vertices.begin(), tracks.mark_vertices.end(),
-                             [](const auto& a, const auto& b) { return a.position.y < b.position.y; })
-                ->position.y;
+        const std::vector<engine::MarkVertex> corners = tracks.marks();
+        EXPECT_EQ(glm::vec3(corners.front().shade), glm::vec3(packed_snow)) << "in the ground's shade";
+        const float lowest = std::min_element(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
+                                 return a.position.y < b.position.y;
+                             })->position.y;
         EXPECT_GT(lowest, 0.0f) << "lifted off the ground";
         EXPECT_LT(lowest, 0.1f) << "lying on it";
     }
@@ -443,7 +445,7 @@ TEST_F(FeelTest, TracksAreLeftInSoftGroundOnlyNotOnIceTheRoadOrFirmGround) {
 TEST_F(HardGroundFeelTest, NoTracksOnHardGround) {
     auto& tracks = car->game_object().add_component<vehicle::WheelTracks>();
     reach(40);
-    EXPECT_TRUE(tracks.mark_vertices.empty());
+    EXPECT_TRUE(tracks.marks().empty());
 }
 
 TEST_F(FeelTest, TracksFadeWithTimeAndWithLengthWithinTheirRing) {
@@ -454,13 +456,14 @@ TEST_F(FeelTest, TracksFadeWithTimeAndWithLengthWithinTheirRing) {
     // A long drive: far more track than a ring of 40 points holds.
     reach(60);
     seconds(4);
-    ASSERT_FALSE(tracks.mark_vertices.empty());
-    EXPECT_LE(tracks.triangles(), 4 * (tracks.max_points - 1) * 2) << "the ring keeps its size";
+    const std::vector<engine::MarkVertex> corners = tracks.marks();
+    ASSERT_FALSE(corners.empty());
+    EXPECT_LE(corners.size(), size_t(4 * (tracks.max_points - 1) * 6)) << "the ring keeps its size";
     // Along the way the shade rises from nothing at the ring's far end to full at the wheels.
     float farthest = 0.0f, far_shade = 1.0f, nearest_shade = 0.0f;
     const float z_now = car->transform().position().z;
     float nearest = 1e9f;
-    for (const engine::MarkVertex& v : tracks.mark_vertices) {
+    for (const engine::MarkVertex& v : corners) {
         const float behind = z_now - v.position.z;
         if (behind > farthest) farthest = behind, far_shade = v.shade.a;
         if (std::abs(behind) < nearest) nearest = std::abs(behind), nearest_shade = v.shade.a;
@@ -479,5 +482,5 @@ TEST_F(FeelTest, TracksFadeWithTimeAndWithLengthWithinTheirRing) {
     EXPECT_GT(fading, 0.0f);
     EXPECT_LT(fading, 0.6f) << "past the share of its life a track keeps full";
     seconds(2.0);
-    EXPECT_TRUE(tracks.mark_vertices.empty()) << "gone after their lifetime";
+    EXPECT_TRUE(tracks.marks().empty()) << "gone after their lifetime";
 }

@@ -3,6 +3,8 @@
 // browser's WebGL2 as well.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "backends/sdl_gl/mark_shaders.h"
 #include "backends/sdl_gl/sdl_window.h"
 #include "backends/sdl_gl/shader_program.h"
@@ -19,15 +21,25 @@ const std::filesystem::path fixture = std::filesystem::path(OFFROAD_FIXTURES_DIR
 
 int luma(glm::u8vec4 p) { return (299 * p.r + 587 * p.g + 114 * p.b) / 1000; }
 
+/// Marks that are the triangles a test gives them.
+class Strip : public engine::GroundMarks {
+  public:
+    /// Three corners a triangle.
+    std::vector<engine::MarkVertex> corners;
+    void write_marks(std::vector<engine::MarkVertex>& out) const override {
+        out.insert(out.end(), corners.begin(), corners.end());
+    }
+};
+
 /// A strip across the view at height `y`, from 3.7 m to 4.1 m before the camera of HillAndTrack
 /// (the flat green ground of a 320 x 180 frame), its middle along row 161.
-void lay_strip(engine::GroundMarks& marks, float y, glm::vec4 shade) {
+void lay_strip(Strip& marks, float y, glm::vec4 shade) {
     const engine::MarkVertex corners[4] = {{{-3, y, -4.1f}, shade, {-1, 0.2f}},
                                            {{3, y, -4.1f}, shade, {-1, 0.2f}},
                                            {{3, y, -3.7f}, shade, {1, 0.2f}},
                                            {{-3, y, -3.7f}, shade, {1, 0.2f}}};
-    marks.mark_vertices.clear();
-    for (int i : {0, 1, 2, 0, 2, 3}) marks.mark_vertices.push_back(corners[i]);
+    marks.corners.clear();
+    for (int i : {0, 1, 2, 0, 2, 3}) marks.corners.push_back(corners[i]);
 }
 
 TEST(GroundMarks, DarkenTheGroundUnderThemByTheirShadeOnly) {
@@ -35,7 +47,7 @@ TEST(GroundMarks, DarkenTheGroundUnderThemByTheirShadeOnly) {
     r.load("HillAndTrack");
     const glm::u8vec4 bare = r.pixel(160, 161);
     const glm::u8vec4 beside = r.pixel(160, 150);
-    auto& marks = r.world->create_object("Tracks").add_component<engine::GroundMarks>();
+    auto& marks = r.world->create_object("Tracks").add_component<Strip>();
     struct Case {
         const char* what;
         float y;

@@ -46,8 +46,7 @@ void MarkRenderer::list(const engine::World& world) {
 void MarkRenderer::draw(const engine::World& world, const MarkView& view) {
     list(world);
     drawn_.clear();
-    for (const engine::GroundMarks* set : sets_)
-        drawn_.insert(drawn_.end(), set->mark_vertices.begin(), set->mark_vertices.end());
+    for (const engine::GroundMarks* set : sets_) set->write_marks(drawn_);
     // No tracks, no cost: most frames of most scenes.
     if (drawn_.empty()) return;
     glEnable(GL_DEPTH_TEST);

@@ -21,11 +21,12 @@ struct MarkVertex {
 
 /// Marks lying on the ground that the game lays and the renderer draws: they darken the ground
 /// they cover by their shade, so they take its light, shadow and fog as they are, in one call for
-/// every set in view. Positions are in the world, so a mark stays where it was laid.
+/// every set in view. Positions are in the world, so a mark stays where it was laid. The renderer
+/// asks for the triangles as it draws, so a run that draws nothing never builds them.
 class GroundMarks : public Component {
   public:
-    /// Three corners a triangle; the owner rewrites them as its marks age.
-    std::vector<MarkVertex> mark_vertices;
+    /// Appends the marks' triangles as they look now, three corners a triangle.
+    virtual void write_marks(std::vector<MarkVertex>& out) const = 0;
 };
 
 } // namespace engine
