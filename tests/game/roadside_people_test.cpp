@@ -35,8 +35,23 @@ void expect_figure(const engine::GameObject& o, const std::string& mesh) {
     EXPECT_EQ(o.get_component<engine::Collider>(), nullptr) << "nothing to drive into";
 }
 
+/// Loading a mode with all its levels costs about 4 s under the sanitizers, which check the same
+/// code on one mode as on four: there the jungle alone (driver and crowds), the release build all.
+#if defined(__SANITIZE_ADDRESS__)
+#define OFFROAD_PEOPLE_SLICE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OFFROAD_PEOPLE_SLICE 1
+#endif
+#endif
+#ifdef OFFROAD_PEOPLE_SLICE
+const char* const scenes[] = {"junglemode"};
+#else
+const char* const scenes[] = {"junglemode", "SnowMode", "DesertScene", "MountainScene"};
+#endif
+
 TEST(RoadsidePeople, EveryCrowdAndTheDriverAreModelledFigures) {
-    for (const char* scene : {"junglemode", "SnowMode", "DesertScene", "MountainScene"}) {
+    for (const char* scene : scenes) {
         SCOPED_TRACE(scene);
         MissionWorld m;
         m.load_with_every_level(scene);
