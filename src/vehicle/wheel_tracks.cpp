@@ -17,7 +17,7 @@ constexpr float faint = 0.02f;
 // A wheel that moved further than this in one frame was put somewhere else (a recovery, the next
 // level's start): its track starts again there rather than cross the ground in between.
 constexpr float jump_metres = 4.0f;
-// A wheel that moved less than this since the last frame stands still.
+// A wheel less than this from its track's newest point stands still.
 constexpr float still_metres = 0.01f;
 // A track keeps its full shade for the first share of its life, then fades to nothing.
 constexpr float full_share = 0.6f;
