@@ -205,6 +205,8 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glDisable(GL_BLEND);
     draw_batches(f, f.opaque_batches);
     if (sky) draw_sky(f, f.sky_color);
+    // Tracks on the ground before the see-through surfaces, which lie over them.
+    marks_.draw(world, {f.view_proj, f.eye, settings.fog ? settings.fog_density : 0.0f});
 
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);

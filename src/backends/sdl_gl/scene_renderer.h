@@ -12,6 +12,7 @@
 
 #include "backends/sdl_gl/gpu_mesh.h"
 #include "backends/sdl_gl/instance_data.h"
+#include "backends/sdl_gl/mark_renderer.h"
 #include "backends/sdl_gl/particle_renderer.h"
 #include "backends/sdl_gl/shader_program.h"
 #include "backends/sdl_gl/shader_sources.h"
@@ -214,6 +215,8 @@ class SceneRenderer {
     std::vector<CasterPose> caster_poses_;
     /// Frames with casters in motion, to redraw the map every other one.
     unsigned shadow_frame_ = 0;
+    /// The wheels' tracks on the ground.
+    MarkRenderer marks_;
     /// The last frame's figures.
     SceneStats stats_;
     /// Dust, spray and the weather, over the surfaces.
