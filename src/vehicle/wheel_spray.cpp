@@ -22,7 +22,6 @@ constexpr float trail_full_kmh = 70.0f;
 // Dust hangs in the air: gravity on it is a share of the real one, and the air slows it.
 constexpr float puff_gravity = 0.8f;
 constexpr float puff_drag = 2.5f;
-constexpr float pi = 3.14159265f;
 
 /// Straight back from the vehicle, level with the ground: where its spray flies.
 glm::vec3 behind(const VehicleController& car) {
@@ -35,6 +34,7 @@ glm::vec3 behind(const VehicleController& car) {
 constexpr float shade_spread = 0.08f;
 constexpr float size_spread = 0.25f;
 const std::vector<engine::Sprite> no_sprites;
+
 } // namespace
 
 int WheelSpray::live_particles() const {
