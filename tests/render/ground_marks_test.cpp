@@ -1,13 +1,10 @@
 // Ground marks drawn for real: they darken the ground they lie on by their shade, as far as they
-// are full, and nothing else; marks the ground hides stay hidden. Their program compiles for the
-// browser's WebGL2 as well.
+// are full, and nothing else; marks the ground hides stay hidden. (Their program compiles for the
+// browser's WebGL2 with every other, in RealFrames.EveryShaderCompilesAsGlslEs300.)
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "backends/sdl_gl/mark_shaders.h"
-#include "backends/sdl_gl/sdl_window.h"
-#include "backends/sdl_gl/shader_program.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/ground_marks.h"
@@ -71,18 +68,6 @@ TEST(GroundMarks, DarkenTheGroundUnderThemByTheirShadeOnly) {
     r.frame();
     EXPECT_EQ(r.pixel(160, 161), bare);
     EXPECT_EQ(r.renderer->gl_error_count(), 0);
-}
-
-TEST(GroundMarks, TheProgramCompilesAsGlslEs300) {
-    render_test::use_offscreen_drivers();
-    sdl_gl::WindowSettings settings;
-    settings.width = 64;
-    settings.height = 64;
-    settings.hidden = true;
-    settings.gles = true;
-    sdl_gl::SdlWindow window(settings);
-    EXPECT_NO_THROW(sdl_gl::ShaderProgram("ground marks", sdl_gl::shaders::mark_vertex,
-                                          sdl_gl::shaders::mark_fragment, sdl_gl::GlslDialect::es_300));
 }
 
 } // namespace

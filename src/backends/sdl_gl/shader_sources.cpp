@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "backends/sdl_gl/mark_shaders.h"
 #include "backends/sdl_gl/particle_shaders.h"
 #include "backends/sdl_gl/water_shader.h"
 
@@ -378,7 +379,8 @@ std::vector<ProgramSource> all_programs() {
                                      {"water", water_vertex, water_fragment()},
                                      {"ice", water_vertex, ice_fragment()},
                                      {"sprites", sprite_vertex, sprite_fragment},
-                                     {"weather", weather_vertex, sprite_fragment}});
+                                     {"weather", weather_vertex, sprite_fragment},
+                                     {"ground marks", mark_vertex, mark_fragment}});
     return programs;
 }
 
