@@ -666,9 +666,11 @@ def roadside_triggers(level, track, root):
         fx, fz = side((0, 0, 0), (rx, 0, rz))  # the way along the road, from its right
         x = crowd_at[0] + rx * lateral - fx * ahead
         z = crowd_at[2] + rz * lateral - fz * ahead
-        # Standing on the ground: a capsule's centre 1 m up, less the crowd object's own 1 m lift.
-        people.append(obj(f"Person{i}", active=False, pos=(lateral, track.sampled_height(x, z) - crowd_y, ahead),
-                          components=[mesh("Capsule", "Blue")]))
+        # Standing on the ground, less the crowd object's own 1 m lift, facing the road and turned
+        # towards the vehicle coming up it.
+        people.append(obj(f"Person{i}", active=False,
+                          pos=(lateral, track.sampled_height(x, z) - crowd_y - 1, ahead), rot=(0, -120 + 15 * i, 0),
+                          components=[mesh(f"SceneryPerson{i}", "Scenery")]))
     return [
         obj("CoinSound", components=[comp("AudioSource", clip="Coin", play_on_awake=False)]),
         obj("CheckpointRoute",

@@ -96,7 +96,7 @@ def vehicle_sounds(engine_components=()):
 def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", pos=(0, 1, -30), active=False,
             extra_children=(), paint=None, engine_components=(), spray="SprayEarth"):
     """A drivable vehicle under the object at `parent_path`: body, collider, controller, its look and drawn
-    wheels (the body leaning over them as it drives), its sounds and the wheels' spray (`spray` where the ground names no colour of its own);
+    wheels (the body leaning over them as it drives), its sounds, the wheels' tracks and their spray (`spray` where the ground names no colour of its own);
     tagged Player. `paint` is the body's material when not the vehicle's own; `engine_components` go
     beside the engine's sound source."""
     tuning = VEHICLE_TUNING[index]
@@ -114,9 +114,10 @@ def vehicle(index, extra_components=(), *, name=None, parent_path="Vehicles", po
                                 sand_tyres=f"{sounds}/SandTyres", mud_tyres=f"{sounds}/MudTyres",
                                 skid=f"{sounds}/Skid", wind=f"{sounds}/Wind", knock=f"{sounds}/Knock",
                                 landing=f"{sounds}/Landing", idle_pitch=idle, redline_pitch=redline),
-                           comp("WheelSpray", mesh="SceneryPuff", material=spray),
+                           comp("WheelSpray", material=spray),
                            comp("BodySway", body=f"{parent_path}/{name}/Body"),
                            comp("WaterWading"),
+                           comp("WheelTracks"),
                            *extra_components],
                children=[*vehicle_look(index, paint), *drawn_wheels(index), vehicle_sounds(engine_components),
                          *extra_children])

@@ -8,13 +8,21 @@
 
 namespace presentation {
 
+namespace {
+// Below this a parked vehicle's creep on its tyres would read as motion.
+constexpr float standing_kmh = 1.5f;
+} // namespace
+
 void Speedometer::late_update() {
     float kmh = 0.0f;
     for (auto& car : cars) {
         if (!car->active_in_hierarchy()) continue;
-        if (const auto* body = car->get_component<engine::Rigidbody>()) kmh = glm::length(body->velocity) * 3.6f;
+        // Ground speed: a vehicle settling on its springs, or one rocking at rest, reads 0.
+        if (const auto* body = car->get_component<engine::Rigidbody>())
+            kmh = glm::length(glm::vec2(body->velocity.x, body->velocity.z)) * 3.6f;
         break;
     }
+    if (kmh < standing_kmh) kmh = 0.0f;
     const std::string text = std::to_string(static_cast<int>(std::lround(kmh)));
     // Set only on a change, so the figure keeps its baked glyphs between frames.
     if (reading->text != text) reading->text = text;

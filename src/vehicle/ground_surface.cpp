@@ -8,8 +8,8 @@ namespace vehicle {
 
 GroundFeel GroundSurface::feel_at(glm::vec3 point, glm::vec3 normal) const {
     if (const VehicleRoute* r = road.get(); r && r->on_road(point))
-        return {{road_grip, road_rolling_resistance}, road_spray};
-    GroundFeel f{{grip, rolling_resistance}, 1.0f};
+        return {{road_grip, road_rolling_resistance}, road_spray, road_marks};
+    GroundFeel f{{grip, rolling_resistance}, 1.0f, 1.0f};
     const engine::MeshRenderer* drawn = drawn_.find(&game_object());
     const engine::Material* look = drawn ? drawn->material.get() : nullptr;
     const float second = look ? engine::blend_weight(*look, point.y, 1.0f - std::abs(normal.y)) : 0.0f;
@@ -19,6 +19,7 @@ GroundFeel GroundSurface::feel_at(glm::vec3 point, glm::vec3 normal) const {
     f.grip.grip += (second_grip_now - grip) * second;
     f.grip.rolling_resistance += (second_drag - rolling_resistance) * second;
     f.spray += (second_spray - 1.0f) * second;
+    f.marks += (second_marks - 1.0f) * second;
     return f;
 }
 

@@ -22,6 +22,8 @@ struct GroundFeel {
     engine::WheelGrip grip;
     /// Share of the ground's spray thrown there, 0 (hard: ice, rock, the road) to 1.
     float spray = 1.0f;
+    /// Share of the ground's wheel tracks left there, 0 (ice, rock, the packed road) to 1.
+    float marks = 0.0f;
 };
 
 /// The ground its object's collider gives the wheels. Loose ground (mud, sand, snow, gravel)
@@ -58,6 +60,13 @@ class GroundSurface : public engine::Component {
     /// How it sounds under rolling tyres, road and all: "gravel", "snow", "sand" or "mud"
     /// (tyre_sound_named).
     std::string sound = "gravel";
+    /// The wheels' tracks in it: the colour the ground is multiplied by in a full track (rgb) and
+    /// how full the track is (a; 0 leaves none: firm ground).
+    glm::vec4 marks{0.5f, 0.5f, 0.5f, 0.0f};
+    /// Share of the tracks left where the second picture shows (0 none: ice, bare rock).
+    float second_marks = 1.0f;
+    /// Share of the tracks left on the road (0: the packed track has its ruts painted).
+    float road_marks = 0.0f;
 
     /// What the ground gives a tyre touching it at the world point, where its up direction is
     /// `normal`.
@@ -79,7 +88,10 @@ class GroundSurface : public engine::Component {
                           engine::field("road_grip", &C::road_grip),
                           engine::field("road_rolling_resistance", &C::road_rolling_resistance),
                           engine::field("road_spray", &C::road_spray),
-                          engine::field("sound", &C::sound)};
+                          engine::field("sound", &C::sound),
+                          engine::field("marks", &C::marks),
+                          engine::field("second_marks", &C::second_marks),
+                          engine::field("road_marks", &C::road_marks)};
     }
 
   private:

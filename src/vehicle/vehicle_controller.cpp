@@ -110,11 +110,13 @@ void VehicleController::feel_ground() {
         const engine::GameObject* ground = state_.wheel_ground[w].get();
         under.touching = ground != nullptr;
         under.spray = ground ? 1.0f : 0.0f;
+        under.marks = under.spray;
         const GroundSurface* s = under.surface.find(ground);
         if (!ground || !contacts) continue;
-        GroundFeel f{{}, 1.0f};
+        GroundFeel f{{}, 1.0f, 1.0f};
         if (s && s->enabled()) f = s->feel_at(state_.wheel_contact_points[w], state_.wheel_contact_normals[w]);
         under.spray = f.spray;
+        under.marks = f.marks;
         wheel_grip_.items()[w] = f.grip.grip;
         wheel_drag_.items()[w] = f.grip.rolling_resistance;
         vehicles_->set_wheel_grip(id_, w, f.grip);

@@ -94,6 +94,8 @@ class VehicleController : public engine::Component {
     const GroundSurface* loose_ground_under(size_t wheel) const;
     /// Share of that ground's spray the wheel throws where it touched it in the last step.
     float spray_under(size_t wheel) const { return wheel < wheels_.size() ? wheels_[wheel].spray : 0.0f; }
+    /// Share of that ground's tracks the wheel leaves where it touched it in the last step.
+    float marks_under(size_t wheel) const { return wheel < wheels_.size() ? wheels_[wheel].marks : 0.0f; }
 
     /// Scene fields.
     static constexpr auto fields() {
@@ -142,6 +144,8 @@ class VehicleController : public engine::Component {
         bool touching = false;
         /// Share of the ground's spray thrown where it touched.
         float spray = 0.0f;
+        /// Share of the ground's tracks left where it touched.
+        float marks = 0.0f;
     };
 
     /// The physics' vehicles, while the wheels are on.

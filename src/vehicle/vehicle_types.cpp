@@ -14,6 +14,7 @@
 #include "vehicle/water_body.h"
 #include "vehicle/water_wading.h"
 #include "vehicle/wheel_spray.h"
+#include "vehicle/wheel_tracks.h"
 
 namespace vehicle {
 
@@ -28,6 +29,7 @@ void register_types(engine::Registry& registry) {
     registry.add<VehicleSound>("VehicleSound");
     registry.add<WheelSpray>("WheelSpray");
     registry.add<BodySway>("BodySway");
+    registry.add<WheelTracks>("WheelTracks");
     registry.add<GroundSurface>("GroundSurface");
     registry.add<WaterBody>("WaterBody");
     registry.add<WaterWading>("WaterWading");

@@ -21,6 +21,7 @@ void wheel_contacts(const VehicleController& controller, const engine::Rigidbody
         c.grounded = w < state.wheel_ground.size() && state.wheel_ground[w].get() != nullptr;
         c.loose = controller.loose_ground_under(w);
         c.spray = c.loose ? controller.spray_under(w) : 0.0f;
+        c.marks = c.loose ? controller.marks_under(w) : 0.0f;
         c.contact = state.wheel_positions[w] + down;
         if (c.grounded) {
             const float skid = w < state.wheel_slip.size() ? state.wheel_slip[w] : 0.0f;

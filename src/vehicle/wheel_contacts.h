@@ -20,6 +20,8 @@ struct WheelContact {
     const GroundSurface* loose = nullptr;
     /// Share of that ground's spray it throws where it touches (none on ice or the road).
     float spray = 0.0f;
+    /// Share of that ground's tracks it leaves where it touches (none on ice or the road).
+    float marks = 0.0f;
     /// How much it slips, 0 to 1 (tyre_slip).
     float slip = 0.0f;
     /// Where the tyre meets the ground, in world space.

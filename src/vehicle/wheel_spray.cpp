@@ -6,8 +6,8 @@
 
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/render/mesh_renderer.h"
 #include "vehicle/ground_surface.h"
+#include "vehicle/puff_look.h"
 #include "vehicle/vehicle_controller.h"
 #include "vehicle/wheel_contacts.h"
 
@@ -22,7 +22,6 @@ constexpr float trail_full_kmh = 70.0f;
 // Dust hangs in the air: gravity on it is a share of the real one, and the air slows it.
 constexpr float puff_gravity = 0.8f;
 constexpr float puff_drag = 2.5f;
-constexpr float pi = 3.14159265f;
 
 /// Straight back from the vehicle, level with the ground: where its spray flies.
 glm::vec3 behind(const VehicleController& car) {
@@ -30,6 +29,12 @@ glm::vec3 behind(const VehicleController& car) {
     back.y = 0.0f;
     return glm::length(back) > 1e-3f ? glm::normalize(back) : glm::vec3(0, 0, -1);
 }
+
+// Puffs differ a little in shade and size, so a cloud of them does not read as one stamp.
+constexpr float shade_spread = 0.08f;
+constexpr float size_spread = 0.25f;
+const std::vector<engine::Sprite> no_sprites;
+
 } // namespace
 
 int WheelSpray::live_particles() const {
@@ -42,16 +47,20 @@ void WheelSpray::start() {
     body_ = engine::Ref<engine::Rigidbody>(game_object().get_component<engine::Rigidbody>());
 }
 
+const std::vector<engine::Sprite>& WheelSpray::sprites() const {
+    const engine::ParticleSet* set = set_.get();
+    return set ? set->sprites : no_sprites;
+}
+
 size_t WheelSpray::slot() {
     for (size_t k = 0; k < particles_.size(); ++k)
         if (particles_[k].age >= particles_[k].life) return k;
     if (particles_.size() < static_cast<size_t>(std::clamp(max_particles, 1, hard_cap))) {
-        if (!root_) root_ = engine::Ref<engine::GameObject>(world().create_object(game_object().name + "Spray"));
-        engine::GameObject& o = world().create_object("Puff" + std::to_string(objects_.size()), root_.get());
-        auto& r = o.add_component<engine::MeshRenderer>();
-        r.cast_shadows = false;
-        objects_.emplace_back(o);
-        renderers_.emplace_back(r);
+        if (!root_) {
+            engine::GameObject& o = world().create_object(game_object().name + "Spray");
+            root_ = engine::Ref<engine::GameObject>(o);
+            set_ = engine::Ref<engine::ParticleSet>(o.add_component<engine::ParticleSet>());
+        }
         particles_.push_back(Particle{});
         return particles_.size() - 1;
     }
@@ -60,24 +69,16 @@ size_t WheelSpray::slot() {
     return k;
 }
 
-void WheelSpray::show(size_t k) {
-    engine::GameObject* o = objects_[k].get();
-    engine::MeshRenderer* r = renderers_[k].get();
-    if (!o) return;
-    const Particle& p = particles_[k];
-    if (p.age >= p.life) {
-        // An empty mesh draws nothing and changes no component's life, so hiding costs nothing.
-        if (r) r->mesh = {};
-        return;
+void WheelSpray::show() {
+    engine::ParticleSet* set = set_.get();
+    if (!set) return;
+    set->sprites.clear();
+    for (const Particle& p : particles_) {
+        if (p.age >= p.life) continue;
+        const PuffLook look = puff_look(p.age / p.life);
+        set->sprites.push_back(
+            {p.position, size * p.size * look.size, {glm::vec3(p.color), p.color.a * look.opacity}});
     }
-    const float t = p.age / p.life;
-    // Swells as it rises, thins to nothing at the end.
-    const float grow = size * (0.6f + 1.6f * t) * (1.0f - t * t);
-    engine::Transform& tr = o->transform();
-    tr.local_position = p.position;
-    tr.local_scale = glm::vec3(grow);
-    tr.local_rotation = p.turn;
-    if (r) r->mesh = mesh;
 }
 
 void WheelSpray::emit(const glm::vec3& at, const glm::vec3& back, float speed_ms, engine::Material* look) {
@@ -90,8 +91,9 @@ void WheelSpray::emit(const glm::vec3& at, const glm::vec3& back, float speed_ms
                  glm::vec3(0, 1.8f + 0.6f * unit(random_), 0);
     p.age = 0.0f;
     p.life = lifetime * (0.8f + 0.2f * unit(random_));
-    p.turn = glm::angleAxis(pi * unit(random_), glm::normalize(glm::vec3(unit(random_), 2.0f, unit(random_))));
-    if (engine::MeshRenderer* r = renderers_[k].get()) r->material = engine::Ref<engine::Material>(look);
+    const glm::vec4 base = look ? look->color : glm::vec4(1.0f);
+    p.color = glm::vec4(glm::clamp(glm::vec3(base) * (1.0f + shade_spread * unit(random_)), 0.0f, 1.0f), base.a);
+    p.size = 1.0f + size_spread * unit(random_);
     ++emitted_;
 }
 
@@ -129,30 +131,26 @@ void WheelSpray::update() {
         }
     }
     const float drag = std::exp(-puff_drag * dt);
-    for (size_t k = 0; k < particles_.size(); ++k) {
-        Particle& p = particles_[k];
-        if (p.age >= p.life) continue; // hidden when it ended
+    for (Particle& p : particles_) {
+        if (p.age >= p.life) continue;
         p.age += dt;
         p.velocity *= drag;
         p.velocity.y -= puff_gravity * dt;
         p.position += p.velocity * dt;
-        show(k);
     }
+    show();
 }
 
 void WheelSpray::on_disable() {
-    for (size_t k = 0; k < particles_.size(); ++k) {
-        particles_[k].age = particles_[k].life;
-        show(k);
-    }
+    for (Particle& p : particles_) p.age = p.life;
+    show();
     std::fill(owed_.begin(), owed_.end(), 0.0f);
 }
 
 void WheelSpray::on_destroy() {
     if (engine::GameObject* root = root_.get(); root && !root->is_destroying()) world().destroy(*root);
     root_ = {};
-    objects_.clear();
-    renderers_.clear();
+    set_ = {};
     particles_.clear();
 }
 

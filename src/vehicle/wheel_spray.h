@@ -5,7 +5,6 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -13,8 +12,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/material.h"
-#include "engine/render/mesh.h"
-#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_set.h"
 
 #include "vehicle/wheel_contacts.h"
 
@@ -24,16 +22,15 @@ class VehicleController;
 
 /// Dust, mud or snow thrown up behind the wheels of the vehicle it sits on (beside its
 /// VehicleController) while they spin or slide on loose ground, and a lighter trail at speed.
-/// The puffs are ordinary mesh renderers on a pool of objects at the scene's root, so they stay
-/// where they were thrown as the vehicle drives on. The pool grows only as far as the puffs in
-/// the air at once ask (every object in it costs the frame loop a little, thrown or not) and
-/// never past `max_particles`, the oldest puff then making way for a new one. Each puff takes
-/// the colour of the ground it came from (its GroundSurface's spray), else `material`.
+/// The puffs are soft sprites of one particle set on an object at the scene's root, made at the
+/// first puff, so they stay where they were thrown as the vehicle drives on; each fades in,
+/// spreads as it thins and ends at nothing (puff_look). The puffs kept grow only as far as the
+/// puffs in the air at once ask and never past `max_particles`, the oldest puff then making way
+/// for a new one. Each puff takes the colour of the ground it came from (its GroundSurface's
+/// spray), else `material`'s.
 class WheelSpray : public engine::Component {
   public:
-    /// The puff's shape.
-    engine::Ref<engine::Mesh> mesh;
-    /// The puff's look where the ground names none (a transparent material).
+    /// The puff's colour where the ground names none (a transparent material's).
     engine::Ref<engine::Material> material;
     /// Puffs alive at most; kept within 1..hard_cap.
     int max_particles = 96;
@@ -42,9 +39,9 @@ class WheelSpray : public engine::Component {
     /// Puffs a second from one rear wheel rolling on loose ground at full trail speed.
     float trail_rate = 6.0f;
     /// Seconds a puff lives.
-    float lifetime = 0.9f;
-    /// Edge of a puff as it leaves the wheel, metres; it swells as it rises, then dwindles.
-    float size = 0.3f;
+    float lifetime = 1.2f;
+    /// Diameter of a puff as it leaves the wheel, metres; it spreads as it rises and thins.
+    float size = 0.7f;
 
     /// The most puffs any spray keeps, whatever the scene asks.
     static constexpr int hard_cap = 400;
@@ -53,8 +50,10 @@ class WheelSpray : public engine::Component {
     int live_particles() const;
     /// Puffs thrown since the scene started.
     long long emitted() const { return emitted_; }
-    /// The pool's objects (one per puff it holds), as far as it has grown.
-    const std::vector<engine::Ref<engine::GameObject>>& pool() const { return objects_; }
+    /// Puffs kept, in the air or spent, as far as the spray has grown.
+    int kept_particles() const { return static_cast<int>(particles_.size()); }
+    /// The sprites drawn this frame, one per puff in the air (none before the first puff).
+    const std::vector<engine::Sprite>& sprites() const;
 
     /// Throws one puff of water from `at`, where a wheel cuts a water surface, in `look` (empty:
     /// `material`); it flies like the ground's spray.
@@ -62,23 +61,20 @@ class WheelSpray : public engine::Component {
 
     /// Finds the controller beside it.
     void start() override;
-    /// Throws new puffs and moves the ones in the air.
+    /// Throws new puffs, moves the ones in the air and redraws them.
     void update() override;
     /// Puffs in the air vanish with the vehicle (a pause, a failed level).
     void on_disable() override;
-    /// The pool goes with the spray.
+    /// The sprites' object goes with the spray.
     void on_destroy() override;
 
     /// Scene fields.
     static constexpr auto fields() {
         using C = WheelSpray;
-        return std::tuple{engine::field("mesh", &C::mesh),
-                          engine::field("material", &C::material),
-                          engine::field("max_particles", &C::max_particles),
-                          engine::field("rate", &C::rate),
-                          engine::field("trail_rate", &C::trail_rate),
-                          engine::field("lifetime", &C::lifetime),
-                          engine::field("size", &C::size)};
+        return std::tuple{
+            engine::field("material", &C::material), engine::field("max_particles", &C::max_particles),
+            engine::field("rate", &C::rate),         engine::field("trail_rate", &C::trail_rate),
+            engine::field("lifetime", &C::lifetime), engine::field("size", &C::size)};
     }
 
   private:
@@ -92,15 +88,17 @@ class WheelSpray : public engine::Component {
         float age = 0.0f;
         /// Its own lifetime.
         float life = 0.0f;
-        /// How it is turned, for variety.
-        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        /// Its ground's colour, a little lighter or darker than the next puff's.
+        glm::vec4 color{1.0f};
+        /// Its own share of the thrown size.
+        float size = 1.0f;
     };
-    /// The slot for a new puff: a free one, a new one while the pool may grow, else the oldest.
+    /// The slot for a new puff: a spent one, a new one while the puffs kept may grow, else the oldest.
     size_t slot();
     /// Throws one puff from a wheel's contact point with the ground's look.
     void emit(const glm::vec3& at, const glm::vec3& back, float speed_ms, engine::Material* look);
-    /// Places, sizes or hides one pool object for its puff.
-    void show(size_t k);
+    /// Writes the sprites of the puffs in the air.
+    void show();
 
     /// The wheels of the last update, kept to be refilled.
     std::vector<WheelContact> wheels_;
@@ -108,15 +106,13 @@ class WheelSpray : public engine::Component {
     engine::Ref<VehicleController> controller_;
     /// The rigid body beside it, if any.
     engine::Ref<engine::Rigidbody> body_;
-    /// The puffs, one per pool object.
+    /// The puffs kept.
     std::vector<Particle> particles_;
-    /// The pool's objects, at the scene's root.
-    std::vector<engine::Ref<engine::GameObject>> objects_;
-    /// Their renderers, in the same order.
-    std::vector<engine::Ref<engine::MeshRenderer>> renderers_;
-    /// The pool's root object, once made.
+    /// The object at the scene's root that holds the sprites, once made.
     engine::Ref<engine::GameObject> root_;
-    /// The oldest puff once the pool is full.
+    /// Its sprites.
+    engine::Ref<engine::ParticleSet> set_;
+    /// The oldest puff once no more may be kept.
     size_t next_ = 0;
     /// Each wheel's share of a puff still to throw.
     std::vector<float> owed_;

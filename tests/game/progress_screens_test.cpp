@@ -232,12 +232,18 @@ TEST_F(ProgressScreens, TheChoiceIsConfirmedOnTheScreenNextOpens) {
     EXPECT_EQ(m.errors(), 0u);
 }
 
-// The speedometer reads the vehicle driven in whole km/h and fills its bar to the dial's scale.
+// The speedometer reads the vehicle driven in whole km/h of ground speed (a vehicle bobbing on its
+// springs or creeping at rest reads 0) and fills its bar to the dial's scale.
 TEST_F(ProgressScreens, SpeedometerReadsTheDrivenVehicle) {
     auto& ctl = mission_test::start_level<level::Controller_Script>(m, 2, 1);
     engine::GameObject& gauge = m.at("Canvas/HUD/Speedometer");
-    for (const auto& [mps, reading] : std::map<float, std::string>{{0.0f, "0"}, {20.0f, "72"}, {50.0f, "180"}}) {
-        ctl.playercar->require_component<engine::Rigidbody>().velocity = {0.0f, 0.0f, mps};
+    const std::vector<std::pair<glm::vec3, std::string>> readings{{{0.0f, 0.0f, 0.0f}, "0"},
+                                                                  {{0.0f, 0.8f, 0.0f}, "0"},
+                                                                  {{0.2f, 0.0f, 0.2f}, "0"},
+                                                                  {{0.0f, 0.0f, 20.0f}, "72"},
+                                                                  {{30.0f, 5.0f, 40.0f}, "180"}};
+    for (const auto& [velocity, reading] : readings) {
+        ctl.playercar->require_component<engine::Rigidbody>().velocity = velocity;
         m.frames(1);
         EXPECT_EQ(gauge.child(0).require_component<engine::Text>().text, reading);
     }

@@ -1,7 +1,7 @@
-// The vehicle's sound and spray on the real physics, headless: the engine note's pitch as the
-// silent sound device has it, the skid, the crunch and the knock, and the spray thrown on loose
-// ground only (not where it turns to ice, nor on the road), never past its cap. Ranges, not exact
-// floats.
+// The vehicle's sound, spray and tracks on the real physics, headless: the engine note's pitch as
+// the silent sound device has it, the skid, the crunch and the knock, the spray thrown on loose
+// ground only (not where it turns to ice, nor on the road), never past its cap, and the tracks left
+// in soft ground only, fading with time and length. Ranges, not exact floats.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +10,14 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/game_setup.h"
 #include "backends/bullet/bullet_physics.h"
 #include "backends/null/null_audio_out.h"
 #include "backends/null/null_services.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
@@ -23,6 +25,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_set.h"
 #include "engine/scene/asset_registry.h"
 #include "vehicle/engine_note.h"
 #include "vehicle/ground_surface.h"
@@ -31,6 +34,7 @@
 #include "vehicle/vehicle_route.h"
 #include "vehicle/vehicle_sound.h"
 #include "vehicle/wheel_spray.h"
+#include "vehicle/wheel_tracks.h"
 
 using engine::AudioSource;
 using engine::GameObject;
@@ -57,7 +61,7 @@ class FeelTest : public ::testing::Test {
         for (const char* name : {"EngineLoad", "Tyres", "SnowTyres", "Skid", "Knock", "Wind", "Landing"})
             world.assets().add<engine::AudioClip>(name);
         dust = &world.assets().add<engine::Material>("Dust");
-        box = &world.assets().add<engine::Mesh>("Box");
+        dust->color = {0.8f, 0.6f, 0.4f, 0.6f};
 
         GameObject& floor = world.create_object("Floor");
         floor.set_active(false);
@@ -91,7 +95,6 @@ class FeelTest : public ::testing::Test {
         sound->wind = source(o, "Wind", true, false);
         sound->landing = source(o, "Landing", false, false);
         spray = &o.add_component<vehicle::WheelSpray>();
-        spray->mesh = engine::Ref<engine::Mesh>(box);
         o.set_active(true);
         seconds(2); // settle on the springs
     }
@@ -145,7 +148,6 @@ class FeelTest : public ::testing::Test {
     engine::World world;
     engine::AudioClip* engine_clip = nullptr;
     engine::Material* dust = nullptr;
-    engine::Mesh* box = nullptr;
     vehicle::VehicleController* car = nullptr;
     vehicle::VehicleSound* sound = nullptr;
     vehicle::WheelSpray* spray = nullptr;
@@ -408,21 +410,23 @@ TEST_F(FeelTest, SprayIsThrownOnLooseGroundWithinItsCap) {
     EXPECT_GT(spray->emitted(), cruising + 10) << "a slide throws spray";
     EXPECT_GT(spray->live_particles(), 0);
     EXPECT_LE(spray->live_particles(), spray->max_particles);
-    ASSERT_LE(static_cast<int>(spray->pool().size()), spray->max_particles);
-    EXPECT_GE(static_cast<int>(spray->pool().size()), spray->live_particles()) << "one object a puff";
-    int drawn = 0;
-    for (const auto& o : spray->pool()) {
-        const auto& r = o->require_component<engine::MeshRenderer>();
-        drawn += r.mesh.get() != nullptr;
-        if (r.mesh.get()) {
-            EXPECT_EQ(r.material.get(), dust) << "in the ground's own colour";
-        }
+    ASSERT_LE(spray->kept_particles(), spray->max_particles);
+    EXPECT_GE(spray->kept_particles(), spray->live_particles());
+    const int drawn = static_cast<int>(spray->sprites().size());
+    for (const engine::Sprite& p : spray->sprites()) {
+        // In the ground's own colour, a puff a shade lighter or darker than the next, never
+        // more opaque than the ground's spray.
+        EXPECT_NEAR(p.color.r, dust->color.r, 0.1f);
+        EXPECT_NEAR(p.color.b, dust->color.b, 0.1f);
+        EXPECT_LE(p.color.a, dust->color.a);
+        EXPECT_GT(p.size, 0.0f);
     }
     EXPECT_EQ(drawn, spray->live_particles()) << "puffs that are gone draw nothing";
 
     hold({0, 0, 1});
     seconds(5);
     EXPECT_EQ(spray->live_particles(), 0) << "the puffs settle";
+    EXPECT_TRUE(spray->sprites().empty()) << "and draw nothing";
 }
 
 TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
@@ -433,7 +437,6 @@ TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
         world.destroy(*spray);
         seconds(1.0 / 60.0);
         spray = &car->game_object().add_component<vehicle::WheelSpray>();
-        spray->mesh = engine::Ref<engine::Mesh>(box);
         spray->max_particles = asked;
         spray->rate = 20000;
         reach(40);
@@ -442,10 +445,13 @@ TEST_F(FeelTest, SprayNeverGrowsPastItsCap) {
             seconds(0.2);
             EXPECT_LE(spray->live_particles(), std::min(asked, vehicle::WheelSpray::hard_cap));
         }
-        EXPECT_EQ(static_cast<int>(spray->pool().size()), std::min(asked, vehicle::WheelSpray::hard_cap));
-        EXPECT_GT(spray->emitted(), static_cast<long long>(spray->pool().size())) << "old puffs made way";
+        EXPECT_EQ(spray->kept_particles(), std::min(asked, vehicle::WheelSpray::hard_cap));
+        EXPECT_GT(spray->emitted(), static_cast<long long>(spray->kept_particles())) << "old puffs made way";
     }
-    EXPECT_EQ(world.find("CarSpray")->child_count(), 12) << "the first spray's pool went with it";
+    int sprays = 0;
+    for (engine::Component* c : world.components())
+        sprays += c && c->is_live() && engine::component_as<engine::ParticleSet>(c) != nullptr;
+    EXPECT_EQ(sprays, 1) << "the first spray's sprites went with it";
 }
 
 TEST_F(FeelTest, SprayFollowsTheGroundUnderTheWheelsSnowYesIceAndTheRoadNo) {
@@ -492,5 +498,111 @@ TEST_F(HardGroundFeelTest, NoSprayOnHardGround) {
     shove_sideways(7);
     seconds(1);
     EXPECT_EQ(spray->emitted(), 0);
-    EXPECT_TRUE(spray->pool().empty()) << "no pool is made for a spray never thrown";
+    EXPECT_EQ(spray->kept_particles(), 0);
+    EXPECT_EQ(world.find("CarSpray"), nullptr) << "no sprites are made for a spray never thrown";
+}
+
+/// The darkest shade of a set of track corners, and the corners' count.
+struct TrackLook {
+    float fullest = 0.0f;
+    size_t corners = 0;
+};
+TrackLook look_of(const vehicle::WheelTracks& tracks) {
+    const std::vector<engine::MarkVertex> corners = tracks.marks();
+    TrackLook t{0.0f, corners.size()};
+    for (const engine::MarkVertex& v : corners) t.fullest = std::max(t.fullest, v.shade.a);
+    return t;
+}
+
+TEST_F(FeelTest, TracksAreLeftInSoftGroundOnlyNotOnIceTheRoadOrFirmGround) {
+    // The floor as a snow scene's terrain, as the spray's test has it: snow, ice below 12 m and a
+    // road along the car's way; and once a ground that keeps no tracks at all.
+    engine::Material& look = world.assets().add<engine::Material>("SnowAndIce");
+    look.blend_texture = "ice.png";
+    GameObject& floor = *world.find("Floor");
+    floor.add_component<engine::MeshRenderer>().material = engine::Ref<engine::Material>(&look);
+    auto& snow = *floor.get_component<vehicle::GroundSurface>();
+    snow.second_marks = 0.0f;
+    auto& route = world.create_object("Level").add_component<vehicle::VehicleRoute>();
+    route.points = {{0, 0, -1000}, {0, 0, 1000}};
+    route.road_width = 30;
+    auto& tracks = car->game_object().add_component<vehicle::WheelTracks>();
+    const glm::vec4 packed_snow{0.6f, 0.7f, 0.85f, 0.7f};
+    struct Case {
+        const char* ground;
+        glm::vec4 blend;
+        bool road;
+        float shade;
+        bool tracks;
+    } cases[] = {
+        {"snow", {0, 0, 0, 0}, false, 0.7f, true},
+        {"ice", {12, 10, 0, 0}, false, 0.7f, false},
+        {"the road over the snow", {0, 0, 0, 0}, true, 0.7f, false},
+        {"ground that keeps none", {0, 0, 0, 0}, false, 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        look.blend = c.blend;
+        snow.road = c.road ? engine::Ref<vehicle::VehicleRoute>(&route) : engine::Ref<vehicle::VehicleRoute>();
+        snow.marks = glm::vec4(glm::vec3(packed_snow), c.shade);
+        // A fresh start each case: the tracks of the last one go with the vehicle's disabling.
+        tracks.game_object().set_active(false);
+        tracks.game_object().set_active(true);
+        hold({1, 0, 0});
+        seconds(2);
+        const TrackLook t = look_of(tracks);
+        EXPECT_EQ(t.corners > 0, c.tracks) << t.corners << " corners";
+        if (!c.tracks) continue;
+        EXPECT_NEAR(t.fullest, c.shade, 0.01f) << "full behind the wheels";
+        const std::vector<engine::MarkVertex> corners = tracks.marks();
+        EXPECT_EQ(glm::vec3(corners.front().shade), glm::vec3(packed_snow)) << "in the ground's shade";
+        const float lowest = std::min_element(corners.begin(), corners.end(), [](const auto& a, const auto& b) {
+                                 return a.position.y < b.position.y;
+                             })->position.y;
+        EXPECT_GT(lowest, 0.0f) << "lifted off the ground";
+        EXPECT_LT(lowest, 0.1f) << "lying on it";
+    }
+}
+
+TEST_F(HardGroundFeelTest, NoTracksOnHardGround) {
+    auto& tracks = car->game_object().add_component<vehicle::WheelTracks>();
+    reach(40);
+    EXPECT_TRUE(tracks.marks().empty());
+}
+
+TEST_F(FeelTest, TracksFadeWithTimeAndWithLengthWithinTheirRing) {
+    world.find("Floor")->get_component<vehicle::GroundSurface>()->marks = {0.5f, 0.45f, 0.4f, 0.6f};
+    auto& tracks = car->game_object().add_component<vehicle::WheelTracks>();
+    tracks.max_points = 40;
+    tracks.lifetime = 600.0f;
+    // A long drive: far more track than a ring of 40 points holds.
+    reach(60);
+    seconds(4);
+    const std::vector<engine::MarkVertex> corners = tracks.marks();
+    ASSERT_FALSE(corners.empty());
+    EXPECT_LE(corners.size(), size_t(4 * (tracks.max_points - 1) * 6)) << "the ring keeps its size";
+    // Along the way the shade rises from nothing at the ring's far end to full at the wheels.
+    float farthest = 0.0f, far_shade = 1.0f, nearest_shade = 0.0f;
+    const float z_now = car->transform().position().z;
+    float nearest = 1e9f;
+    for (const engine::MarkVertex& v : corners) {
+        const float behind = z_now - v.position.z;
+        if (behind > farthest) farthest = behind, far_shade = v.shade.a;
+        if (std::abs(behind) < nearest) nearest = std::abs(behind), nearest_shade = v.shade.a;
+    }
+    EXPECT_LT(far_shade, 0.05f) << "faded out " << farthest << " m behind";
+    EXPECT_NEAR(nearest_shade, 0.6f, 0.01f) << "full at the wheels";
+    EXPECT_LT(farthest, 40 * tracks.spacing + 5.0f);
+
+    // Standing still, the tracks fade out over their lifetime and are gone after it.
+    hold({0, 0, 1});
+    for (int i = 0; i < 600 && std::abs(car->speed_kmh()) > 0.1f; ++i) seconds(1.0 / 60.0);
+    seconds(0.5);
+    tracks.lifetime = 3.0f;
+    seconds(2.0);
+    const float fading = look_of(tracks).fullest;
+    EXPECT_GT(fading, 0.0f);
+    EXPECT_LT(fading, 0.6f) << "past the share of its life a track keeps full";
+    seconds(2.0);
+    EXPECT_TRUE(tracks.marks().empty()) << "gone after their lifetime";
 }

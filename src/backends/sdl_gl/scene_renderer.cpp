@@ -205,6 +205,8 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glDisable(GL_BLEND);
     draw_batches(f, f.opaque_batches);
     if (sky) draw_sky(f, f.sky_color);
+    // Tracks on the ground before the see-through surfaces, which lie over them.
+    marks_.draw(world, {f.view_proj, f.eye, settings.fog ? settings.fog_density : 0.0f});
 
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -215,6 +217,29 @@ void SceneRenderer::render(engine::World& world, glm::ivec2 size, unsigned frame
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    particles_.draw(world, particle_view(f, world, size));
+    stats_.particles = particles_.stats();
+}
+
+ParticleView SceneRenderer::particle_view(const Frame& f, engine::World& world, glm::ivec2 size) {
+    const engine::RenderSettings& s = *f.settings;
+    const glm::mat3 axes = glm::mat3_cast(f.camera->transform().rotation());
+    // Lit halfway between facing up and facing down, as a puff in the air is.
+    const SceneLighting lighting = scene_lighting(glm::vec3(s.ambient_color), f.sky_color);
+    return {f.view_proj,
+            f.eye,
+            axes[0],
+            axes[1],
+            f.forward,
+            static_cast<float>(size.y) * 0.5f * f.proj[1][1],
+            f.sun_dir,
+            f.sun ? light_radiance(*f.sun) : glm::vec3(0.0f),
+            lighting.ambient_down + lighting.ambient_up * 0.5f,
+            glm::vec3(s.fog_color),
+            s.fog ? s.fog_density : 0.0f,
+            glm::vec4(glm::vec3(s.tint), s.saturation),
+            s.contrast,
+            world.time().time()};
 }
 
 void SceneRenderer::collect(engine::World& world, Frame& f) {

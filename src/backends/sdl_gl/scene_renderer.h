@@ -12,6 +12,8 @@
 
 #include "backends/sdl_gl/gpu_mesh.h"
 #include "backends/sdl_gl/instance_data.h"
+#include "backends/sdl_gl/mark_renderer.h"
+#include "backends/sdl_gl/particle_renderer.h"
 #include "backends/sdl_gl/shader_program.h"
 #include "backends/sdl_gl/shader_sources.h"
 #include "backends/sdl_gl/shadow_caster_poses.h"
@@ -42,6 +44,8 @@ struct SceneStats {
     size_t triangles = 0;
     /// Whether the shadow map was redrawn.
     bool shadow_pass = false;
+    /// The particles' and the weather's draws.
+    ParticleStats particles;
 };
 
 /// The 3D part of a frame: the highest live camera's view of every live MeshRenderer, under the
@@ -144,6 +148,8 @@ class SceneRenderer {
     void build_batches(const std::vector<Item>& items, std::vector<Batch>& out);
     /// Draws the batches, each with the program its lights ask for.
     void draw_batches(const Frame& f, const std::vector<Batch>& batches);
+    /// How the frame's particles are seen and lit.
+    static ParticleView particle_view(const Frame& f, engine::World& world, glm::ivec2 size);
     /// The sky where nothing was drawn.
     void draw_sky(const Frame& f, const glm::vec3& sky_color);
     /// What the water takes from this frame.
@@ -209,8 +215,12 @@ class SceneRenderer {
     std::vector<CasterPose> caster_poses_;
     /// Frames with casters in motion, to redraw the map every other one.
     unsigned shadow_frame_ = 0;
+    /// The wheels' tracks on the ground.
+    MarkRenderer marks_;
     /// The last frame's figures.
     SceneStats stats_;
+    /// Dust, spray and the weather, over the surfaces.
+    ParticleRenderer particles_;
 };
 
 } // namespace sdl_gl

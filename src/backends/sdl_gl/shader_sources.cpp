@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "backends/sdl_gl/mark_shaders.h"
+#include "backends/sdl_gl/particle_shaders.h"
 #include "backends/sdl_gl/water_shader.h"
 
 // Bodies only: ShaderProgram puts the version line first. Every body keeps to the common subset
@@ -375,7 +377,10 @@ std::vector<ProgramSource> all_programs() {
                                      {"starry sky", sky_vertex, sky_fragment_stars},
                                      {"ui", ui_vertex, ui_fragment},
                                      {"water", water_vertex, water_fragment()},
-                                     {"ice", water_vertex, ice_fragment()}});
+                                     {"ice", water_vertex, ice_fragment()},
+                                     {"sprites", sprite_vertex, sprite_fragment},
+                                     {"weather", weather_vertex, sprite_fragment},
+                                     {"ground marks", mark_vertex, mark_fragment}});
     return programs;
 }
 

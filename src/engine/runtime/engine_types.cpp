@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/weather.h"
 #include "engine/scene/deferred_children.h"
 #include "engine/scene/scene_link.h"
 #include "engine/ui/button.h"
@@ -37,6 +38,7 @@ void register_engine_types(Registry& registry) {
     registry.add<MeshRenderer>("MeshRenderer");
     registry.add<Camera>("Camera");
     registry.add<Light>("Light");
+    registry.add<Weather>("Weather");
     registry.add<Spin>("Spin");
     registry.add<Rigidbody>("Rigidbody");
     registry.add<Collider>("Collider");
