@@ -152,6 +152,22 @@ def pcm_bytes(samples, rate):
     return buf.getvalue()
 
 
+def _adpcm_step(pred, index, code):
+    """The prediction and step index after one 4-bit code, as a decoder reads it."""
+    step = _STEPS[index]
+    delta = step >> 3
+    if code & 4:
+        delta += step
+    if code & 2:
+        delta += step >> 1
+    if code & 1:
+        delta += step >> 2
+    pred = pred - delta if code & 8 else pred + delta
+    pred = -32768 if pred < -32768 else 32767 if pred > 32767 else pred
+    index += _INDEX_SHIFT[code & 7]
+    return pred, 0 if index < 0 else 88 if index > 88 else index
+
+
 def adpcm_bytes(samples, rate):
     """4-bit IMA ADPCM mono WAV of samples within full scale; their count must fill whole blocks
     (a multiple of ADPCM_BLOCK_SAMPLES), so a loop plays every sample and no padding."""
@@ -159,7 +175,7 @@ def adpcm_bytes(samples, rate):
         raise ValueError(f"{len(samples)} samples do not fill whole ADPCM blocks")
     ints = [max(-32768, min(32767, int(round(s * 32767)))) for s in samples]
     data = bytearray()
-    steps, shifts = _STEPS, _INDEX_SHIFT
+    steps = _STEPS
     index = 0
     for b in range(0, len(ints), ADPCM_BLOCK_SAMPLES):
         block = ints[b:b + ADPCM_BLOCK_SAMPLES]
@@ -173,22 +189,12 @@ def adpcm_bytes(samples, rate):
             if diff < 0:
                 code = 8
                 diff = -diff
-            delta = step >> 3
-            if diff >= step:
-                code |= 4
-                diff -= step
-                delta += step
-            if diff >= step >> 1:
-                code |= 2
-                diff -= step >> 1
-                delta += step >> 1
-            if diff >= step >> 2:
-                code |= 1
-                delta += step >> 2
-            pred = pred - delta if code & 8 else pred + delta
-            pred = -32768 if pred < -32768 else 32767 if pred > 32767 else pred
-            index += shifts[code & 7]
-            index = 0 if index < 0 else 88 if index > 88 else index
+            for bit, part in ((4, step), (2, step >> 1), (1, step >> 2)):
+                if diff >= part:
+                    code |= bit
+                    diff -= part
+            # The encoder follows the decoder's own prediction, so the two never drift apart.
+            pred, index = _adpcm_step(pred, index, code)
             nibbles.append(code)
         data += bytes(nibbles[i] | (nibbles[i + 1] << 4) for i in range(0, len(nibbles), 2))
     blocks = len(ints) // ADPCM_BLOCK_SAMPLES
@@ -202,25 +208,13 @@ def adpcm_bytes(samples, rate):
 
 def _decode_adpcm(data, block_align):
     out = []
-    steps, shifts = _STEPS, _INDEX_SHIFT
     for b in range(0, len(data) - 3, block_align):
         block = data[b:b + block_align]
         pred, index = struct.unpack("<hB", block[:3])
         out.append(pred)
         for byte in block[4:]:
             for code in (byte & 15, byte >> 4):
-                step = steps[index]
-                delta = step >> 3
-                if code & 4:
-                    delta += step
-                if code & 2:
-                    delta += step >> 1
-                if code & 1:
-                    delta += step >> 2
-                pred = pred - delta if code & 8 else pred + delta
-                pred = -32768 if pred < -32768 else 32767 if pred > 32767 else pred
-                index += shifts[code & 7]
-                index = 0 if index < 0 else 88 if index > 88 else index
+                pred, index = _adpcm_step(pred, index, code)
                 out.append(pred)
     return out
 
